@@ -1,0 +1,19 @@
+// The engine's registered types.
+#include "engine/EngineTypes.h"
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/events/EditorEvent.h"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  TypeDescriptor& go = TypeOf<GameObject>();
+  go.name = "GameObject";
+  RegisterMethod<GameObject>("SetActive", &GameObject::SetActive);
+}
+
+}  // namespace engine

@@ -1,0 +1,410 @@
+// Content loading: file parsing, object trees, nested templates with overrides, refs by local
+// id and by path, listener checks, and rollback of a failed load.
+#include "engine/assets/AssetDatabase.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+AssetDatabase* mainDatabase = nullptr;
+using nlohmann::json;
+
+void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& file,
+               const std::string& jsonPath) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; });
+    if (!known) throw AssetError(file, jsonPath + "/" + it.key(), "unknown field \"" + it.key() + "\"");
+  }
+}
+
+const json* Member(const json& j, const char* key) {
+  auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
+
+std::string Describe(const Object& o) {
+  if (const TypeDescriptor* t = o.Type(); t && !t->name.empty()) return "a " + t->name + " \"" + o.Name() + "\"";
+  if (dynamic_cast<const GameObject*>(&o)) return "the object \"" + o.Name() + "\"";
+  return "\"" + o.Name() + "\"";
+}
+}  // namespace
+
+AssetDatabase* AssetDatabase::Main() { return mainDatabase; }
+void AssetDatabase::SetMain(AssetDatabase* database) { mainDatabase = database; }
+
+AssetDatabase::AssetDatabase(std::string root) : root_(std::move(root)) {}
+
+AssetDatabase::~AssetDatabase() {
+  if (mainDatabase == this) mainDatabase = nullptr;
+  templates_.Clear();
+  cache_.clear();
+}
+
+std::string NormaliseAssetPath(const std::string& path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return {};
+  std::vector<std::string> parts;
+  std::stringstream ss(path);
+  std::string part;
+  while (std::getline(ss, part, '/')) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") return {};
+    parts.push_back(part);
+  }
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : "/") + p;
+  return out;
+}
+
+template <class Fn>
+bool AssetDatabase::Guard(std::string* error, Fn&& fn) {
+  if (depth_++ == 0) createdInLoad_.clear();
+  try {
+    fn();
+  } catch (const AssetError& e) {
+    if (--depth_ == 0) Rollback();
+    if (error) *error = e.what();
+    return false;
+  }
+  --depth_;
+  return true;
+}
+
+void AssetDatabase::Rollback() {
+  for (const std::string& key : createdInLoad_) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) continue;
+    if (auto* go = dynamic_cast<GameObject*>(it->second->root); go && !it->second->ownedAsset)
+      templates_.DestroyImmediate(*go);
+    cache_.erase(it);
+  }
+  createdInLoad_.clear();
+}
+
+Object* AssetDatabase::Load(const std::string& path, std::string* error) {
+  Object* result = nullptr;
+  Guard(error, [&] { result = LoadEntry(path, path, "").root; });
+  return result;
+}
+
+json AssetDatabase::ReadFile(const std::string& path, const std::string& fromFile, const std::string& fromPath) {
+  std::ifstream in(root_ + "/" + path, std::ios::binary);
+  if (!in) {
+    if (fromFile == path) throw AssetError(path, "", "cannot read the file");
+    throw AssetError(fromFile, fromPath, "cannot read the referenced file \"" + path + "\"");
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  try {
+    return json::parse(buffer.str());
+  } catch (const json::parse_error& e) {
+    throw AssetError(path, "", std::string("malformed JSON: ") + e.what());
+  }
+}
+
+AssetDatabase::Entry& AssetDatabase::LoadEntry(const std::string& rawPath, const std::string& fromFile,
+                                               const std::string& fromPath) {
+  const std::string path = NormaliseAssetPath(rawPath);
+  if (path.empty())
+    throw AssetError(fromFile, fromPath, "expected a path inside the assets folder, found \"" + rawPath + "\"");
+  if (auto it = cache_.find(path); it != cache_.end()) return *it->second;
+
+  json j = ReadFile(path, fromFile, fromPath);
+  if (!j.is_object()) throw AssetError(path, "", "expected an object at the top of the file, found " + JsonTypeName(j));
+
+  auto owned = std::make_unique<Entry>();
+  Entry& entry = *owned;
+  cache_.emplace(path, std::move(owned));
+  createdInLoad_.push_back(path);
+
+  FileLoad load{path, {path, {}}, &entry.ids, &templates_, {}, nullptr};
+  if (j.contains("$type")) {
+    // A definition asset.
+    const json& typeName = j["$type"];
+    if (!typeName.is_string()) throw AssetError(path, "/$type", "expected a type name, found " + JsonTypeName(typeName));
+    const TypeDescriptor* type = TypeRegistry::Find(typeName.get<std::string>());
+    if (!type) throw AssetError(path, "/$type", "unknown type \"" + typeName.get<std::string>() + "\"");
+    if (!type->isAsset || !type->create)
+      throw AssetError(path, "/$type", "expected a definition asset type, found \"" + type->name + "\"");
+    entry.ownedAsset.reset(type->create());
+    Object& asset = *entry.ownedAsset;
+    asset.SetType(type);
+    std::string stem = path.substr(path.find_last_of('/') + 1);
+    asset.SetName(stem.substr(0, stem.find_last_of('.')));
+    static_cast<Asset&>(asset).SetAssetPath(path);
+    JsonFieldReader reader(j, "", load.context);
+    type->readJson(asset, reader);
+    reader.CheckUnknown({"$type"});
+    entry.root = &asset;
+    ResolveRefs(load);
+    if (type->collectCalls) {
+      CallCollector collector;
+      type->collectCalls(asset, collector);
+      if (!collector.calls.empty()) throw AssetError(path, "", "a definition asset cannot hold event listeners");
+    }
+  } else {
+    try {
+      GameObject& root = BuildObject(j, "", load, nullptr);
+      entry.root = &root;
+      ResolveRefs(load);
+      CheckCalls(load);
+      templates_.FinishConstruction(root);
+    } catch (...) {
+      // The root may exist without being recorded yet; the rollback only knows entry.root.
+      if (!entry.root && load.partialRoot) templates_.DestroyImmediate(*load.partialRoot);
+      throw;
+    }
+  }
+  return entry;
+}
+
+void AssetDatabase::RegisterId(const json& j, const char* key, const std::string& jsonPath, FileLoad& load,
+                               Object& object) {
+  const json* id = Member(j, key);
+  if (!id) return;
+  if (!id->is_string() || id->get<std::string>().empty() || id->get<std::string>().find('/') != std::string::npos)
+    throw AssetError(load.file, jsonPath + "/" + key, "expected an id without \"/\", found " + JsonTypeName(*id));
+  if (!load.ids->emplace(id->get<std::string>(), &object).second)
+    throw AssetError(load.file, jsonPath + "/" + key, "duplicate id \"" + id->get<std::string>() + "\"");
+}
+
+void AssetDatabase::ReadTransform(const json& j, const std::string& jsonPath, const FileLoad& load, Transform& t) {
+  if (!j.is_object()) throw AssetError(load.file, jsonPath, "expected an object, found " + JsonTypeName(j));
+  CheckKeys(j, {"position", "rotation", "scale"}, load.file, jsonPath);
+  ReadContext scratch{load.file, {}};
+  JsonFieldReader reader(j, jsonPath, scratch);
+  Vec3 position = t.localPosition();
+  Quat rotation = t.localRotation();
+  Vec3 scale = t.localScale();
+  reader("position", position);
+  reader("rotation", rotation);
+  reader("scale", scale);
+  t.SetLocalPosition(position);
+  t.SetLocalRotation(rotation);
+  t.SetLocalScale(scale);
+}
+
+void AssetDatabase::ReadComponent(const json& j, const std::string& jsonPath, FileLoad& load, GameObject& go) {
+  if (!j.is_object()) throw AssetError(load.file, jsonPath, "expected a component object, found " + JsonTypeName(j));
+  const json* typeName = Member(j, "$type");
+  if (!typeName || !typeName->is_string())
+    throw AssetError(load.file, jsonPath + "/$type", "expected the component's type name");
+  const TypeDescriptor* type = TypeRegistry::Find(typeName->get<std::string>());
+  if (!type) throw AssetError(load.file, jsonPath + "/$type", "unknown type \"" + typeName->get<std::string>() + "\"");
+  if (!type->isComponent || !type->create)
+    throw AssetError(load.file, jsonPath + "/$type", "expected a component type, found \"" + type->name + "\"");
+  Component& c = go.AddComponent(*type);
+  if (const json* enabled = Member(j, "enabled")) {
+    if (!enabled->is_boolean())
+      throw AssetError(load.file, jsonPath + "/enabled", "expected true or false, found " + JsonTypeName(*enabled));
+    c.SetEnabled(enabled->get<bool>());
+  }
+  RegisterId(j, "$id", jsonPath, load, c);
+  JsonFieldReader reader(j, jsonPath, load.context);
+  type->readJson(c, reader);
+  reader.CheckUnknown({"$type", "$id", "enabled"});
+  load.components.push_back(&c);
+}
+
+GameObject& AssetDatabase::BuildObject(const json& j, const std::string& jsonPath, FileLoad& load, Transform* parent) {
+  if (!j.is_object()) throw AssetError(load.file, jsonPath, "expected an object, found " + JsonTypeName(j));
+  if (j.contains("$template")) return BuildTemplateInstance(j, jsonPath, load, parent);
+  CheckKeys(j, {"id", "name", "active", "layer", "transform", "components", "children"}, load.file, jsonPath);
+
+  ReadContext scratch{load.file, {}};
+  JsonFieldReader reader(j, jsonPath, scratch);
+  std::string name = "GameObject";
+  bool active = true;
+  int layer = 0;
+  reader("name", name);
+  reader("active", active);
+  reader("layer", layer);
+
+  GameObject& go = load.scene->CreateUnderConstruction(name, parent);
+  if (!parent) load.partialRoot = &go;
+  go.layer = layer;
+  if (!active) go.SetActive(false);
+  RegisterId(j, "id", jsonPath, load, go);
+  if (const json* t = Member(j, "transform")) ReadTransform(*t, jsonPath + "/transform", load, go.transform());
+  if (const json* comps = Member(j, "components")) {
+    if (!comps->is_array()) throw AssetError(load.file, jsonPath + "/components", "expected an array, found " + JsonTypeName(*comps));
+    for (std::size_t i = 0; i < comps->size(); ++i)
+      ReadComponent((*comps)[i], jsonPath + "/components/" + std::to_string(i), load, go);
+  }
+  if (const json* children = Member(j, "children")) {
+    if (!children->is_array()) throw AssetError(load.file, jsonPath + "/children", "expected an array, found " + JsonTypeName(*children));
+    for (std::size_t i = 0; i < children->size(); ++i)
+      BuildObject((*children)[i], jsonPath + "/children/" + std::to_string(i), load, &go.transform());
+  }
+  return go;
+}
+
+GameObject& AssetDatabase::BuildTemplateInstance(const json& j, const std::string& jsonPath, FileLoad& load,
+                                                 Transform* parent) {
+  CheckKeys(j, {"$template", "id", "name", "active", "layer", "transform", "overrides"}, load.file, jsonPath);
+  const json& templatePath = j["$template"];
+  if (!templatePath.is_string())
+    throw AssetError(load.file, jsonPath + "/$template", "expected a template path, found " + JsonTypeName(templatePath));
+  Entry& entry = LoadEntry(templatePath.get<std::string>(), load.file, jsonPath + "/$template");
+  auto* original = dynamic_cast<GameObject*>(entry.root);
+  if (!original)
+    throw AssetError(load.file, jsonPath + "/$template", "expected an object template, found a definition asset");
+
+  std::vector<std::pair<const Object*, Object*>> mapping;
+  GameObject& go = CloneUnderConstruction(*original, *load.scene, parent, &mapping);
+  if (!parent) load.partialRoot = &go;
+  auto copyOf = [&](const Object* o) -> Object* {
+    for (auto& [from, to] : mapping)
+      if (from == o) return to;
+    return nullptr;
+  };
+  for (auto& [from, to] : mapping)
+    if (auto* c = dynamic_cast<Component*>(to); c && !dynamic_cast<Transform*>(c)) load.components.push_back(c);
+
+  ReadContext scratch{load.file, {}};
+  JsonFieldReader reader(j, jsonPath, scratch);
+  std::string name = go.Name();
+  bool active = go.activeSelf();
+  reader("name", name);
+  reader("active", active);
+  reader("layer", go.layer);
+  go.SetName(name);
+  go.SetActive(active);
+  if (const json* t = Member(j, "transform")) ReadTransform(*t, jsonPath + "/transform", load, go.transform());
+
+  // The instance's inner ids are reachable from this file as "instanceId/innerId".
+  const json* instanceId = Member(j, "id");
+  RegisterId(j, "id", jsonPath, load, go);
+  if (instanceId && instanceId->is_string())
+    for (auto& [innerId, target] : entry.ids) (*load.ids)[instanceId->get<std::string>() + "/" + innerId] = copyOf(target);
+
+  if (const json* overrides = Member(j, "overrides")) {
+    if (!overrides->is_object())
+      throw AssetError(load.file, jsonPath + "/overrides", "expected an object of ids, found " + JsonTypeName(*overrides));
+    for (auto it = overrides->begin(); it != overrides->end(); ++it) {
+      const std::string opath = jsonPath + "/overrides/" + it.key();
+      auto target = entry.ids.find(it.key());
+      if (target == entry.ids.end())
+        throw AssetError(load.file, opath, "the template has no component with the id \"" + it.key() + "\"");
+      auto* c = dynamic_cast<Component*>(copyOf(target->second));
+      if (!c || !c->Type() || !c->Type()->readJson)
+        throw AssetError(load.file, opath, "expected the id of a component of the template");
+      if (!it.value().is_object())
+        throw AssetError(load.file, opath, "expected an object of fields, found " + JsonTypeName(it.value()));
+      if (const json* enabled = Member(it.value(), "enabled")) {
+        if (!enabled->is_boolean())
+          throw AssetError(load.file, opath + "/enabled", "expected true or false, found " + JsonTypeName(*enabled));
+        c->SetEnabled(enabled->get<bool>());
+      }
+      JsonFieldReader fields(it.value(), opath, load.context);
+      c->Type()->readJson(*c, fields);
+      fields.CheckUnknown({"enabled"});
+    }
+  }
+  return go;
+}
+
+void AssetDatabase::ResolveRefs(FileLoad& load) {
+  // Resolving may load other files, which push their own refs on their own context.
+  std::vector<PendingRef> refs = std::move(load.context.refs);
+  load.context.refs.clear();
+  for (PendingRef& p : refs) {
+    Object* target = nullptr;
+    const std::string& v = p.value;
+    if (v.front() == '#') {
+      auto it = load.ids->find(v.substr(1));
+      if (it == load.ids->end())
+        throw AssetError(load.file, p.jsonPath, "dangling reference \"" + v + "\": no object or component has this id");
+      target = it->second;
+    } else {
+      std::size_t hash = v.find('#');
+      std::string file = v.substr(0, hash);
+      Entry& other = LoadEntry(file, load.file, p.jsonPath);
+      if (hash == std::string::npos) {
+        target = other.root;
+      } else {
+        auto it = other.ids.find(v.substr(hash + 1));
+        if (it == other.ids.end())
+          throw AssetError(load.file, p.jsonPath, "dangling reference \"" + v + "\": \"" + file + "\" has no such id");
+        target = it->second;
+      }
+    }
+    Object* resolved = target;
+    if (!p.isInstance(target)) {
+      resolved = nullptr;
+      GameObject* go = dynamic_cast<GameObject*>(target);
+      if (!go)
+        if (auto* c = dynamic_cast<Component*>(target)) go = &c->gameObject();
+      if (go) resolved = p.fromGameObject(*go);
+    }
+    if (!resolved)
+      throw AssetError(load.file, p.jsonPath,
+                       "expected a reference to a " + p.expectedType + ", found " + Describe(*target));
+    RefAccess::Assign(*p.ref, resolved);
+  }
+}
+
+void AssetDatabase::CheckCalls(FileLoad& load) {
+  for (Component* c : load.components) {
+    const TypeDescriptor* type = c->Type();
+    if (!type || !type->collectCalls) continue;
+    CallCollector collector;
+    type->collectCalls(*c, collector);
+    for (PersistentCall* call : collector.calls) {
+      const std::string where = "a listener of " + type->name + " on \"" + c->Name() + "\"";
+      Object* target = call->target.GetObject();
+      if (!target) throw AssetError(load.file, "", where + " has no target");
+      const MethodEntry* m = TypeRegistry::FindMethod(*target, call->method);
+      if (!m) throw AssetError(load.file, "", where + " names the unknown method \"" + call->method + "\" of " + Describe(*target));
+      FixedArgument::Kind given = call->argument.kind();
+      if (m->argKind == FixedArgument::Float && given == FixedArgument::Int) {
+        call->argument.value = static_cast<float>(std::get<int>(call->argument.value));
+        given = FixedArgument::Float;
+      }
+      if (given != m->argKind)
+        throw AssetError(load.file, "", where + ": the method \"" + call->method + "\" takes " +
+                                            (m->argKind == FixedArgument::None ? "no argument" : "another kind of argument"));
+    }
+  }
+}
+
+bool AssetDatabase::LoadScene(const std::string& rawPath, Scene& scene, std::string* error) {
+  std::vector<GameObject*> roots;
+  std::unordered_map<std::string, Object*> ids;
+  bool ok = Guard(error, [&] {
+    const std::string path = NormaliseAssetPath(rawPath);
+    if (path.empty()) throw AssetError(rawPath, "", "expected a path inside the assets folder");
+    json j = ReadFile(path, path, "");
+    if (!j.is_object()) throw AssetError(path, "", "expected an object at the top of the file, found " + JsonTypeName(j));
+    CheckKeys(j, {"objects"}, path, "");
+    const json* objects = Member(j, "objects");
+    if (!objects || !objects->is_array()) throw AssetError(path, "/objects", "expected an array of objects");
+    FileLoad load{path, {path, {}}, &ids, &scene, {}, nullptr};
+    const std::vector<Transform*> before = scene.RootTransforms();
+    try {
+      for (std::size_t i = 0; i < objects->size(); ++i)
+        roots.push_back(&BuildObject((*objects)[i], "/objects/" + std::to_string(i), load, nullptr));
+      ResolveRefs(load);
+      CheckCalls(load);
+    } catch (...) {
+      // Every root this load added, including one that failed half-way, is still under
+      // construction: destroying it runs no lifecycle calls.
+      std::vector<Transform*> added;
+      for (Transform* t : scene.RootTransforms())
+        if (std::find(before.begin(), before.end(), t) == before.end()) added.push_back(t);
+      for (Transform* t : added) scene.DestroyImmediate(t->gameObject());
+      throw;
+    }
+  });
+  if (!ok) return false;
+  for (GameObject* r : roots) scene.FinishConstruction(*r);
+  return true;
+}
+
+}  // namespace engine

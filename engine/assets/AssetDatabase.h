@@ -1,0 +1,96 @@
+// Loads content from the assets folder: definition assets, templates (object trees kept in a
+// non-playing scene and cloned on demand) and scenes. A bad file stops the load with one
+// AssetError message naming the file, the JSON path and what was expected; whatever that
+// load had created is thrown away, so nothing half-loaded is used.
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/JsonFieldReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class AssetDatabase {
+ public:
+  explicit AssetDatabase(std::string root);
+  ~AssetDatabase();
+  AssetDatabase(const AssetDatabase&) = delete;
+  AssetDatabase& operator=(const AssetDatabase&) = delete;
+
+  /// The database the game loads built-in resources from (set by the program).
+  static AssetDatabase* Main();
+  static void SetMain(AssetDatabase* database);
+
+  const std::string& Root() const { return root_; }
+  Scene& Templates() { return templates_; }
+
+  /// The root object of a content file (a template's root GameObject or a definition asset),
+  /// loading it on first use. Null with the reason in error on failure.
+  Object* Load(const std::string& path, std::string* error = nullptr);
+  /// A template root's component T, or a definition asset of type T.
+  template <class T>
+  T* Load(const std::string& path, std::string* error = nullptr) {
+    Object* o = Load(path, error);
+    if (!o) return nullptr;
+    if (auto* t = dynamic_cast<T*>(o)) return t;
+    if constexpr (std::is_base_of_v<Component, T>)
+      if (auto* go = dynamic_cast<GameObject*>(o))
+        if (T* c = go->GetComponent<T>()) return c;
+    if (error) *error = path + ": is not a " + std::string(TypeOf<T>().name);
+    return nullptr;
+  }
+  /// Builds the scene file's objects into scene and runs their lifecycle. False with the
+  /// reason in error on failure, in which case scene is left as it was.
+  bool LoadScene(const std::string& path, Scene& scene, std::string* error = nullptr);
+
+  /// Loaded files, for diagnostics.
+  std::size_t LoadedCount() const { return cache_.size(); }
+
+ private:
+  struct Entry {
+    Object* root = nullptr;
+    std::unique_ptr<Object> ownedAsset;
+    std::unordered_map<std::string, Object*> ids;
+  };
+  struct FileLoad {
+    std::string file;
+    ReadContext context;
+    std::unordered_map<std::string, Object*>* ids;
+    Scene* scene;
+    std::vector<Component*> components;
+    GameObject* partialRoot;  // the file's root object once created
+  };
+
+  Entry& LoadEntry(const std::string& path, const std::string& fromFile, const std::string& fromPath);
+  nlohmann::json ReadFile(const std::string& path, const std::string& fromFile, const std::string& fromPath);
+  GameObject& BuildObject(const nlohmann::json& j, const std::string& jsonPath, FileLoad& load, Transform* parent);
+  GameObject& BuildTemplateInstance(const nlohmann::json& j, const std::string& jsonPath, FileLoad& load,
+                                    Transform* parent);
+  void ReadTransform(const nlohmann::json& j, const std::string& jsonPath, const FileLoad& load, Transform& t);
+  void ReadComponent(const nlohmann::json& j, const std::string& jsonPath, FileLoad& load, GameObject& go);
+  void RegisterId(const nlohmann::json& j, const char* key, const std::string& jsonPath, FileLoad& load,
+                  Object& object);
+  void ResolveRefs(FileLoad& load);
+  void CheckCalls(FileLoad& load);
+  void Rollback();
+  template <class Fn>
+  bool Guard(std::string* error, Fn&& fn);
+
+  std::string root_;
+  Scene templates_{false, "templates"};
+  std::unordered_map<std::string, std::unique_ptr<Entry>> cache_;
+  std::vector<std::string> createdInLoad_;
+  int depth_ = 0;
+};
+
+/// Normalises a content path ("a/./b.json") and rejects absolute paths and "..", so content
+/// can never name a file outside the assets folder. Empty on rejection.
+std::string NormaliseAssetPath(const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+// Non-template parts of the JSON field reader.
+#include "engine/assets/JsonFieldReader.h"
+
+#include <cstring>
+
+namespace engine {
+
+std::string JsonTypeName(const nlohmann::json& j) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return j.get<bool>() ? "true" : "false";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned: return "the integer " + j.dump();
+    case nlohmann::json::value_t::number_float: return "the number " + j.dump();
+    case nlohmann::json::value_t::string: return "the string " + j.dump();
+    case nlohmann::json::value_t::array: return "an array";
+    case nlohmann::json::value_t::object: return "an object";
+    default: return "an unsupported value";
+  }
+}
+
+void JsonFieldReader::CheckUnknown(std::initializer_list<const char*> allowed) const {
+  if (!strict_) return;
+  for (auto it = object_.begin(); it != object_.end(); ++it) {
+    const std::string& key = it.key();
+    bool known = false;
+    for (const char* v : visited_) known = known || key == v;
+    for (const char* a : allowed) known = known || key == a;
+    if (!known) Fail(path_ + "/" + key, "unknown field \"" + key + "\"");
+  }
+}
+
+std::vector<float> JsonFieldReader::Numbers(const nlohmann::json& j, const std::string& path, std::size_t minCount,
+                                            std::size_t maxCount, const char* expected) const {
+  if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
+    Fail(path, std::string("expected ") + expected + ", found " + JsonTypeName(j));
+  std::vector<float> out;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    if (!j[i].is_number()) Fail(path + "/" + std::to_string(i), "expected a number, found " + JsonTypeName(j[i]));
+    out.push_back(static_cast<float>(j[i].get<double>()));
+  }
+  return out;
+}
+
+Color JsonFieldReader::ReadColor(const nlohmann::json& j, const std::string& path) const {
+  if (j.is_string()) {
+    if (auto c = Color::ParseHex(j.get<std::string>())) return *c;
+    Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found " + JsonTypeName(j));
+  }
+  auto v = Numbers(j, path, 3, 4, "a colour [r, g, b] or [r, g, b, a] or \"#RRGGBB\"");
+  return {v[0], v[1], v[2], v.size() == 4 ? v[3] : 1.0f};
+}
+
+void JsonFieldReader::ReadArgument(const nlohmann::json& j, FixedArgument& arg, const std::string& path) {
+  if (j.is_null()) arg.value = std::monostate{};
+  else if (j.is_boolean()) arg.value = j.get<bool>();
+  else if (j.is_number_integer()) arg.value = static_cast<int>(j.get<std::int64_t>());
+  else if (j.is_number()) arg.value = static_cast<float>(j.get<double>());
+  else if (j.is_string()) arg.value = j.get<std::string>();
+  else Fail(path, "expected a fixed argument (true/false, a number or a string), found " + JsonTypeName(j));
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// Application-wide state: playing or editor tools, development mode, platform, target frame
+// rate, the persistent data folder and the quit request.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+enum class RuntimePlatform { Desktop, Android, IPhone };
+
+
+struct ApplicationState {
+  bool playing = true;
+  bool devMode = false;
+  RuntimePlatform platform =
+#if defined(__ANDROID__)
+      RuntimePlatform::Android;
+#else
+      RuntimePlatform::Desktop;
+#endif
+  int targetFrameRate = -1;
+  bool quitRequested = false;
+};
+
+class Application {
+ public:
+  /// False while editor tools (not the game) run code, e.g. content checks.
+  static bool isPlaying() { return state_.playing; }
+  static void SetPlaying(bool playing) { state_.playing = playing; }
+  /// What the system does "in the editor": development checks and tools (--dev).
+  static bool isEditor() { return state_.devMode; }
+  static bool IsDevMode() { return state_.devMode; }
+  static void SetDevMode(bool dev) { state_.devMode = dev; }
+  static RuntimePlatform platform() { return state_.platform; }
+  static void SetPlatform(RuntimePlatform p) { state_.platform = p; }
+  /// Frames per second the main loop aims for; -1 means the platform default.
+  static int targetFrameRate() { return state_.targetFrameRate; }
+  static void SetTargetFrameRate(int fps) { state_.targetFrameRate = fps; }
+  static std::string PersistentDataPath();
+  /// Asks the main loop to stop after the current frame.
+  static void Quit() { state_.quitRequested = true; }
+  static bool QuitRequested() { return state_.quitRequested; }
+  static void Reset() { state_ = State{}; }
+
+ private:
+  using State = ApplicationState;
+  static inline State state_{};
+};
+
+}  // namespace engine

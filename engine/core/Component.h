@@ -1,0 +1,107 @@
+// Component: a unit of behaviour on a scene object, and the lifecycle the engine drives.
+//
+// Lifecycle, called only on components of objects that are active in the hierarchy:
+//   OnCreated      once, the first time the object is active in the hierarchy (an object cloned
+//                  or loaded inactive runs it when first activated), even if the component is
+//                  disabled; followed at once by OnEnabled when the component is enabled.
+//   OnEnabled      whenever the component becomes enabled and its object active in hierarchy.
+//   OnDisabled     whenever either stops holding; also before destruction.
+//   OnFirstFrame   once, before the component's first OnFrame (in the next frame's first-frame
+//                  pass when it was enabled during a frame).
+//   OnPhysicsStep  every fixed step, once the component had its first frame.
+//   OnFrame        every frame; OnLateFrame after all OnFrame calls and animators.
+//   OnTriggerEntered when one of its object's trigger volumes starts touching another collider.
+//   OnFocusChanged, OnQuitting  application focus and quit.
+//   OnDestroyed    when destroyed, if OnCreated ran.
+// One frame: input, time, physics steps (OnPhysicsStep on all, then overlap detection and
+// OnTriggerEntered), OnFirstFrame, OnFrame, routines, animators, OnLateFrame, render,
+// end-of-frame routines, pending destroys.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+class Scene;
+class Routine;
+struct RoutineHandle;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& Name() const override;
+  void SetName(std::string name) override;
+
+  bool enabled() const { return enabled_; }
+  /// Enabling or disabling runs OnEnabled / OnDisabled at once when the object is active.
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const { return live_; }
+  /// True once OnCreated ran.
+  bool IsCreated() const { return created_; }
+
+  /// The first T on this component's object (defined in GameObject.h).
+  template <class T>
+  T* GetComponent() const;
+
+  /// Runs routine on this component now until its first wait; it is stopped when this
+  /// component is disabled or destroyed. Starting on an inactive component does nothing.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+ protected:
+  virtual void OnCreated() {}
+  virtual void OnEnabled() {}
+  virtual void OnDisabled() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+  virtual void OnPhysicsStep() {}
+  virtual void OnTriggerEntered(Collider& /*other*/) {}
+  virtual void OnFocusChanged(bool /*focused*/) {}
+  virtual void OnQuitting() {}
+  virtual void OnDestroyed() {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class ComponentCalls;
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;     // OnCreated ran
+  bool live_ = false;        // OnEnabled ran and OnDisabled did not since
+  bool started_ = false;     // OnFirstFrame ran
+  bool startQueued_ = false; // waiting in the scene's first-frame list
+  bool destroying_ = false;
+  int liveIndex_ = -1;       // slot in the scene's dispatch list
+};
+
+/// The engine's entry to the protected lifecycle calls (physics and platform systems use it).
+class ComponentCalls {
+ public:
+  static void TriggerEntered(Component& c, Collider& other) { c.OnTriggerEntered(other); }
+  static void FocusChanged(Component& c, bool focused) { c.OnFocusChanged(focused); }
+  static void Quitting(Component& c) { c.OnQuitting(); }
+  static void PhysicsStep(Component& c) { c.OnPhysicsStep(); }
+  static void Frame(Component& c) { c.OnFrame(); }
+  static void LateFrame(Component& c) { c.OnLateFrame(); }
+  static void FirstFrame(Component& c) { c.OnFirstFrame(); }
+  static void Created(Component& c) { c.OnCreated(); }
+  static void Enabled(Component& c) { c.OnEnabled(); }
+  static void Disabled(Component& c) { c.OnDisabled(); }
+  static void Destroyed(Component& c) { c.OnDestroyed(); }
+};
+
+}  // namespace engine

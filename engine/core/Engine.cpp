@@ -1,0 +1,92 @@
+// The frame loop: clocks, physics steps, component passes, routines, systems, destroys.
+#include "engine/core/Engine.h"
+
+#include <cassert>
+
+#include "engine/core/Time.h"
+#include "engine/routine/RoutineScheduler.h"
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine& Engine::Current() {
+  assert(current && "no engine is running");
+  return *current;
+}
+bool Engine::HasCurrent() { return current != nullptr; }
+
+Engine::Engine()
+    : scene_(std::make_unique<Scene>(true, "game")), routines_(std::make_unique<RoutineScheduler>()) {
+  previous_ = current;
+  current = this;
+  previousActiveScene_ = Scene::Active();
+  Scene::SetActive(scene_.get());
+  Time::Reset();
+}
+
+Engine::~Engine() {
+  // Components may reach the engine from OnDisabled/OnDestroyed: it stays current meanwhile.
+  scene_->Clear();
+  systems_.clear();
+  scene_.reset();
+  routines_.reset();
+  current = previous_;
+  Scene::SetActive(previousActiveScene_);
+}
+
+void Engine::Step(float unscaledDelta) {
+  if (shutDown_) return;
+  for (auto& s : systems_) s->OnInput();
+
+  Time::State& t = Time::Mutable();
+  ++t.frameCount;
+  t.unscaledDeltaTime = unscaledDelta;
+  t.unscaledTime += unscaledDelta;
+  float scaledDelta = (unscaledDelta < t.maximumDeltaTime ? unscaledDelta : t.maximumDeltaTime) * t.timeScale;
+  t.deltaTime = scaledDelta;
+  t.time += scaledDelta;
+
+  RunPhysicsSteps();
+  scene_->RunFirstFrames();
+  scene_->RunFrame();
+  routines_->ResumeFrame();
+  for (auto& s : systems_) s->OnAnimate(*scene_);
+  scene_->RunLateFrame();
+  for (auto& s : systems_) s->OnRender(*scene_);
+  routines_->ResumeEndOfFrame();
+  scene_->FlushDestroys();
+  for (auto& s : systems_) s->OnFrameEnd(*scene_);
+}
+
+void Engine::RunPhysicsSteps() {
+  Time::State& t = Time::Mutable();
+  // The physics clock catches up with the game clock in fixed steps; the small tolerance
+  // keeps 1/60 s frames from losing a step to rounding.
+  constexpr double kTolerance = 1e-7;
+  int steps = 0;
+  while (t.fixedTime + t.fixedDeltaTime <= t.time + kTolerance) {
+    if (steps == maxPhysicsStepsPerFrame) {
+      t.fixedTime = t.time;
+      break;
+    }
+    t.fixedTime += t.fixedDeltaTime;
+    t.inPhysicsStep = true;
+    scene_->RunPhysicsStep();
+    for (auto& s : systems_) s->OnPhysicsStep(*scene_);
+    t.inPhysicsStep = false;
+    ++steps;
+  }
+}
+
+void Engine::SetFocus(bool focused) { scene_->RunFocusChanged(focused); }
+
+void Engine::Shutdown() {
+  if (shutDown_) return;
+  scene_->RunQuitting();
+  scene_->Clear();
+  shutDown_ = true;
+}
+
+}  // namespace engine

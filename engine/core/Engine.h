@@ -1,0 +1,81 @@
+// Engine: the frame loop over the playing scene, with its clocks, routines and the systems
+// that later layers plug in (physics, animation, input, rendering, audio).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class RoutineScheduler;
+
+/// A subsystem driven by the frame loop at fixed points of the frame.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  /// Start of the frame, before the clocks advance.
+  virtual void OnInput() {}
+  /// After every component's OnPhysicsStep: overlap detection and trigger dispatch.
+  virtual void OnPhysicsStep(Scene&) {}
+  /// After the frame's routines: animation state machines.
+  virtual void OnAnimate(Scene&) {}
+  /// After OnLateFrame: draw the frame.
+  virtual void OnRender(Scene&) {}
+  /// After the end-of-frame routines and destroys.
+  virtual void OnFrameEnd(Scene&) {}
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine that is running (the most recently constructed one still alive).
+  static Engine& Current();
+  static bool HasCurrent();
+
+  Scene& scene() { return *scene_; }
+  RoutineScheduler& routines() { return *routines_; }
+
+  /// Adds a system; systems run in the order they were added.
+  template <class T>
+  T& AddSystem(std::unique_ptr<T> system) {
+    T& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (const auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  /// Runs one frame that lasted unscaledDelta seconds of real time.
+  void Step(float unscaledDelta);
+  /// Application focus gained or lost: OnFocusChanged on every live component.
+  void SetFocus(bool focused);
+  /// Application quit: OnQuitting on every live component, then the scene is destroyed.
+  void Shutdown();
+  bool IsShutDown() const { return shutDown_; }
+
+  /// Upper bound of physics steps in one frame; the remainder is dropped (the game slows
+  /// down rather than spiralling when a frame takes far too long).
+  int maxPhysicsStepsPerFrame = 20;
+
+ private:
+  void RunPhysicsSteps();
+
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  Engine* previous_ = nullptr;
+  Scene* previousActiveScene_ = nullptr;
+  bool shutDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,201 @@
+// Transform hierarchy and cached world placement.
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+void Transform::MarkDirty() {
+  // A dirty transform has only dirty descendants, so the walk can stop early.
+  if (dirty_) return;
+  dirty_ = true;
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+  if (!dirty_) return;
+  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  if (parent_) {
+    parent_->UpdateWorld();
+    worldRotation_ = (parent_->worldRotation_ * localRotation_).Normalized();
+    worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
+    localToWorld_ = parent_->localToWorld_ * local;
+  } else {
+    worldRotation_ = localRotation_;
+    worldPosition_ = localPosition_;
+    localToWorld_ = local;
+  }
+  dirty_ = false;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(Quat r) {
+  localRotation_ = r;
+  MarkDirty();
+}
+void Transform::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+  MarkDirty();
+}
+void Transform::SetLocalPositionAndRotation(Vec3 p, Quat r) {
+  localPosition_ = p;
+  localRotation_ = r;
+  MarkDirty();
+}
+
+Vec3 Transform::position() const {
+  UpdateWorld();
+  return worldPosition_;
+}
+Quat Transform::rotation() const {
+  UpdateWorld();
+  return worldRotation_;
+}
+const Matrix4x4& Transform::localToWorldMatrix() const {
+  UpdateWorld();
+  return localToWorld_;
+}
+
+Vec3 Transform::lossyScale() const {
+  Vec3 s = localScale_;
+  for (const Transform* p = parent_; p; p = p->parent_) s = Vec3::Scale(s, p->localScale_);
+  return s;
+}
+
+void Transform::SetPosition(Vec3 p) {
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+void Transform::SetRotation(Quat r) {
+  SetLocalRotation(parent_ ? (parent_->rotation().Inverse() * r).Normalized() : r);
+}
+void Transform::SetPositionAndRotation(Vec3 p, Quat r) {
+  if (parent_) {
+    localPosition_ = parent_->InverseTransformPoint(p);
+    localRotation_ = (parent_->rotation().Inverse() * r).Normalized();
+  } else {
+    localPosition_ = p;
+    localRotation_ = r;
+  }
+  MarkDirty();
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+
+void Transform::Translate(Vec3 delta, Space relativeTo) {
+  if (relativeTo == Space::Self) delta = TransformDirection(delta);
+  SetPosition(position() + delta);
+}
+
+void Transform::Rotate(Vec3 eulerDegrees, Space relativeTo) {
+  Quat q = Quat::Euler(eulerDegrees);
+  if (relativeTo == Space::Self) SetLocalRotation((localRotation_ * q).Normalized());
+  else SetRotation((q * rotation()).Normalized());
+}
+
+void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
+  Vec3 dir = worldTarget - position();
+  if (dir.SqrMagnitude() > 0) SetRotation(Quat::LookRotation(dir, worldUp));
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+int Transform::GetSiblingIndex() const {
+  const std::vector<Transform*>& list = parent_ ? parent_->children_ : gameObject().scene().RootTransforms();
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  std::vector<Transform*>& list = parent_ ? parent_->children_ : gameObject().scene().roots_;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, this);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    std::size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : current->children_)
+      if (c->gameObject().Name() == name) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(current);
+}
+
+void Transform::DetachFromParent() {
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    parent_ = nullptr;
+  } else {
+    gameObject().scene().RemoveRoot(this);
+  }
+}
+
+void Transform::AttachTo(Transform* newParent, int index) {
+  parent_ = newParent;
+  if (newParent) {
+    auto& siblings = newParent->children_;
+    if (index < 0 || index > static_cast<int>(siblings.size())) siblings.push_back(this);
+    else siblings.insert(siblings.begin() + index, this);
+  } else {
+    gameObject().scene().AddRoot(this, index);
+  }
+  dirty_ = false;  // force the walk below to mark the whole subtree
+  MarkDirty();
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  if (newParent && newParent->IsChildOf(*this)) {
+    assert(false && "a transform cannot become a child of its own descendant");
+    return;
+  }
+  assert((!newParent || &newParent->gameObject().scene() == &gameObject().scene()) &&
+         "reparenting across scenes");
+  Vec3 worldPos;
+  Quat worldRot;
+  Vec3 scale = lossyScale();
+  if (worldPositionStays) {
+    worldPos = position();
+    worldRot = rotation();
+  }
+  DetachFromParent();
+  AttachTo(newParent, -1);
+  if (worldPositionStays) {
+    SetPositionAndRotation(worldPos, worldRot);
+    Vec3 ps = newParent ? newParent->lossyScale() : Vec3::One();
+    auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
+    SetLocalScale({safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)});
+  }
+  gameObject().scene().RefreshActive(gameObject());
+}
+
+}  // namespace engine

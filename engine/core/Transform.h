@@ -1,0 +1,92 @@
+// Transform: placement of a scene object relative to its parent (position, rotation, scale),
+// the parent and the ordered children. World placement is cached and recomputed on demand.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+ public:
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 p);
+  void SetLocalRotation(Quat r);
+  void SetLocalScale(Vec3 s);
+  Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 euler) { SetLocalRotation(Quat::Euler(euler)); }
+  void SetLocalPositionAndRotation(Vec3 p, Quat r);
+
+  Vec3 position() const;
+  Quat rotation() const;
+  void SetPosition(Vec3 p);
+  void SetRotation(Quat r);
+  void SetPositionAndRotation(Vec3 p, Quat r);
+  Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 euler) { SetRotation(Quat::Euler(euler)); }
+  /// Product of the scales up the chain (exact only without rotated non-uniform scales).
+  Vec3 lossyScale() const;
+
+  Vec3 forward() const { return rotation() * Vec3::Forward(); }
+  Vec3 right() const { return rotation() * Vec3::Right(); }
+  Vec3 up() const { return rotation() * Vec3::Up(); }
+  /// Turns the transform so that its forward axis points along direction.
+  void SetForward(Vec3 direction) { SetRotation(Quat::LookRotation(direction)); }
+
+  const Matrix4x4& localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+  Vec3 InverseTransformPoint(Vec3 p) const;
+  Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
+  Vec3 InverseTransformDirection(Vec3 d) const { return rotation().Inverse() * d; }
+  Vec3 TransformVector(Vec3 v) const { return localToWorldMatrix().MultiplyVector(v); }
+
+  void Translate(Vec3 delta, Space relativeTo = Space::Self);
+  void Rotate(Vec3 eulerDegrees, Space relativeTo = Space::Self);
+  void LookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::Up());
+
+  Transform* parent() const { return parent_; }
+  /// Reparents; with worldPositionStays the world placement is kept, otherwise the local one.
+  /// Changes the active-in-hierarchy state of the subtree, with its lifecycle calls.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  Transform& root();
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+  bool IsChildOf(const Transform& ancestor) const;
+  /// A descendant by a "/" path of child names, or null.
+  Transform* Find(std::string_view path) const;
+
+ private:
+  friend class Scene;
+  void MarkDirty();
+  void UpdateWorld() const;
+  void DetachFromParent();
+  void AttachTo(Transform* newParent, int index);
+
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_ = Quat::Identity();
+  Vec3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+
+  mutable bool dirty_ = true;
+  mutable Vec3 worldPosition_{0, 0, 0};
+  mutable Quat worldRotation_ = Quat::Identity();
+  mutable Matrix4x4 localToWorld_ = Matrix4x4::Identity();
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+// POSIX implementation of the engine's file helpers; the atomic write relies on rename()
+// replacing the target in one step and on fsync() making each step durable.
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace engine {
+namespace {
+
+bool Fail(std::string* error, const std::string& reason) {
+  if (error) *error = reason;
+  return false;
+}
+
+std::string ErrnoText(int code) { return std::strerror(code); }
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  const char* data = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Files::ReadText(const std::string& path, std::string& out) {
+  std::error_code ec;
+  // fopen succeeds on a folder on some systems; only regular files hold text.
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  std::string text;
+  char buffer[16384];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return false;
+  out = std::move(text);
+  return true;
+}
+
+bool Files::Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+bool Files::WriteTextAtomic(const std::string& path, std::string_view text, std::string* error) {
+  if (path.empty()) return Fail(error, "empty path");
+  const std::string temp = path + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Fail(error, "cannot create " + temp + ": " + ErrnoText(errno));
+
+  auto abandon = [&](const std::string& what) {
+    const int code = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return Fail(error, what + " " + temp + ": " + ErrnoText(code));
+  };
+  if (!WriteAll(fd, text)) return abandon("cannot write");
+  // Without this, a crash right after the rename can leave the new name pointing at an empty file.
+  if (::fsync(fd) != 0) return abandon("cannot flush");
+  if (::close(fd) != 0) {
+    const int code = errno;
+    ::unlink(temp.c_str());
+    return Fail(error, "cannot close " + temp + ": " + ErrnoText(code));
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    const int code = errno;
+    ::unlink(temp.c_str());
+    return Fail(error, "cannot replace " + path + ": " + ErrnoText(code));
+  }
+  // Makes the rename itself durable. The new content is already in place, so a folder that
+  // cannot be flushed (some file systems refuse) does not turn the write into a failure.
+  const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  return true;
+}
+
+bool Files::Rename(const std::string& from, const std::string& to, std::string* error) {
+  std::error_code ec;
+  std::filesystem::rename(from, to, ec);
+  if (ec) return Fail(error, "cannot move " + from + " to " + to + ": " + ec.message());
+  return true;
+}
+
+bool Files::CreateDirectories(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return std::filesystem::is_directory(path, ec);
+}
+
+std::string Files::Join(const std::string& a, const std::string& b) {
+  if (a.empty()) return b;
+  const std::size_t start = b.find_first_not_of('/');
+  if (start == std::string::npos) return a;
+  std::string left = a;
+  while (left.size() > 1 && left.back() == '/') left.pop_back();
+  if (left != "/") left.push_back('/');
+  return left + b.substr(start);
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// Chooses and remembers the persistent data folder; the platform folder comes from SDL, which
+// knows each system's convention (XDG data home, Android internal storage, iOS Library).
+#include "engine/platform/PersistentDataFolder.h"
+
+#include <SDL.h>
+
+#include <optional>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+
+namespace engine {
+namespace {
+
+std::optional<std::string>& Folder() {
+  static std::optional<std::string> folder;
+  return folder;
+}
+
+void DropTrailingSlashes(std::string& path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+}
+
+std::string PlatformFolder() {
+  char* pref = SDL_GetPrefPath("TAMRIK", "Runner");
+  if (!pref) {
+    Log::Warning(std::string("No persistent data folder from the platform (") + SDL_GetError() +
+                 "); using the working folder");
+    return ".";
+  }
+  std::string path = pref;
+  SDL_free(pref);
+  DropTrailingSlashes(path);
+  return path;
+}
+
+}  // namespace
+
+void PersistentDataFolder::Set(std::string path) {
+  DropTrailingSlashes(path);
+  if (path.empty()) {
+    Folder().reset();
+    return;
+  }
+  if (!Files::CreateDirectories(path)) Log::Warning("Could not create the persistent data folder " + path);
+  Folder() = std::move(path);
+}
+
+const std::string& PersistentDataFolder::Path() {
+  std::optional<std::string>& folder = Folder();
+  if (!folder) folder = PlatformFolder();
+  return *folder;
+}
+
+void PersistentDataFolder::Reset() { Folder().reset(); }
+
+}  // namespace engine

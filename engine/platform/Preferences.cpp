@@ -1,0 +1,185 @@
+// Lazy load, validation and write-through of the preferences file; a bad file is kept aside
+// for inspection instead of being overwritten.
+#include "engine/platform/Preferences.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <utility>
+#include <variant>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/PersistentDataFolder.h"
+
+namespace engine {
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+
+struct PrefsState {
+  bool loaded = false;
+  bool dirty = false;  // the file is behind memory (the last write failed)
+  std::string folder;
+  std::string path;
+  std::map<std::string, Value> values;
+};
+
+PrefsState& State() {
+  static PrefsState state;
+  return state;
+}
+
+// Fills values from the file text; on failure returns false with the reason in problem.
+bool Parse(const std::string& text, std::map<std::string, Value>& values, std::string& problem) {
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    problem = "is not valid JSON";
+    return false;
+  }
+  if (!doc.is_object()) {
+    problem = "does not hold a JSON object";
+    return false;
+  }
+  for (const auto& [key, item] : doc.items()) {
+    if (item.is_string()) {
+      values[key] = item.get<std::string>();
+    } else if (item.is_number_integer()) {
+      // Unsigned and signed integers alike; anything past 32 bits was not written by SetInt.
+      const bool fits = item.is_number_unsigned()
+                            ? item.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                            : item.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                  item.get<std::int64_t>() <= std::numeric_limits<int>::max();
+      if (!fits) {
+        problem = "has an integer out of range under \"" + key + "\"";
+        return false;
+      }
+      values[key] = static_cast<int>(item.get<std::int64_t>());
+    } else if (item.is_number_float()) {
+      const double d = item.get<double>();
+      if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        problem = "has a number out of range under \"" + key + "\"";
+        return false;
+      }
+      values[key] = static_cast<float>(d);
+    } else {
+      problem = "has an unsupported value under \"" + key + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+PrefsState& Loaded() {
+  PrefsState& state = State();
+  if (state.loaded) return state;
+  state.loaded = true;
+  state.dirty = false;
+  state.values.clear();
+  state.folder = PersistentDataFolder::Path();
+  state.path = Preferences::FilePath();
+  if (!Files::Exists(state.path)) return state;
+
+  std::string text;
+  std::string problem;
+  if (!Files::ReadText(state.path, text)) {
+    problem = "could not be read";
+  } else if (Parse(text, state.values, problem)) {
+    return state;
+  }
+  state.values.clear();
+  const std::string aside = state.path + ".bad";
+  std::string moveError;
+  if (Files::Rename(state.path, aside, &moveError)) {
+    Log::Warning("Preferences file " + state.path + " " + problem + "; moved it to " + aside +
+                 " and started with empty preferences");
+  } else {
+    Log::Warning("Preferences file " + state.path + " " + problem +
+                 "; started with empty preferences, but it could not be moved aside (" + moveError + ")");
+  }
+  return state;
+}
+
+bool Write(PrefsState& state) {
+  nlohmann::json doc = nlohmann::json::object();
+  for (const auto& [key, value] : state.values) {
+    std::visit([&doc, &k = key](const auto& v) { doc[k] = v; }, value);
+  }
+  const std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // The folder may have been removed while the game ran; the write needs it.
+  Files::CreateDirectories(state.folder);
+  std::string error;
+  if (!Files::WriteTextAtomic(state.path, text, &error)) {
+    state.dirty = true;
+    Log::Error("Preferences could not be saved to " + state.path + ": " + error);
+    return false;
+  }
+  state.dirty = false;
+  return true;
+}
+
+template <class T>
+void Store(const std::string& key, T value) {
+  PrefsState& state = Loaded();
+  auto it = state.values.find(key);
+  if (it != state.values.end()) {
+    const T* old = std::get_if<T>(&it->second);
+    if (old && *old == value && !state.dirty) return;
+    it->second = std::move(value);
+  } else {
+    state.values.emplace(key, std::move(value));
+  }
+  Write(state);
+}
+
+template <class T>
+T Fetch(const std::string& key, const T& defaultValue) {
+  const PrefsState& state = Loaded();
+  auto it = state.values.find(key);
+  if (it == state.values.end()) return defaultValue;
+  const T* value = std::get_if<T>(&it->second);
+  return value ? *value : defaultValue;
+}
+
+}  // namespace
+
+void Preferences::SetString(const std::string& key, const std::string& value) { Store<std::string>(key, value); }
+std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
+  return Fetch<std::string>(key, defaultValue);
+}
+
+void Preferences::SetInt(const std::string& key, int value) { Store<int>(key, value); }
+int Preferences::GetInt(const std::string& key, int defaultValue) { return Fetch<int>(key, defaultValue); }
+
+void Preferences::SetFloat(const std::string& key, float value) {
+  if (!std::isfinite(value)) {
+    Log::Warning("Preferences: refused a NaN or infinite float for \"" + key + "\"");
+    return;
+  }
+  Store<float>(key, value);
+}
+float Preferences::GetFloat(const std::string& key, float defaultValue) { return Fetch<float>(key, defaultValue); }
+
+bool Preferences::HasKey(const std::string& key) { return Loaded().values.contains(key); }
+
+void Preferences::DeleteKey(const std::string& key) {
+  PrefsState& state = Loaded();
+  if (state.values.erase(key) > 0 || state.dirty) Write(state);
+}
+
+void Preferences::DeleteAll() {
+  PrefsState& state = Loaded();
+  if (state.values.empty() && !state.dirty) return;
+  state.values.clear();
+  Write(state);
+}
+
+bool Preferences::Save() { return Write(Loaded()); }
+
+std::string Preferences::FilePath() { return Files::Join(PersistentDataFolder::Path(), "prefs.json"); }
+
+void Preferences::Reload() { State() = PrefsState{}; }
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+// The game's registered types.
+#include "game/GameTypes.h"
+
+namespace game {
+
+void RegisterGameTypes() {}
+
+}  // namespace game

@@ -1,0 +1,85 @@
+// Scene-set and code-added event listeners, and plain multicast callbacks.
+#include <gtest/gtest.h>
+
+#include "engine/EngineTypes.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Instantiate.h"
+#include "engine/events/EditorEvent.h"
+#include "engine/events/Signal.h"
+
+using namespace engine;
+
+namespace {
+struct Target : Component {
+  std::vector<std::string>* out = nullptr;
+  void Go() { out->push_back("Go"); }
+  void SetLevel(int level) { out->push_back("Level " + std::to_string(level)); }
+  void SetSpeed(float s) { out->push_back("Speed " + std::to_string(static_cast<int>(s * 10))); }
+};
+void RegisterTarget() {
+  TypeRegistry::Register<Target>("EventTarget");
+  if (!TypeOf<Target>().FindMethod("Go")) {
+    RegisterMethod<Target>("Go", &Target::Go);
+    RegisterMethod<Target>("SetLevel", &Target::SetLevel);
+    RegisterMethod<Target>("SetSpeed", &Target::SetSpeed);
+  }
+}
+}  // namespace
+
+TEST(EditorEvent, SceneListenersRunBeforeCodeListenersInOrder) {
+  RegisterEngineTypes();
+  RegisterTarget();
+  std::vector<std::string> out;
+  Engine engine;
+  Target& t = engine.scene().CreateGameObject("t").AddComponent<Target>();
+  t.out = &out;
+  GameObject& toggled = engine.scene().CreateGameObject("toggled");
+
+  EditorEvent<int> event;
+  event.AddListener([&](int v) { out.push_back("code " + std::to_string(v)); });
+  event.persistent.calls.push_back({Ref<Object>(&t), "Go", {}});
+  event.persistent.calls.push_back({Ref<Object>(&t), "SetLevel", {3}});
+  event.persistent.calls.push_back({Ref<Object>(&t), "SetSpeed", {2}});  // int widened to float
+  event.persistent.calls.push_back({Ref<Object>(&toggled), "SetActive", {false}});
+  event.Invoke(9);
+  EXPECT_EQ(out, (std::vector<std::string>{"Go", "Level 3", "Speed 20", "code 9"}));
+  EXPECT_FALSE(toggled.activeSelf());
+}
+
+TEST(EditorEvent, ListenerOnADestroyedTargetIsSkippedAndCopiesDropCodeListeners) {
+  RegisterTarget();
+  std::vector<std::string> out;
+  Engine engine;
+  GameObject& go = engine.scene().CreateGameObject("t");
+  Target& t = go.AddComponent<Target>();
+  t.out = &out;
+  EditorEvent<> event;
+  event.persistent.calls.push_back({Ref<Object>(&t), "Go", {}});
+  event.AddListener([&] { out.push_back("code"); });
+  EditorEvent<> copy = event;
+  EXPECT_EQ(copy.RuntimeListenerCount(), 0u);
+  DestroyImmediate(go);
+  event.Invoke();
+  EXPECT_EQ(out, (std::vector<std::string>{"code"}));
+}
+
+TEST(Signal, UnsubscribeDuringInvokeStopsLaterCalls) {
+  Signal<int> signal;
+  std::vector<int> seen;
+  Connection second;
+  signal.Subscribe([&](int v) {
+    seen.push_back(v);
+    signal.Unsubscribe(second);
+  });
+  second = signal.Subscribe([&](int v) { seen.push_back(v * 10); });
+  Connection added;
+  signal.Subscribe([&](int) { added = signal.Subscribe([&](int v) { seen.push_back(v * 100); }); });
+  signal.Invoke(1);
+  EXPECT_EQ(seen, (std::vector<int>{1}));
+  seen.clear();
+  signal.Unsubscribe(added);
+  signal.Invoke(2);
+  EXPECT_EQ(seen, (std::vector<int>{2}));
+  EXPECT_FALSE(second);
+}

@@ -1,0 +1,128 @@
+// Tests of the file helpers: whole-file reads, the atomic replace and its failure paths,
+// folder creation and path joining.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/platform/Files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Files;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "files-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string In(const std::string& name) const { return dir + "/" + name; }
+  static void Put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  static std::string Get(const std::string& path) {
+    std::string text;
+    EXPECT_TRUE(Files::ReadText(path, text)) << path;
+    return text;
+  }
+
+  std::string dir;
+};
+
+TEST_F(FilesTest, WriteThenReadGivesTheExactBytes) {
+  const std::string path = In("data.json");
+  for (const std::string& text : {std::string("{\"a\":1}\n"), std::string(), std::string("line1\r\nnul\0byte", 15),
+                                  std::string(100000, 'x')}) {
+    std::string error;
+    ASSERT_TRUE(Files::WriteTextAtomic(path, text, &error)) << error;
+    EXPECT_EQ(Get(path), text);
+  }
+  EXPECT_FALSE(Files::Exists(path + ".tmp")) << "the temporary file must not stay behind";
+}
+
+TEST_F(FilesTest, WriteReplacesAnExistingFile) {
+  const std::string path = In("data.json");
+  Put(path, "old content that is longer than the new one");
+  ASSERT_TRUE(Files::WriteTextAtomic(path, "new"));
+  EXPECT_EQ(Get(path), "new");
+}
+
+TEST_F(FilesTest, FailedWriteReportsAReasonAndKeepsTheOldFile) {
+  const std::string path = In("data.json");
+  Put(path, "old");
+  // A folder where the temporary file has to go makes the first step fail.
+  fs::create_directory(path + ".tmp");
+  std::string error;
+  EXPECT_FALSE(Files::WriteTextAtomic(path, "new", &error));
+  EXPECT_NE(error.find(path + ".tmp"), std::string::npos) << error;
+  EXPECT_EQ(Get(path), "old");
+}
+
+TEST_F(FilesTest, WriteFailsWithoutTheFolderOrOverAFolder) {
+  const std::string overFolder = In("sub");
+  fs::create_directory(overFolder);
+  for (const std::string& path : {In("missing/data.json"), overFolder}) {
+    std::string error;
+    EXPECT_FALSE(Files::WriteTextAtomic(path, "text", &error)) << path;
+    EXPECT_FALSE(error.empty()) << path;
+    EXPECT_FALSE(Files::Exists(path + ".tmp")) << path;
+  }
+  EXPECT_TRUE(fs::is_directory(overFolder));
+}
+
+TEST_F(FilesTest, ReadFailsForMissingFilesAndFolders) {
+  std::string out = "unchanged";
+  EXPECT_FALSE(Files::ReadText(In("missing.txt"), out));
+  EXPECT_FALSE(Files::ReadText(dir, out));
+  EXPECT_EQ(out, "unchanged");
+}
+
+TEST_F(FilesTest, ExistsSeesFilesAndFolders) {
+  Put(In("file"), "x");
+  EXPECT_TRUE(Files::Exists(In("file")));
+  EXPECT_TRUE(Files::Exists(dir));
+  EXPECT_FALSE(Files::Exists(In("nothing")));
+}
+
+TEST_F(FilesTest, RenameMovesAndReplaces) {
+  Put(In("a"), "A");
+  Put(In("b"), "B");
+  ASSERT_TRUE(Files::Rename(In("a"), In("b")));
+  EXPECT_FALSE(Files::Exists(In("a")));
+  EXPECT_EQ(Get(In("b")), "A");
+  std::string error;
+  EXPECT_FALSE(Files::Rename(In("a"), In("c"), &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(FilesTest, CreateDirectoriesMakesParentsAndAcceptsExistingFolders) {
+  const std::string nested = In("a/b/c");
+  EXPECT_TRUE(Files::CreateDirectories(nested));
+  EXPECT_TRUE(fs::is_directory(nested));
+  EXPECT_TRUE(Files::CreateDirectories(nested));
+  Put(In("file"), "x");
+  EXPECT_FALSE(Files::CreateDirectories(In("file")));
+  EXPECT_FALSE(Files::CreateDirectories(In("file/sub")));
+  EXPECT_FALSE(Files::CreateDirectories(""));
+}
+
+TEST(FilesJoin, PutsExactlyOneSeparatorBetweenParts) {
+  struct Case {
+    const char* a;
+    const char* b;
+    const char* joined;
+  };
+  for (const Case& c : {Case{"dir", "prefs.json", "dir/prefs.json"}, Case{"dir/", "prefs.json", "dir/prefs.json"},
+                        Case{"dir//", "/prefs.json", "dir/prefs.json"}, Case{"/", "prefs.json", "/prefs.json"},
+                        Case{"", "prefs.json", "prefs.json"}, Case{"dir", "", "dir"},
+                        Case{"a/b", "c/d.txt", "a/b/c/d.txt"}}) {
+    EXPECT_EQ(Files::Join(c.a, c.b), c.joined) << c.a << " + " << c.b;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// Tests of the persistent data folder: a given folder is created and used, otherwise the
+// platform's preference folder for the game.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/PersistentDataFolder.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PersistentDataFolder;
+
+class PersistentDataFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "datafolder-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME")) savedXdg = xdg;
+    PersistentDataFolder::Reset();
+  }
+  void TearDown() override {
+    PersistentDataFolder::Reset();
+    if (savedXdg) {
+      setenv("XDG_DATA_HOME", savedXdg->c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    fs::remove_all(dir);
+  }
+
+  std::string dir;
+  std::optional<std::string> savedXdg;
+};
+
+TEST_F(PersistentDataFolderTest, SetFolderIsCreatedAndReturnedWithoutTrailingSlash) {
+  PersistentDataFolder::Set(dir + "/data/run1/");
+  EXPECT_EQ(PersistentDataFolder::Path(), dir + "/data/run1");
+  EXPECT_TRUE(fs::is_directory(dir + "/data/run1"));
+}
+
+TEST_F(PersistentDataFolderTest, WithoutASetFolderUsesThePlatformPreferenceFolder) {
+  // On Linux the platform folder lives under XDG_DATA_HOME.
+  setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  EXPECT_EQ(PersistentDataFolder::Path(), dir + "/TAMRIK/Runner");
+  EXPECT_TRUE(fs::is_directory(dir + "/TAMRIK/Runner"));
+}
+
+TEST_F(PersistentDataFolderTest, EmptyPathAndResetGoBackToThePlatformFolder) {
+  setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  PersistentDataFolder::Set(dir + "/custom");
+  PersistentDataFolder::Set("");
+  EXPECT_EQ(PersistentDataFolder::Path(), dir + "/TAMRIK/Runner");
+  PersistentDataFolder::Set(dir + "/custom");
+  PersistentDataFolder::Reset();
+  EXPECT_EQ(PersistentDataFolder::Path(), dir + "/TAMRIK/Runner");
+}
+
+TEST_F(PersistentDataFolderTest, FolderThatCannotBeCreatedIsReported) {
+  std::ofstream(dir + "/file") << "x";
+  testsupport::LogCapture log;
+  PersistentDataFolder::Set(dir + "/file/data");
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Could not create the persistent data folder " + dir + "/file/data"),
+            1);
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// Tests of the key-value preferences: typed values survive a restart, every change reaches the
+// file at once, and bad files or failed writes are reported without losing data.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/PersistentDataFolder.h"
+#include "engine/platform/Preferences.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Files;
+using engine::LogLevel;
+using engine::Preferences;
+
+class PreferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    file = dir + "/prefs.json";
+    engine::PersistentDataFolder::Set(dir);
+    Preferences::Reload();
+  }
+  void TearDown() override {
+    Preferences::Reload();
+    engine::PersistentDataFolder::Reset();
+    fs::remove_all(dir);
+  }
+
+  // What a new run of the game would see: the cache is dropped and the file read again.
+  static void Restart() { Preferences::Reload(); }
+  void PutFile(const std::string& text) const { std::ofstream(file, std::ios::binary) << text; }
+  nlohmann::json FileJson() const {
+    std::string text;
+    EXPECT_TRUE(Files::ReadText(file, text));
+    return nlohmann::json::parse(text);
+  }
+
+  testsupport::LogCapture log;
+  std::string dir;
+  std::string file;
+};
+
+TEST_F(PreferencesTest, ValuesOfEachTypeSurviveARestart) {
+  Preferences::SetString("TamrikBrisalAdapter_Current_Cohort", "Control");
+  Preferences::SetString("empty", "");
+  Preferences::SetString("utf8", "caf\xc3\xa9 \"quoted\"\n");
+  Preferences::SetInt("min", INT_MIN);
+  Preferences::SetInt("max", INT_MAX);
+  Preferences::SetFloat("tenth", 0.1f);
+  Preferences::SetFloat("whole", 3.0f);
+  Preferences::SetFloat("big", -3.4e38f);
+  Restart();
+  EXPECT_EQ(Preferences::GetString("TamrikBrisalAdapter_Current_Cohort"), "Control");
+  EXPECT_TRUE(Preferences::HasKey("empty"));
+  EXPECT_EQ(Preferences::GetString("empty", "default"), "");
+  EXPECT_EQ(Preferences::GetString("utf8"), "caf\xc3\xa9 \"quoted\"\n");
+  EXPECT_EQ(Preferences::GetInt("min"), INT_MIN);
+  EXPECT_EQ(Preferences::GetInt("max"), INT_MAX);
+  EXPECT_EQ(Preferences::GetFloat("tenth"), 0.1f);
+  EXPECT_EQ(Preferences::GetFloat("whole"), 3.0f) << "a whole float must stay a float, not become an int";
+  EXPECT_EQ(Preferences::GetFloat("big"), -3.4e38f);
+  EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(PreferencesTest, MissingKeysAndOtherTypesGiveTheDefault) {
+  Preferences::SetInt("count", 5);
+  Preferences::SetFloat("volume", 0.5f);
+  Preferences::SetString("name", "7");
+  EXPECT_EQ(Preferences::GetInt("nothing"), 0);
+  EXPECT_EQ(Preferences::GetInt("nothing", -1), -1);
+  EXPECT_EQ(Preferences::GetFloat("nothing"), 0.f);
+  EXPECT_EQ(Preferences::GetString("nothing"), "");
+  EXPECT_EQ(Preferences::GetString("count", "d"), "d");
+  EXPECT_EQ(Preferences::GetFloat("count", -1.f), -1.f);
+  EXPECT_EQ(Preferences::GetInt("volume", -1), -1);
+  EXPECT_EQ(Preferences::GetInt("name", -1), -1);
+  EXPECT_FALSE(Preferences::HasKey("nothing"));
+}
+
+TEST_F(PreferencesTest, SettingAnotherTypeReplacesTheValue) {
+  Preferences::SetInt("key", 5);
+  Preferences::SetString("key", "five");
+  Restart();
+  EXPECT_EQ(Preferences::GetString("key"), "five");
+  EXPECT_EQ(Preferences::GetInt("key", -1), -1);
+}
+
+TEST_F(PreferencesTest, EveryChangeIsInTheFileAtOnce) {
+  Preferences::SetInt("a", 1);
+  EXPECT_EQ(FileJson(), nlohmann::json::parse(R"({"a":1})"));
+  Preferences::SetString("b", "x");
+  Preferences::SetFloat("c", 0.25f);
+  EXPECT_EQ(FileJson(), nlohmann::json::parse(R"({"a":1,"b":"x","c":0.25})"));
+  Preferences::DeleteKey("a");
+  EXPECT_EQ(FileJson(), nlohmann::json::parse(R"({"b":"x","c":0.25})"));
+  Preferences::DeleteAll();
+  EXPECT_EQ(FileJson(), nlohmann::json::object());
+  EXPECT_FALSE(Files::Exists(file + ".tmp"));
+}
+
+TEST_F(PreferencesTest, DeletesSurviveARestart) {
+  Preferences::SetInt("keep", 1);
+  Preferences::SetInt("drop", 2);
+  Preferences::DeleteKey("drop");
+  Preferences::DeleteKey("never-set");
+  Restart();
+  EXPECT_TRUE(Preferences::HasKey("keep"));
+  EXPECT_FALSE(Preferences::HasKey("drop"));
+  Preferences::DeleteAll();
+  Restart();
+  EXPECT_FALSE(Preferences::HasKey("keep"));
+}
+
+TEST_F(PreferencesTest, FileIsReadOnFirstUseNotBefore) {
+  PutFile(R"({"cohort":"A","level":3,"volume":0.75})");
+  EXPECT_EQ(Preferences::GetString("cohort"), "A");
+  EXPECT_EQ(Preferences::GetInt("level"), 3);
+  EXPECT_EQ(Preferences::GetFloat("volume"), 0.75f);
+  // Later edits of the file are not seen until Reload.
+  PutFile(R"({"cohort":"B"})");
+  EXPECT_EQ(Preferences::GetString("cohort"), "A");
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetString("cohort"), "B");
+}
+
+TEST_F(PreferencesTest, NoFileMeansEmptyPreferencesAndNoFileUntilAChange) {
+  EXPECT_FALSE(Preferences::HasKey("anything"));
+  Preferences::DeleteAll();
+  EXPECT_FALSE(Files::Exists(file));
+  EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(PreferencesTest, MalformedFileIsMovedAsideWithAWarning) {
+  for (const std::string& bad : {std::string("not json"), std::string("{\"a\":1"), std::string("[1,2]"),
+                                 std::string("\"text\""), std::string(R"({"a":true})"), std::string(R"({"a":null})"),
+                                 std::string(R"({"a":{"b":1}})"), std::string(R"({"a":[1]})"),
+                                 std::string(R"({"a":4294967296})"), std::string(R"({"a":-2147483649})"),
+                                 std::string(R"({"a":1e300})"), std::string(R"({"ok":1,"a":false})")}) {
+    SCOPED_TRACE(bad);
+    fs::remove(file + ".bad");
+    log.entries.clear();
+    PutFile(bad);
+    Preferences::Reload();
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    EXPECT_FALSE(Preferences::HasKey("ok"));
+    ASSERT_EQ(log.CountLevel(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(file));
+    std::string aside;
+    EXPECT_TRUE(Files::ReadText(file + ".bad", aside));
+    EXPECT_EQ(aside, bad);
+    EXPECT_FALSE(Files::Exists(file));
+  }
+  Preferences::SetInt("fresh", 1);
+  EXPECT_EQ(FileJson(), nlohmann::json::parse(R"({"fresh":1})"));
+}
+
+TEST_F(PreferencesTest, UnreadableFileIsMovedAsideWithAWarning) {
+  fs::create_directory(file);
+  EXPECT_EQ(Preferences::GetInt("a", 7), 7);
+  EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains(file));
+  EXPECT_TRUE(fs::is_directory(file + ".bad"));
+  Preferences::SetInt("a", 1);
+  Restart();
+  EXPECT_EQ(Preferences::GetInt("a"), 1);
+}
+
+TEST_F(PreferencesTest, FailedWriteIsLoggedKeptInMemoryAndRetried) {
+  Preferences::SetInt("a", 1);
+  fs::create_directory(file + ".tmp");  // blocks the atomic write
+  Preferences::SetInt("a", 2);
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("Preferences could not be saved to " + file));
+  EXPECT_EQ(Preferences::GetInt("a"), 2);
+  EXPECT_FALSE(Preferences::Save());
+  EXPECT_EQ(FileJson(), nlohmann::json::parse(R"({"a":1})")) << "the old file stays whole";
+
+  fs::remove(file + ".tmp");
+  // The same value again still writes: the file is behind memory.
+  Preferences::SetInt("a", 2);
+  EXPECT_EQ(FileJson(), nlohmann::json::parse(R"({"a":2})"));
+  EXPECT_TRUE(Preferences::Save());
+}
+
+TEST_F(PreferencesTest, NonFiniteFloatsAreRefused) {
+  Preferences::SetFloat("f", 1.5f);
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                    -std::numeric_limits<float>::infinity()}) {
+    log.entries.clear();
+    Preferences::SetFloat("f", bad);
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
+    EXPECT_EQ(Preferences::GetFloat("f"), 1.5f);
+  }
+  Restart();
+  EXPECT_EQ(Preferences::GetFloat("f"), 1.5f);
+}
+
+TEST_F(PreferencesTest, ReloadAfterAFolderChangeReadsTheNewFolder) {
+  Preferences::SetString("where", "first");
+  const std::string second = dir + "/second";
+  engine::PersistentDataFolder::Set(second);
+  std::ofstream(second + "/prefs.json") << R"({"where":"second"})";
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetString("where"), "second");
+  Preferences::SetInt("n", 1);
+  EXPECT_EQ(FileJson(), nlohmann::json::parse(R"({"where":"first"})")) << "the first folder's file is untouched";
+}
+
+TEST_F(PreferencesTest, FolderRemovedDuringTheRunIsRecreatedOnWrite) {
+  Preferences::SetInt("a", 1);
+  fs::remove_all(dir);
+  Preferences::SetInt("a", 2);
+  EXPECT_TRUE(log.entries.empty());
+  Restart();
+  EXPECT_EQ(Preferences::GetInt("a"), 2);
+}
+
+}  // namespace
