@@ -1,0 +1,106 @@
+// Command-line parsing for the runner executable.
+#include "RunnerOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  if constexpr (std::is_floating_point_v<T>) {
+    try {
+      std::size_t used = 0;
+      double v = std::stod(std::string(text), &used);
+      if (used != text.size() || !std::isfinite(v)) return false;
+      out = static_cast<T>(v);
+      return true;
+    } catch (...) {
+      return false;
+    }
+  } else {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+  }
+}
+
+}  // namespace
+
+const char* RunnerUsage() {
+  return "usage: runner [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--assets DIR]\n"
+         "              [--seed N] [--script FILE] [--autoplay] [--log FILE] [--trace FILE]\n"
+         "              [--screenshot FILE] [--dev] [--lang CODE]\n";
+}
+
+std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::string& error) {
+  RunnerOptions o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--dev") {
+      o.dev = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--frames") {
+      std::int64_t n = 0;
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, n) || n < 0) {
+        error = "--frames expects a whole number of frames, not \"" + text + "\"";
+        return std::nullopt;
+      }
+      o.frames = n;
+    } else if (arg == "--seconds") {
+      double s = 0;
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, s) || s < 0) {
+        error = "--seconds expects a number of seconds, not \"" + text + "\"";
+        return std::nullopt;
+      }
+      o.seconds = s;
+    } else if (arg == "--seed") {
+      int s = 0;
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, s)) {
+        error = "--seed expects a 32-bit integer, not \"" + text + "\"";
+        return std::nullopt;
+      }
+      o.seed = s;
+    } else if (arg == "--data-dir") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (arg == "--assets") {
+      if (!value(o.assetsDir)) return std::nullopt;
+    } else if (arg == "--script") {
+      if (!value(o.scriptFile)) return std::nullopt;
+    } else if (arg == "--log") {
+      if (!value(o.logFile)) return std::nullopt;
+    } else if (arg == "--trace") {
+      if (!value(o.traceFile)) return std::nullopt;
+    } else if (arg == "--screenshot") {
+      if (!value(o.screenshotFile)) return std::nullopt;
+    } else if (arg == "--lang") {
+      if (!value(o.lang)) return std::nullopt;
+    } else {
+      error = "unknown option \"" + std::string(arg) + "\"";
+      return std::nullopt;
+    }
+  }
+  if (!o.screenshotFile.empty() && o.headless) {
+    error = "--screenshot needs the window; it cannot be used with --headless";
+    return std::nullopt;
+  }
+  return o;
+}

@@ -1,1 +1,120 @@
-int main() { return 0; }
+// The runner executable: parses the command line, loads the game scene and runs the frame
+// loop headless (simulated 1/60 s frames) until the requested frames or seconds are played.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "RunnerOptions.h"
+#include "engine/EngineTypes.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/PersistentDataFolder.h"
+#include "engine/platform/RandomSource.h"
+#include "game/GameTypes.h"
+#include "toolkit/ToolkitTypes.h"
+
+#ifndef RUNNER_DEFAULT_ASSETS
+#define RUNNER_DEFAULT_ASSETS "assets"
+#endif
+
+namespace {
+
+constexpr const char* kGameScene = "scenes/game.json";
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "runner: %s\n", message.c_str());
+  return 2;
+}
+
+/// Writes every log line as "LEVEL message", flushed at once so a crash keeps the log.
+class LogFile {
+ public:
+  bool Open(const std::string& path) {
+    out_.open(path, std::ios::out | std::ios::trunc);
+    if (!out_) return false;
+    handle_ = engine::Log::AddSink([this](const engine::LogEntry& e) {
+      out_ << engine::Log::LevelName(e.level) << ' ' << e.message << '\n';
+      out_.flush();
+    });
+    return true;
+  }
+  ~LogFile() {
+    if (handle_) engine::Log::RemoveSink(handle_);
+  }
+
+ private:
+  std::ofstream out_;
+  int handle_ = 0;
+};
+
+bool Finished(const RunnerOptions& o) {
+  if (engine::Application::QuitRequested()) return true;
+  if (o.frames && engine::Time::FrameCount() >= *o.frames) return true;
+  if (o.seconds && engine::Time::UnscaledTime() + 1e-6 >= *o.seconds) return true;
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::optional<RunnerOptions> parsed = ParseRunnerOptions(argc, argv, error);
+  if (!parsed) {
+    std::fprintf(stderr, "runner: %s\n%s", error.c_str(), RunnerUsage());
+    return 2;
+  }
+  const RunnerOptions& options = *parsed;
+  if (options.help) {
+    std::printf("%s", RunnerUsage());
+    return 0;
+  }
+  if (!options.headless) return Fail("the game window is not available yet; run with --headless");
+  if (!options.scriptFile.empty()) return Fail("--script is not available yet");
+  if (options.autoplay) return Fail("--autoplay is not available yet");
+  if (!options.traceFile.empty()) return Fail("--trace is not available yet");
+
+  LogFile logFile;
+  if (!options.logFile.empty() && !logFile.Open(options.logFile))
+    return Fail("cannot write the log file \"" + options.logFile + "\"");
+  // Headless runs keep stderr for warnings and errors; the log file gets every line.
+  engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+
+  if (!options.dataDir.empty()) {
+    if (!engine::Files::CreateDirectories(options.dataDir))
+      return Fail("cannot create the data folder \"" + options.dataDir + "\"");
+    engine::PersistentDataFolder::Set(options.dataDir);
+  }
+  if (options.seed) engine::RandomSource::FixSeed(*options.seed);
+  engine::Application::SetDevMode(options.dev);
+  engine::Application::SetPlaying(true);
+
+  const std::string assetsDir = options.assetsDir.empty() ? RUNNER_DEFAULT_ASSETS : options.assetsDir;
+  if (!std::filesystem::is_directory(assetsDir)) return Fail("no content folder at \"" + assetsDir + "\"");
+
+  engine::RegisterEngineTypes();
+  TAMRIK::PellorToolkit::RegisterToolkitTypes();
+  game::RegisterGameTypes();
+
+  engine::AssetDatabase database(assetsDir);
+  engine::AssetDatabase::SetMain(&database);
+  auto engineLoop = std::make_unique<engine::Engine>();
+  engine::Log::Info("Data folder: " + engine::PersistentDataFolder::Path());
+  if (!database.LoadScene(kGameScene, engineLoop->scene(), &error))
+    return Fail("cannot load the game scene: " + error);
+  engine::Log::Info(std::string("Scene loaded: ") + kGameScene);
+
+  while (!Finished(options)) engineLoop->Step(kHeadlessFrame);
+
+  const long long frames = static_cast<long long>(engine::Time::FrameCount());
+  engineLoop->Shutdown();
+  engineLoop.reset();
+  engine::Log::Info("Runner stopped after " + std::to_string(frames) + " frames");
+  return 0;
+}

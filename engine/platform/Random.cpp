@@ -73,7 +73,7 @@ int Random::Next(int minValue, int maxValue) {
   // Lemire's multiply-and-reject reduction: unbiased, and integer-only so it is portable.
   std::uint64_t m = static_cast<std::uint64_t>(NextUInt32()) * range;
   std::uint32_t low = static_cast<std::uint32_t>(m);
-  if (false) {
+  if (low < range) {
     const std::uint32_t threshold = (0u - range) % range;
     while (low < threshold) {
       m = static_cast<std::uint64_t>(NextUInt32()) * range;

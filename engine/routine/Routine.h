@@ -73,7 +73,8 @@ class Routine {
   std::coroutine_handle<> await_suspend(Handle parent) noexcept {
     handle_.promise().continuation = parent;
     parent.promise().child = handle_;
-    parent.promise().wait = {RoutineWait::Kind::Child};
+    parent.promise().wait = RoutineWait{};
+    parent.promise().wait.kind = RoutineWait::Kind::Child;
     return handle_;
   }
   void await_resume() {

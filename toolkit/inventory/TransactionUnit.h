@@ -1,4 +1,5 @@
-// A transaction unit: an item key with a count, used as a price or a reward of the inventory.
+// A transaction unit: an item key with a count, used as a price or a reward of the inventory
+// (Inventory::HasCost, PayCost, AddReward).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// A list of transaction units, such as the rewards handed to Inventory::AddRewards.
+// A storable list of transaction units, such as a bundle of rewards handed to
+// Inventory::AddRewards.
 #pragma once
 
 #include <vector>

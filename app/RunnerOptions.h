@@ -1,0 +1,30 @@
+// The runner command line: what to run (window or headless), for how long, with which data
+// folder, content, seed, log and development mode.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct RunnerOptions {
+  bool headless = false;
+  std::optional<std::int64_t> frames;
+  std::optional<double> seconds;
+  std::string dataDir;
+  std::string assetsDir;
+  std::optional<int> seed;
+  std::string scriptFile;
+  bool autoplay = false;
+  std::string logFile;
+  std::string traceFile;
+  std::string screenshotFile;
+  bool dev = false;
+  std::string lang;
+  bool help = false;
+};
+
+/// Parses argv; on a bad argument returns nothing and sets error to the reason.
+std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::string& error);
+
+/// The usage text printed by --help and after a bad argument.
+const char* RunnerUsage();

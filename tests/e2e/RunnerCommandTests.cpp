@@ -1,0 +1,82 @@
+// The runner command as a user runs it: headless runs, the log file, exit statuses and the
+// messages of bad arguments and unloadable content.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "RunnerProcess.h"
+
+using e2e::RunRunner;
+using testsupport::TempDir;
+
+namespace {
+
+/// A copy of the built-in content that a test may break.
+void CopyAssets(const TempDir& dir) {
+  std::filesystem::copy(RUNNER_ASSETS, dir.File("assets"), std::filesystem::copy_options::recursive);
+}
+
+}  // namespace
+
+TEST(RunnerCommand, HeadlessRunLoadsTheGameSceneAndStopsAfterTheFrames) {
+  TempDir dir;
+  const std::string log = dir.File("run.log");
+  auto r = RunRunner({"--headless", "--frames", "120", "--data-dir", dir.File("data"), "--log", log}, dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::string text = e2e::Slurp(log);
+  EXPECT_NE(text.find("INFO Scene loaded: scenes/game.json"), std::string::npos) << text;
+  EXPECT_NE(text.find("PoolsManager"), std::string::npos) << "the pool manager announces itself\n" << text;
+  EXPECT_NE(text.find("INFO Runner stopped after 120 frames"), std::string::npos) << text;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("data")));
+}
+
+TEST(RunnerCommand, SecondsCountSimulatedTime) {
+  TempDir dir;
+  const std::string log = dir.File("run.log");
+  auto r = RunRunner({"--headless", "--seconds", "2", "--data-dir", dir.File("data"), "--log", log}, dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(e2e::Slurp(log).find("Runner stopped after 120 frames"), std::string::npos);
+}
+
+struct BadArgs {
+  std::vector<std::string> args;
+  const char* message;
+};
+
+TEST(RunnerCommand, BadArgumentsExitWithStatusTwoAndAReason) {
+  const std::vector<BadArgs> cases = {
+      {{"--headless", "--frames", "many"}, "--frames expects a whole number"},
+      {{"--headless", "--frames"}, "--frames needs a value"},
+      {{"--headless", "--seconds", "-1"}, "--seconds expects a number"},
+      {{"--headless", "--seed", "12x"}, "--seed expects a 32-bit integer"},
+      {{"--headless", "--bogus"}, "unknown option \"--bogus\""},
+      {{"--headless", "--assets", "/nonexistent/folder"}, "no content folder"},
+      {{"--headless", "--screenshot", "x.png"}, "--screenshot needs the window"},
+  };
+  for (const BadArgs& c : cases) {
+    TempDir dir;
+    auto r = RunRunner(c.args, dir);
+    EXPECT_EQ(r.exitCode, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST(RunnerCommand, SceneWithAWrongFieldTypeExitsTwoNamingTheFileAndPath) {
+  TempDir dir;
+  CopyAssets(dir);
+  dir.Write("assets/scenes/game.json", R"({"objects": [{"name": "Toolkit", "components": [
+      {"$type": "PoolsManager", "preloadPrefabs": [{"prefab": "templates/Bullet.json", "preloadCount": "eight"}]}]}]})");
+  auto r = RunRunner({"--headless", "--frames", "10", "--assets", dir.File("assets"), "--data-dir", dir.File("data")}, dir);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("scenes/game.json: at /objects/0/components/0/preloadPrefabs/0/preloadCount: expected an integer"),
+            std::string::npos)
+      << r.err;
+}
+
+TEST(RunnerCommand, MissingSceneExitsTwo) {
+  TempDir dir;
+  dir.Write("assets/readme.txt", "empty content folder");
+  auto r = RunRunner({"--headless", "--frames", "1", "--assets", dir.File("assets")}, dir);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("cannot load the game scene: scenes/game.json"), std::string::npos) << r.err;
+}

@@ -1,0 +1,229 @@
+// Loading content: objects, refs by id and by path, nested templates with overrides, listener
+// checks, and the one clear error of a bad file with nothing half-loaded left behind.
+#include <gtest/gtest.h>
+
+#include "engine/EngineTypes.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Instantiate.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+struct Tuning : Asset {
+  float speed = 1;
+  std::vector<int> table;
+  template <class V>
+  void Fields(V& v) {
+    v("speed", speed);
+    v("table", table);
+  }
+};
+
+struct Waypoint {
+  Vec3 offset{0, 0, 0};
+  Ref<Transform> marker;
+  template <class V>
+  void Fields(V& v) {
+    v("offset", offset);
+    v("marker", marker);
+  }
+};
+
+struct Mover : Component {
+  float moveDuration = 1;
+  int lane = 0;
+  bool loop = false;
+  std::string label;
+  Quat turn = Quat::Identity();
+  Ref<Transform> target;
+  Ref<Mover> partner;
+  Ref<GameObject> prefab;
+  Ref<Tuning> tuning;
+  std::vector<Waypoint> waypoints;
+  EditorEvent<> onArrive;
+  int created = 0;
+  template <class V>
+  void Fields(V& v) {
+    v("moveDuration", moveDuration);
+    v("lane", lane);
+    v("loop", loop);
+    v("label", label);
+    v("turn", turn);
+    v("target", target);
+    v("partner", partner);
+    v("prefab", prefab);
+    v("tuning", tuning);
+    v("waypoints", waypoints);
+    v("onArrive", onArrive);
+  }
+  void Arrive() { ++lane; }
+  void OnCreated() override { ++created; }
+};
+
+class AssetLoading : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterEngineTypes();
+    TypeRegistry::Register<Mover>("Mover");
+    TypeRegistry::Register<Tuning>("Tuning");
+    if (!TypeOf<Mover>().FindMethod("Arrive")) RegisterMethod<Mover>("Arrive", &Mover::Arrive);
+    dir.Write("defs/tuning.json", R"({"$type": "Tuning", "speed": 4.5, "table": [1, 2, 3]})");
+    dir.Write("templates/saw.json", R"({
+      "name": "Saw", "id": "root",
+      "components": [{"$type": "Mover", "$id": "blade", "moveDuration": 2, "target": "#tip"}],
+      "children": [{"name": "Tip", "id": "tip", "transform": {"position": [0, 1, 0]}}]
+    })");
+  }
+
+  std::string LoadSceneError(const std::string& text) {
+    dir.Write("scenes/bad.json", text);
+    std::string error;
+    EXPECT_FALSE(db.LoadScene("scenes/bad.json", engine.scene(), &error));
+    EXPECT_EQ(engine.scene().ObjectCount(), 0u) << "nothing half-loaded stays in the scene";
+    return error;
+  }
+
+  testsupport::TempDir dir;
+  Engine engine;
+  AssetDatabase db{dir.Path()};
+};
+
+}  // namespace
+
+TEST_F(AssetLoading, SceneWithRefsTemplatesOverridesAndListeners) {
+  dir.Write("scenes/level.json", R"({"objects": [
+    {"name": "Runner", "id": "runner", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
+     "components": [{"$type": "Mover", "$id": "runnerMover", "lane": 2, "loop": true, "label": "hero",
+                     "turn": [0, 0, 0, 1], "partner": "#sawA/blade", "prefab": "templates/saw.json",
+                     "tuning": "defs/tuning.json",
+                     "waypoints": [{"offset": [0, 0, 1], "marker": "#runner"}],
+                     "onArrive": {"calls": [{"target": "#sawA/blade", "method": "Arrive"},
+                                            {"target": "#flag", "method": "SetActive", "argument": false}]}}]},
+    {"$template": "templates/saw.json", "id": "sawA", "name": "SawA", "transform": {"position": [0, 0, 10]},
+     "overrides": {"blade": {"moveDuration": 0.5}}},
+    {"name": "Flag", "id": "flag", "active": true}
+  ]})");
+  std::string error;
+  ASSERT_TRUE(db.LoadScene("scenes/level.json", engine.scene(), &error)) << error;
+
+  GameObject* runner = engine.scene().Find("Runner");
+  GameObject* saw = engine.scene().Find("SawA");
+  ASSERT_TRUE(runner && saw);
+  auto* m = runner->GetComponent<Mover>();
+  auto* blade = saw->GetComponent<Mover>();
+  EXPECT_EQ(m->lane, 2);
+  EXPECT_TRUE(m->loop);
+  EXPECT_EQ(m->label, "hero");
+  EXPECT_EQ(m->created, 1) << "lifecycle ran once the scene was complete";
+  EXPECT_EQ(runner->transform().position(), (Vec3{1, 2, 3}));
+  EXPECT_NEAR(runner->transform().forward().x, 1.0f, 1e-5f);
+  EXPECT_EQ(m->partner.Get(), blade);
+  ASSERT_TRUE(m->tuning);
+  EXPECT_FLOAT_EQ(m->tuning->speed, 4.5f);
+  EXPECT_EQ(m->tuning->table, (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(m->waypoints.size(), 1u);
+  EXPECT_EQ(m->waypoints[0].marker.Get(), &runner->transform()) << "an object id fills a Transform ref";
+
+  // The nested instance: its own refs point into the instance, the override applied, and the
+  // template itself stays untouched in the template scene.
+  EXPECT_FLOAT_EQ(blade->moveDuration, 0.5f);
+  EXPECT_EQ(blade->target.Get(), saw->transform().Find("Tip"));
+  EXPECT_EQ(saw->transform().position(), (Vec3{0, 0, 10}));
+  auto* tmpl = db.Load<Mover>("templates/saw.json");
+  ASSERT_TRUE(tmpl);
+  EXPECT_FLOAT_EQ(tmpl->moveDuration, 2.0f);
+  EXPECT_FALSE(tmpl->gameObject().activeInHierarchy());
+  EXPECT_EQ(m->prefab.Get(), &tmpl->gameObject());
+
+  m->onArrive.Invoke();
+  EXPECT_EQ(blade->lane, 1);
+  EXPECT_FALSE(engine.scene().Find("Flag")->activeSelf());
+
+  // A template cloned into the scene runs its lifecycle; the template does not.
+  GameObject& copy = Instantiate(*m->prefab);
+  EXPECT_EQ(copy.GetComponent<Mover>()->created, 1);
+  EXPECT_EQ(tmpl->created, 0);
+}
+
+struct LoadErrorCase {
+  const char* name;
+  const char* scene;
+  const char* expectedPath;
+  const char* expectedProblem;
+};
+
+class LoadErrors : public AssetLoading, public ::testing::WithParamInterface<LoadErrorCase> {};
+
+TEST_P(LoadErrors, NameTheFileThePathAndWhatWasExpected) {
+  const LoadErrorCase& c = GetParam();
+  std::string error = LoadSceneError(c.scene);
+  EXPECT_NE(error.find("scenes/bad.json: at "), std::string::npos) << error;
+  EXPECT_NE(error.find(c.expectedPath), std::string::npos) << error;
+  EXPECT_NE(error.find(c.expectedProblem), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadErrors,
+    ::testing::Values(
+        LoadErrorCase{"UnknownType", R"({"objects": [{"name": "A", "components": [{"$type": "Nope"}]}]})",
+                      "/objects/0/components/0/$type", "unknown type \"Nope\""},
+        LoadErrorCase{"UnknownField", R"({"objects": [{"components": [{"$type": "Mover", "speeed": 1}]}]})",
+                      "/objects/0/components/0/speeed", "unknown field \"speeed\""},
+        LoadErrorCase{"WrongType",
+                      R"({"objects": [{}, {"children": [{"components": [{"$type": "Mover", "moveDuration": "fast"}]}]}]})",
+                      "/objects/1/children/0/components/0/moveDuration", "expected a number, found the string \"fast\""},
+        LoadErrorCase{"IntegerExpected", R"({"objects": [{"components": [{"$type": "Mover", "lane": 1.5}]}]})",
+                      "/objects/0/components/0/lane", "expected an integer"},
+        LoadErrorCase{"DanglingRef", R"({"objects": [{"components": [{"$type": "Mover", "target": "#ghost"}]}]})",
+                      "/objects/0/components/0/target", "dangling reference \"#ghost\""},
+        LoadErrorCase{"RefOfWrongType",
+                      R"({"objects": [{"id": "a"}, {"components": [{"$type": "Mover", "partner": "#a"}]}]})",
+                      "/objects/1/components/0/partner", "expected a reference to a Mover"},
+        LoadErrorCase{"MissingAsset",
+                      R"({"objects": [{"components": [{"$type": "Mover", "tuning": "defs/none.json"}]}]})",
+                      "/objects/0/components/0/tuning", "cannot read the referenced file \"defs/none.json\""},
+        LoadErrorCase{"PathOutsideAssets",
+                      R"({"objects": [{"components": [{"$type": "Mover", "tuning": "../secret.json"}]}]})",
+                      "/objects/0/components/0/tuning", "expected a path inside the assets folder"},
+        LoadErrorCase{"BadOverride", R"({"objects": [{"$template": "templates/saw.json", "overrides": {"nope": {}}}]})",
+                      "/objects/0/overrides/nope", "has no component with the id \"nope\""},
+        LoadErrorCase{"UnknownListenerMethod",
+                      R"({"objects": [{"id": "a", "components": [{"$type": "Mover",
+                         "onArrive": {"calls": [{"target": "#a", "method": "Fly"}]}}]}]})",
+                      "/", "unknown method \"Fly\""},
+        LoadErrorCase{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "/objects/1/id",
+                      "duplicate id \"a\""},
+        LoadErrorCase{"MalformedJson", R"({"objects": [)", "scenes/bad.json: at /", "malformed JSON"}),
+    [](const ::testing::TestParamInfo<LoadErrorCase>& param) { return std::string(param.param.name); });
+
+TEST_F(AssetLoading, AFailedLoadKeepsNoHalfLoadedTemplate) {
+  dir.Write("templates/broken.json", R"({"name": "Broken", "components": [{"$type": "Mover", "lane": "x"}]})");
+  std::string error;
+  EXPECT_EQ(db.Load("templates/broken.json", &error), nullptr);
+  EXPECT_NE(error.find("templates/broken.json: at /components/0/lane"), std::string::npos) << error;
+  EXPECT_EQ(db.LoadedCount(), 0u);
+  EXPECT_EQ(db.Templates().ObjectCount(), 0u);
+
+  // A good file that references the broken one fails as a whole, and leaves nothing either.
+  dir.Write("templates/user.json", R"({"name": "User", "children": [{"$template": "templates/saw.json"},
+                                      {"$template": "templates/broken.json"}]})");
+  EXPECT_EQ(db.Load("templates/user.json", &error), nullptr);
+  EXPECT_NE(error.find("templates/broken.json"), std::string::npos) << error;
+  EXPECT_EQ(db.LoadedCount(), 0u);
+  EXPECT_EQ(db.Templates().ObjectCount(), 0u);
+}
+
+TEST_F(AssetLoading, DefinitionAssetsAreSharedAndTyped) {
+  Tuning* a = db.Load<Tuning>("defs/tuning.json");
+  Tuning* b = db.Load<Tuning>("./defs//tuning.json");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, b) << "one instance per file";
+  EXPECT_EQ(a->Name(), "tuning");
+  std::string error;
+  EXPECT_EQ(db.Load<Mover>("defs/tuning.json", &error), nullptr);
+  EXPECT_FALSE(error.empty());
+}

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the game. Arguments go to the runner (see README).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh >/dev/null
+exec build/app/runner "$@"
