@@ -1,7 +1,9 @@
 // The engine's registered types.
 #include "engine/EngineTypes.h"
 
+#include "engine/anim/AnimationTypes.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/events/EditorEvent.h"
 
@@ -14,6 +16,8 @@ void RegisterEngineTypes() {
   TypeDescriptor& go = TypeOf<GameObject>();
   go.name = "GameObject";
   RegisterMethod<GameObject>("SetActive", &GameObject::SetActive);
+  RegisterPhysicsTypes();
+  RegisterAnimationTypes();
 }
 
 }  // namespace engine

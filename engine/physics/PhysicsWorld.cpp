@@ -1,0 +1,398 @@
+// The physics world: one Bullet collision object per registered collider, the overlap pass
+// that turns touching pairs into begin-touch calls, and the ray and sphere queries.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cassert>
+#include <random>
+#include <variant>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderShape.h"
+
+namespace engine {
+namespace {
+
+// Degenerate (zero-sized) Bullet shapes give undefined contact normals; a zero scale still
+// leaves a volume too small to matter.
+constexpr float kMinDimension = 1e-4f;
+// Keeps the box's rounded-corner margin small against thin boxes.
+constexpr float kBoxMarginShare = 0.2f;
+constexpr float kRayLengthLimit = 1e6f;
+
+btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btTransform ToBullet(Vec3 position, Quat rotation) {
+  return btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBullet(position));
+}
+
+// Order-free key of a pair of body serials.
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Body {
+  Collider* collider = nullptr;
+  // Never reused: a collider that leaves and joins again is a new body, so a contact it had
+  // before leaving counts as new.
+  std::uint32_t serial = 0;
+  btCollisionObject object;
+  // Held in place so that resizing a shape never allocates.
+  std::variant<std::monostate, btBoxShape, btSphereShape, btCapsuleShape, btCapsuleShapeX, btCapsuleShapeZ> shape;
+  ColliderShape scaledShape;
+  bool inWorld = false;  // placed once by a sync
+  bool moving = false;
+};
+
+// What a sync compares every step, kept apart from the Bullet state in one flat array: with
+// thousands of static colliders the check that nothing moved is most of the step's cost.
+// Transforms send no change notice, hence the copies of what the collision world was given.
+struct PhysicsWorld::Slot {
+  const Transform* transform = nullptr;
+  Collider* collider = nullptr;
+  Matrix4x4 matrix;
+  Vec3 center;
+  ColliderShape localShape;
+  bool placed = false;
+  std::unique_ptr<Body> body;
+};
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+
+  std::vector<Slot> slots;
+  std::uint32_t nextSerial = 1;
+  std::size_t movingCount = 0;
+
+  struct Touch {
+    std::uint64_t key;
+    Collider* a;
+    Collider* b;
+  };
+  struct Begin {
+    Ref<Collider> a;
+    Ref<Collider> b;
+  };
+  // Reused every step so that a step with nothing entering or leaving does not allocate.
+  std::vector<Touch> touching;          // this step's touching trigger pairs, sorted by key
+  std::vector<std::uint64_t> previous;  // last step's, sorted
+  std::vector<Begin> begins;
+  std::vector<ObjectHandle> dispatchTargets;
+  std::vector<std::size_t> joining;
+  std::minstd_rand shuffler{12345};
+
+  btSphereShape querySphere{1.0f};
+  btCollisionObject queryObject;
+
+  Impl() {
+    world.setForceUpdateAllAabbs(false);
+    // Moving colliders are kinematic and so are static ones: Bullet would print a warning the
+    // first time two such objects are tested, which is exactly how this world works.
+    dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() |
+                                  btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
+    queryObject.setCollisionShape(&querySphere);
+  }
+
+  static Body& BodyOf(const btCollisionObject* object) { return *static_cast<Body*>(object->getUserPointer()); }
+
+  void BuildShape(Body& b, const ColliderShape& s) {
+    btCollisionShape* shape = nullptr;
+    switch (s.kind) {
+      case ColliderShapeKind::Box: {
+        const btVector3 half(std::max(s.halfExtents.x, kMinDimension), std::max(s.halfExtents.y, kMinDimension),
+                             std::max(s.halfExtents.z, kMinDimension));
+        auto& box = b.shape.emplace<btBoxShape>(half);
+        box.setMargin(std::min(box.getMargin(), half[half.minAxis()] * kBoxMarginShare));
+        shape = &box;
+        break;
+      }
+      case ColliderShapeKind::Sphere:
+        shape = &b.shape.emplace<btSphereShape>(std::max(s.radius, kMinDimension));
+        break;
+      case ColliderShapeKind::Capsule: {
+        const float radius = std::max(s.radius, kMinDimension);
+        const float segment = 2.0f * s.CapsuleHalfSegment();
+        if (s.direction == 0) shape = &b.shape.emplace<btCapsuleShapeX>(radius, segment);
+        else if (s.direction == 2) shape = &b.shape.emplace<btCapsuleShapeZ>(radius, segment);
+        else shape = &b.shape.emplace<btCapsuleShape>(radius, segment);
+        break;
+      }
+    }
+    b.object.setCollisionShape(shape);
+  }
+
+  void Insert(Body& b) {
+    int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    int group = btBroadphaseProxy::StaticFilter;
+    int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+    if (b.moving) {
+      flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+      group = btBroadphaseProxy::KinematicFilter;
+      mask = btBroadphaseProxy::AllFilter;
+      b.object.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+      flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    b.object.setCollisionFlags(flags);
+    world.addCollisionObject(&b.object, group, mask);
+  }
+
+  void SyncSlot(Slot& slot, const Matrix4x4& m, const ColliderShape& local) {
+    Body& b = *slot.body;
+    const Collider& c = *slot.collider;
+    const bool poseChanged = !slot.placed || m != slot.matrix || c.center != slot.center;
+    slot.matrix = m;
+    slot.center = c.center;
+    slot.localShape = local;
+    slot.placed = true;
+    const ColliderShape scaled = local.Scaled(slot.transform->lossyScale());
+    if (!b.inWorld || !(scaled == b.scaledShape)) {
+      BuildShape(b, scaled);
+      b.scaledShape = scaled;
+    }
+    b.object.setWorldTransform(ToBullet(m.MultiplyPoint3x4(c.center), slot.transform->rotation()));
+    if (!b.inWorld) {
+      Insert(b);
+      b.inWorld = true;
+    } else if (poseChanged && !b.moving) {
+      // The group of a broadphase proxy is fixed at creation, hence the re-insertion.
+      world.removeCollisionObject(&b.object);
+      b.moving = true;
+      slot.collider->moved_ = true;
+      ++movingCount;
+      Insert(b);
+    } else {
+      world.updateSingleAabb(&b.object);
+    }
+  }
+
+  void Sync() {
+    joining.clear();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      Slot& slot = slots[i];
+      if (!slot.placed) {
+        joining.push_back(i);
+        continue;
+      }
+      const Matrix4x4& m = slot.transform->localToWorldMatrix();
+      const ColliderShape local = slot.collider->LocalShape();
+      if (m == slot.matrix && slot.collider->center == slot.center && local == slot.localShape) continue;
+      SyncSlot(slot, m, local);
+    }
+    // Bullet's tree inserts each volume next to its nearest neighbour, so a level's pieces
+    // added in their order along the track grow a tree as deep as the level is long and make
+    // loading quadratic. A fixed shuffle keeps it shallow and the result reproducible.
+    if (joining.size() > 1) std::shuffle(joining.begin(), joining.end(), shuffler);
+    for (std::size_t i : joining) {
+      Slot& slot = slots[i];
+      SyncSlot(slot, slot.transform->localToWorldMatrix(), slot.collider->LocalShape());
+    }
+  }
+
+  // Broadphase and narrow phase; leaves every manifold empty for the next step.
+  void Collide(bool collectTouches) {
+    world.computeOverlappingPairs();
+    dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), world.getDispatchInfo(), &dispatcher);
+    if (collectTouches) touching.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+      btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+      bool touches = false;
+      for (int j = 0; j < manifold->getNumContacts() && !touches; ++j)
+        touches = manifold->getContactPoint(j).getDistance() <= 0;
+      // Points kept from earlier steps would report a separation late.
+      manifold->clearManifold();
+      if (!touches || !collectTouches) continue;
+      const Body& b0 = BodyOf(manifold->getBody0());
+      const Body& b1 = BodyOf(manifold->getBody1());
+      if (!b0.collider->isTrigger && !b1.collider->isTrigger) continue;
+      const bool firstIs0 = b0.serial < b1.serial;
+      touching.push_back({PairKey(b0.serial, b1.serial), firstIs0 ? b0.collider : b1.collider,
+                          firstIs0 ? b1.collider : b0.collider});
+    }
+  }
+
+  void FindBegins() {
+    std::sort(touching.begin(), touching.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    touching.erase(std::unique(touching.begin(), touching.end(),
+                               [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+                   touching.end());
+    begins.clear();
+    auto before = previous.begin();
+    for (const Touch& t : touching) {
+      while (before != previous.end() && *before < t.key) ++before;
+      if (before == previous.end() || *before != t.key) begins.push_back({Ref<Collider>(t.a), Ref<Collider>(t.b)});
+    }
+    previous.clear();
+    for (const Touch& t : touching) previous.push_back(t.key);
+  }
+
+  // Tells every live component of self's object that self started touching other, checking
+  // before each call that both colliders still exist (a callback may have destroyed either).
+  void DispatchTo(const Ref<Collider>& self, const Ref<Collider>& other) {
+    Collider* s = self.Get();
+    if (!s || !other) return;
+    // Handles, not pointers: a callback may add or destroy components of this object.
+    dispatchTargets.clear();
+    for (const auto& component : s->gameObject().components()) dispatchTargets.push_back(component->Handle());
+    for (ObjectHandle handle : dispatchTargets) {
+      Collider* o = other.Get();
+      if (!self || !o) return;
+      auto* component = static_cast<Component*>(Object::Resolve(handle));
+      if (component && component->IsActiveAndEnabled()) ComponentCalls::TriggerEntered(*component, *o);
+    }
+  }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Colliders normally left with their objects already; any still here stop referring to us.
+  for (Slot& slot : impl_->slots) {
+    if (slot.body->inWorld) impl_->world.removeCollisionObject(&slot.body->object);
+    slot.collider->world_ = nullptr;
+    slot.collider->bodyIndex_ = -1;
+  }
+  impl_->slots.clear();
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+  assert(!collider.world_ && "collider is already registered");
+  auto body = std::make_unique<Body>();
+  body->collider = &collider;
+  body->serial = impl_->nextSerial++;
+  body->object.setUserPointer(body.get());
+  // A collider that moved before (a pooled bullet coming back) is still a moving one.
+  body->moving = collider.moved_;
+  if (body->moving) ++impl_->movingCount;
+  collider.world_ = this;
+  collider.bodyIndex_ = static_cast<int>(impl_->slots.size());
+  Slot slot;
+  slot.transform = &collider.transform();
+  slot.collider = &collider;
+  slot.body = std::move(body);
+  impl_->slots.push_back(std::move(slot));
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+  assert(collider.world_ == this && collider.bodyIndex_ >= 0 && "collider is not registered here");
+  auto& slots = impl_->slots;
+  const auto index = static_cast<std::size_t>(collider.bodyIndex_);
+  Body& b = *slots[index].body;
+  if (b.inWorld) impl_->world.removeCollisionObject(&b.object);
+  if (b.moving) --impl_->movingCount;
+  if (index + 1 != slots.size()) {
+    std::swap(slots[index], slots.back());
+    slots[index].collider->bodyIndex_ = static_cast<int>(index);
+  }
+  slots.pop_back();
+  collider.world_ = nullptr;
+  collider.bodyIndex_ = -1;
+}
+
+void PhysicsWorld::Sync() { impl_->Sync(); }
+void PhysicsWorld::SyncTransforms() { Sync(); }
+
+void PhysicsWorld::Detect() {
+  impl_->Collide(true);
+  impl_->FindBegins();
+}
+
+void PhysicsWorld::Dispatch() {
+  struct Guard {
+    bool& flag;
+    ~Guard() { flag = false; }
+  } guard{dispatching_};
+  dispatching_ = true;
+  auto& begins = impl_->begins;
+  // Callbacks cannot run an overlap pass (asserted), so begins stays as gathered.
+  for (const auto& pair : begins) {
+    impl_->DispatchTo(pair.a, pair.b);
+    impl_->DispatchTo(pair.b, pair.a);
+  }
+  begins.clear();
+}
+
+void PhysicsWorld::OnPhysicsStep(Scene&) {
+  assert(!dispatching_ && "an overlap pass cannot run inside a trigger callback");
+  if (dispatching_) return;
+  Sync();
+  Detect();
+  Dispatch();
+}
+
+void PhysicsWorld::Prewarm(int steps) {
+  assert(!dispatching_ && "an overlap pass cannot run inside a trigger callback");
+  if (dispatching_) return;
+  for (int i = 0; i < steps; ++i) {
+    Sync();
+    impl_->Collide(false);
+  }
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers) {
+  const float length = direction.Magnitude();
+  if (!(length > 1e-6f) || !(maxDistance > 0)) return false;
+  if (autoSync_) Sync();
+  const float distance = std::min(maxDistance, kRayLengthLimit);
+  const btVector3 from = ToBullet(origin);
+  const btVector3 to = ToBullet(origin + direction * (distance / length));
+
+  struct Callback : btCollisionWorld::ClosestRayResultCallback {
+    bool triggers;
+    Callback(const btVector3& a, const btVector3& b, bool t) : ClosestRayResultCallback(a, b), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+      return triggers || !Impl::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)).collider->isTrigger;
+    }
+  } callback(from, to, hitTriggers);
+  impl_->world.rayTest(from, to, callback);
+  if (!callback.hasHit()) return false;
+  hit.collider = Impl::BodyOf(callback.m_collisionObject).collider;
+  hit.point = FromBullet(callback.m_hitPointWorld);
+  hit.normal = FromBullet(callback.m_hitNormalWorld).Normalized();
+  hit.distance = callback.m_closestHitFraction * distance;
+  return true;
+}
+
+void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out) {
+  out.clear();
+  if (!(radius >= 0)) return;
+  if (autoSync_) Sync();
+  impl_->querySphere.setUnscaledRadius(std::max(radius, kMinDimension));
+  impl_->queryObject.setWorldTransform(ToBullet(centre, Quat::Identity()));
+
+  struct Callback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* query;
+    std::vector<Collider*>* found;
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+      if (point.getDistance() > 0) return 0;
+      const btCollisionObject* other = w0->getCollisionObject() == query ? w1->getCollisionObject()
+                                                                         : w0->getCollisionObject();
+      Collider* c = Impl::BodyOf(other).collider;
+      if (std::find(found->begin(), found->end(), c) == found->end()) found->push_back(c);
+      return 0;
+    }
+  } callback;
+  callback.query = &impl_->queryObject;
+  callback.found = &out;
+  impl_->world.contactTest(&impl_->queryObject, callback);
+}
+
+std::size_t PhysicsWorld::ColliderCount() const { return impl_->slots.size(); }
+std::size_t PhysicsWorld::MovingColliderCount() const { return impl_->movingCount; }
+
+}  // namespace engine

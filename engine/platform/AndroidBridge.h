@@ -1,0 +1,63 @@
+// The bridge to Android classes: the vibrator service, its effects and the API level, as the
+// game's device services call them. JNI on Android, a host implementation elsewhere.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+/// One argument of a VibrationEffect factory call: Java long, int, long[] or int[].
+using AndroidEffectArgument =
+    std::variant<std::int64_t, std::int32_t, std::vector<std::int64_t>, std::vector<std::int32_t>>;
+
+/// Main thread only. Calls are synchronous. Implementations never throw: a call that cannot
+/// be made is logged and dropped, and queries answer with their fallback value.
+class AndroidBridge {
+ public:
+  virtual ~AndroidBridge() = default;
+
+  /// android.os.Build.VERSION.SDK_INT, or -1 when it cannot be read (callers then use the
+  /// calls that exist on every level).
+  virtual int GetApiLevel() = 0;
+  /// android.os.VibrationEffect.DEFAULT_AMPLITUDE (-1 on Android), or -1 when unreadable.
+  virtual int GetDefaultAmplitude() = 0;
+  /// Vibrator.hasVibrator(); false when unknown.
+  virtual bool HasVibrator() = 0;
+  /// Vibrator.hasAmplitudeControl(); only exists from API level 26 on, false when unknown.
+  virtual bool HasAmplitudeControl() = 0;
+
+  /// Vibrator.vibrate(long): the call of every API level, with no amplitude.
+  virtual void Vibrate(std::int64_t milliseconds) = 0;
+  /// Vibrator.vibrate(long[], int): pattern of off/on durations; repeat is the index to loop
+  /// from, or -1 to play once.
+  virtual void Vibrate(const std::vector<std::int64_t>& pattern, int repeat) = 0;
+  /// Vibrator.vibrate(VibrationEffect.createOneShot(milliseconds, amplitude)); API level 26 on.
+  /// amplitude is 1..255, or the default amplitude.
+  virtual void VibrateOneShot(std::int64_t milliseconds, int amplitude) = 0;
+  /// Vibrator.vibrate(VibrationEffect.<factory>(arguments...)) for any static factory of the
+  /// effect class (createWaveform, createPredefined, ...); API level 26 on.
+  virtual void VibrateEffect(const std::string& factory, const std::vector<AndroidEffectArgument>& arguments) = 0;
+  /// Vibrator.cancel().
+  virtual void Cancel() = 0;
+
+  /// The bridge the program uses, or null before the program installed one.
+  static AndroidBridge* Current() { return current_; }
+  /// Installs the bridge (null removes it). The caller keeps ownership and must keep it alive
+  /// while it is current.
+  static void SetCurrent(AndroidBridge* bridge) {
+    current_ = bridge;
+    ++generation_;
+  }
+  /// Changes at every SetCurrent, so callers that cache answers of the bridge can tell that
+  /// they came from another one.
+  static std::uint64_t Generation() { return generation_; }
+
+ private:
+  static inline AndroidBridge* current_ = nullptr;
+  static inline std::uint64_t generation_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// The queue of debug lines.
+#include "engine/render/Debug.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+std::vector<DebugLine>& Queue() {
+  static std::vector<DebugLine> lines;
+  return lines;
+}
+}  // namespace
+
+void Debug::DrawLine(Vec3 from, Vec3 to, Color color, float duration) {
+  if (!Application::IsDevMode()) return;
+  Queue().push_back({from, to, color, Time::time() + (duration > 0 ? duration : 0)});
+}
+
+const std::vector<DebugLine>& Debug::Lines() { return Queue(); }
+
+void Debug::ExpireLines(float now) {
+  auto& q = Queue();
+  q.erase(std::remove_if(q.begin(), q.end(), [&](const DebugLine& l) { return l.until <= now; }), q.end());
+}
+
+void Debug::ClearLines() { Queue().clear(); }
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// Light: the scene's directional light (sun): colour and intensity, shining along its
+// object's forward axis.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+
+enum class LightType { Directional };
+
+class Light final : public Component {
+ public:
+  ~Light() override;
+  LightType type = LightType::Directional;
+  Color color = Color::White();
+  float intensity = 1;
+
+  template <class V>
+  void Fields(V& v) {
+    v("type", type);
+    v("color", color);
+    v("intensity", intensity);
+  }
+
+  /// The light that lit materials use: the first enabled one; null when none (they are then
+  /// lit by the ambient colour alone).
+  static Light* Active();
+
+ protected:
+  void OnEnabled() override;
+  void OnDisabled() override;
+
+ private:
+  void Unlist();
+  bool listed_ = false;
+};
+
+}  // namespace engine

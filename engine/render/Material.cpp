@@ -1,0 +1,24 @@
+// Materials made in code: creation and copies.
+#include "engine/render/Material.h"
+
+#include "engine/core/TypeDescriptor.h"
+
+namespace engine {
+
+std::unique_ptr<Material> Material::Create(Color color, std::string name) {
+  auto m = std::make_unique<Material>();
+  m->SetType(&TypeOf<Material>());
+  m->SetName(std::move(name));
+  m->color = color;
+  return m;
+}
+
+std::unique_ptr<Material> Material::Clone() const {
+  auto m = std::make_unique<Material>();
+  m->SetType(&TypeOf<Material>());
+  TypeOf<Material>().copyFields(*m, *this);
+  m->SetName(Name() + " (Instance)");
+  return m;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// Mesh selection for a mesh filter and the check of content primitive names.
+#include "engine/render/MeshFilter.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+void PrimitiveShape::OnAfterLoad() {
+  if (!shape.empty() && !Mesh::ParsePrimitive(shape))
+    throw std::invalid_argument("unknown primitive shape \"" + shape +
+                                "\" (expected Box, Plane, Cylinder, Sphere or Capsule)");
+}
+
+const Mesh* PrimitiveShape::Resolve() const {
+  if (shape.empty()) return nullptr;
+  if (cached_ && shape == cachedShape_ && size == cachedSize_) return cached_;
+  const auto type = Mesh::ParsePrimitive(shape);
+  cached_ = type ? Mesh::SharedPrimitive(*type, size) : nullptr;
+  cachedShape_ = shape;
+  cachedSize_ = size;
+  return cached_;
+}
+
+const Mesh* MeshFilter::sharedMesh() const {
+  if (owned_) return owned_.get();
+  if (const Mesh* m = mesh.Get()) return m;
+  return primitive.Resolve();
+}
+
+void MeshFilter::SetOwnedMesh(std::unique_ptr<Mesh> owned) { owned_ = std::move(owned); }
+
+Mesh* MeshFilter::InstanceMesh() {
+  if (owned_) return owned_.get();
+  const Mesh* shown = sharedMesh();
+  if (!shown) return nullptr;
+  owned_ = shown->Clone();
+  return owned_.get();
+}
+
+}  // namespace engine

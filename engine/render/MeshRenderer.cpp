@@ -1,0 +1,21 @@
+// Mesh renderer geometry: the filter's mesh at the object's placement.
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+bool MeshRenderer::PrepareGeometry(const ViewInfo&, RenderGeometry& out) {
+  MeshFilter* filter = filter_.Get();
+  if (!filter) {
+    filter = GetComponent<MeshFilter>();
+    filter_ = filter;
+    if (!filter) return false;
+  }
+  out.mesh = filter->sharedMesh();
+  if (!out.mesh || out.mesh->indices().empty()) return false;
+  out.model = transform().localToWorldMatrix();
+  return true;
+}
+
+}  // namespace engine

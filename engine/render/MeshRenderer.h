@@ -1,0 +1,24 @@
+// MeshRenderer: draws the mesh of the MeshFilter on the same object with its materials.
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class MeshRenderer final : public Renderer {
+ public:
+  template <class V>
+  void Fields(V& v) {
+    Renderer::Fields(v);
+  }
+
+  /// Nothing is drawn without a MeshFilter (or with one that shows no mesh).
+  bool PrepareGeometry(const ViewInfo& view, RenderGeometry& out) override;
+
+ private:
+  Ref<MeshFilter> filter_;  // looked up again whenever it is gone
+};
+
+}  // namespace engine

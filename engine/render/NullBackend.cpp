@@ -1,0 +1,40 @@
+// Recording of the views a headless frame would draw.
+#include "engine/render/NullBackend.h"
+
+namespace engine {
+
+void NullBackend::BeginFrame(int width, int height) {
+  current_.width = width;
+  current_.height = height;
+  current_.drawCalls = 0;
+  current_.views.clear();
+}
+
+void NullBackend::DrawView(const RenderView& view) {
+  ViewRecord& r = current_.views.emplace_back();
+  r.camera = view.camera;
+  r.clearFlags = view.clearFlags;
+  r.backgroundColor = view.backgroundColor;
+  r.skyTopColor = view.skyTopColor;
+  r.skyBottomColor = view.skyBottomColor;
+  r.lighting = view.lighting;
+  r.lines = view.lines;
+  r.draws.reserve(view.items.size());
+  for (std::size_t b = 0; b < view.batches.size(); ++b) {
+    const DrawBatch& batch = view.batches[b];
+    for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+      const DrawItem& item = view.items[i];
+      r.draws.push_back({item.renderer, item.mesh, item.material, static_cast<int>(b), item.transparent});
+    }
+  }
+  r.batchCount = static_cast<int>(view.batches.size());
+  r.drawCalls = DrawCallsFor(view);
+  current_.drawCalls += r.drawCalls;
+}
+
+void NullBackend::EndFrame() {
+  std::swap(last_, current_);
+  ++frames_;
+}
+
+}  // namespace engine

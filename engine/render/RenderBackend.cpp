@@ -1,0 +1,13 @@
+// The draw-call count shared by the backends and the tools that predict it.
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+int DrawCallsFor(const RenderView& view) {
+  int calls = static_cast<int>(view.batches.size());
+  if (view.clearFlags == CameraClearFlags::SkyGradient) ++calls;
+  if (!view.lines.empty()) ++calls;
+  return calls;
+}
+
+}  // namespace engine

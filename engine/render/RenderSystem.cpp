@@ -1,0 +1,185 @@
+// Gathering, culling, sorting and batching of the scene's renderers for each camera.
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+Frustum Frustum::FromMatrix(const Matrix4x4& m) {
+  // Each clip-space bound -w <= x, y, z <= w is a plane of the rows of the matrix.
+  const auto r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
+  Frustum f;
+  for (int k = 0; k < 4; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    f.planes[0][i] = r3[i] + r0[i];
+    f.planes[1][i] = r3[i] - r0[i];
+    f.planes[2][i] = r3[i] + r1[i];
+    f.planes[3][i] = r3[i] - r1[i];
+    f.planes[4][i] = r3[i] + r2[i];
+    f.planes[5][i] = r3[i] - r2[i];
+  }
+  return f;
+}
+
+bool Frustum::Intersects(const Bounds& box) const {
+  for (const auto& p : planes) {
+    const float centre = p[0] * box.center.x + p[1] * box.center.y + p[2] * box.center.z + p[3];
+    const float reach =
+        std::fabs(p[0]) * box.extents.x + std::fabs(p[1]) * box.extents.y + std::fabs(p[2]) * box.extents.z;
+    if (centre + reach < 0) return false;
+  }
+  return true;
+}
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
+  if (!backend_) backend_ = std::make_unique<NullBackend>();
+}
+
+void RenderSystem::OnRender(Scene& scene) {
+  stats_ = {};
+  cameras_.clear();
+  for (Camera* c : Camera::AllCameras())
+    if (&c->gameObject().scene() == &scene) cameras_.push_back(c);
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+  backend_->BeginFrame(Screen::width(), Screen::height());
+  for (std::size_t i = 0; i < cameras_.size(); ++i) {
+    BuildView(*cameras_[i], scene, view_);
+    // Lines go over everything, so with the last camera.
+    if (i + 1 == cameras_.size()) view_.lines = Debug::Lines();
+    backend_->DrawView(view_);
+    stats_.items += static_cast<int>(view_.items.size());
+    stats_.batches += static_cast<int>(view_.batches.size());
+  }
+  backend_->EndFrame();
+  stats_.cameras = static_cast<int>(cameras_.size());
+  stats_.drawCalls = backend_->LastFrameDrawCalls();
+  Debug::ExpireLines(Time::time());
+}
+
+void RenderSystem::BuildView(const Camera& camera, Scene& scene, RenderView& out) {
+  const Transform& ct = camera.transform();
+  out.camera = &camera;
+  out.view = camera.worldToCameraMatrix();
+  out.projection = camera.projectionMatrix();
+  out.cameraPosition = ct.position();
+  out.clearFlags = camera.clearFlags;
+  out.backgroundColor = camera.backgroundColor;
+  out.skyTopColor = camera.skyTopColor;
+  out.skyBottomColor = camera.skyBottomColor;
+  out.width = Screen::width();
+  out.height = Screen::height();
+  out.lines.clear();
+
+  LightingState& lighting = out.lighting;
+  lighting = {};
+  if (const Light* light = Light::Active()) {
+    lighting.hasLight = true;
+    lighting.lightDirection = light->transform().forward().Normalized();
+    lighting.lightColor = light->color;
+    lighting.lightIntensity = light->intensity;
+  }
+  if (const RenderSettings* settings = RenderSettings::Active()) {
+    lighting.ambient = settings->ambientLight;
+    lighting.fog = settings->fog;
+    lighting.fogColor = settings->fogColor;
+    lighting.fogStart = settings->fogStartDistance;
+    lighting.fogEnd = settings->fogEndDistance;
+  }
+
+  ViewInfo info;
+  info.position = out.cameraPosition;
+  const Quat rotation = ct.rotation();
+  info.right = rotation * Vec3::Right();
+  info.up = rotation * Vec3::Up();
+  info.forward = rotation * Vec3::Forward();
+  const Frustum frustum = Frustum::FromMatrix(out.projection * out.view);
+
+  scratch_.clear();
+  order_.clear();
+  for (Renderer* r : Renderer::Live()) {
+    GameObject& go = r->gameObject();
+    if (&go.scene() != &scene) continue;
+    ++stats_.renderers;
+    RenderGeometry geometry;
+    const bool inLayers = go.layer >= 0 && go.layer < 32 && (camera.cullingMask & (1 << go.layer)) != 0;
+    if (!inLayers || r->materials.empty() || !r->PrepareGeometry(info, geometry)) {
+      ++stats_.culled;
+      continue;
+    }
+    const Bounds world = geometry.mesh->bounds().Transformed(geometry.model);
+    if (!frustum.Intersects(world)) {
+      ++stats_.culled;
+      continue;
+    }
+    const float depth = Vec3::Dot(world.center - info.position, info.forward);
+    const int layerOrder = r->SortingLayerOrder();
+    for (const Ref<Material>& ref : r->materials) {
+      const Material* m = ref.Get();
+      if (!m) continue;
+      DrawItem& item = scratch_.emplace_back();
+      item.renderer = r;
+      item.mesh = geometry.mesh;
+      item.material = m;
+      item.model = geometry.model;
+      item.viewDepth = depth;
+      item.renderQueue = m->RenderQueue();
+      item.sortingLayerOrder = layerOrder;
+      item.sortingOrder = r->sortingOrder;
+      item.transparent = m->transparent;
+      order_.push_back({item.renderQueue, layerOrder, r->sortingOrder, m->GetInstanceID(),
+                        geometry.mesh->GetInstanceID(), r->GetInstanceID(), depth,
+                        static_cast<std::uint32_t>(scratch_.size() - 1), m->transparent});
+    }
+  }
+
+  std::sort(order_.begin(), order_.end(), [](const SortEntry& a, const SortEntry& b) {
+    if (a.transparent != b.transparent) return !a.transparent;
+    if (!a.transparent) {
+      // Opaque: whole queues in order, and within one the same material and mesh side by
+      // side so that they form one batch.
+      if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
+      if (a.materialId != b.materialId) return a.materialId < b.materialId;
+      if (a.meshId != b.meshId) return a.meshId < b.meshId;
+      if (a.rendererId != b.rendererId) return a.rendererId < b.rendererId;
+      return a.index < b.index;
+    }
+    if (a.sortingLayerOrder != b.sortingLayerOrder) return a.sortingLayerOrder < b.sortingLayerOrder;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
+    if (a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;  // farthest first
+    if (a.rendererId != b.rendererId) return a.rendererId < b.rendererId;
+    return a.index < b.index;
+  });
+
+  out.items.clear();
+  out.batches.clear();
+  out.items.reserve(order_.size());
+  for (const SortEntry& e : order_) {
+    const DrawItem& item = scratch_[e.index];
+    if (!out.batches.empty()) {
+      DrawBatch& last = out.batches.back();
+      const DrawItem& previous = out.items.back();
+      if (previous.mesh == item.mesh && previous.material == item.material) {
+        out.items.push_back(item);
+        ++last.count;
+        continue;
+      }
+    }
+    out.batches.push_back({out.items.size(), 1});
+    out.items.push_back(item);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+// Registration of the render module's component and definition-asset types.
+#pragma once
+
+namespace engine {
+
+/// Registers by name: Camera, Light, RenderSettings, MeshFilter, MeshRenderer,
+/// SkinnedMeshRenderer, TrailRenderer, ParticleSystem, ParticleSystemRenderer (components) and
+/// Material, Mesh, SortingLayerTable (definition assets). Safe to call more than once.
+void RegisterRenderTypes();
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+// Run results into saved progress.
+#include "game/app/AppController.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Preferences.h"
+#include "game/app/SavedDataController.h"
+#include "game/core/CoreController.h"
+#include "game/core/ScoreController.h"
+
+void AppController::OnCreated() {
+  engine::Application::SetTargetFrameRate(60);
+  if (engine::Engine::HasCurrent())
+    if (auto* physics = engine::Engine::Current().GetSystem<engine::PhysicsWorld>()) physics->SetAutoSyncTransforms(false);
+  if (!coreGame) return;
+  coreGame->onGameOver.AddListener([this] { OnGameOver(); });
+  coreGame->onGameWon.AddListener([this] { OnGameEnded(); });
+  coreGame->currenciesController.onWinCurrencies.Subscribe([this](int count, engine::Transform*) { OnWinCurrency(count); });
+}
+
+void AppController::OnFirstFrame() { Quit(); }
+
+void AppController::OnFrame() {
+  if (!needRestart) return;
+  Restart();
+  needRestart = false;
+}
+
+void AppController::Quit() {
+  onGameExited.Invoke();
+  if (coreGame) coreGame->Warmup(GetPlayerLevel());
+}
+
+void AppController::Restart() {
+  if (!coreGame) return;
+  coreGame->Warmup(coreGame->CurrentLevelIdx);
+  coreGame->Go();
+}
+
+void AppController::Go() {
+  if (coreGame) coreGame->Go();
+}
+
+std::int64_t AppController::GetPlayerLevel() {
+  return savedDataController ? savedDataController->SavedData().inventory.GetCount(SavedDataTUType::LEVEL_IDX) : 0;
+}
+
+std::int64_t AppController::GetBestScore() {
+  return savedDataController ? savedDataController->SavedData().inventory.GetCount(SavedDataTUType::BEST_SCORE_DEFAULT)
+                             : 0;
+}
+
+std::int64_t AppController::GetCurrencies() {
+  return savedDataController ? savedDataController->SavedData().inventory.GetCount(SavedDataTUType::CURRENCY) : 0;
+}
+
+void AppController::Save() {
+  if (savedDataController) savedDataController->SaveData();
+}
+
+void AppController::ResetData() {
+  engine::Preferences::DeleteAll();
+  if (savedDataController) savedDataController->ResetData();
+  onCurrenciesChanged.Invoke();
+  onLevelChanged.Invoke();
+  Quit();
+}
+
+void AppController::DebugNextLevel() {
+  if (!savedDataController) return;
+  savedDataController->SavedData().inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+  Save();
+  onLevelChanged.Invoke();
+  Quit();
+}
+
+void AppController::DebugRich() {
+  if (!savedDataController) return;
+  savedDataController->SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, 100000);
+  Save();
+  onCurrenciesChanged.Invoke();
+}
+
+void AppController::DebugPoor() {
+  if (!savedDataController) return;
+  savedDataController->SavedData().inventory.SetCount(SavedDataTUType::CURRENCY, 0);
+  Save();
+  onCurrenciesChanged.Invoke();
+}
+
+void AppController::OnGameEnded() {
+  if (!savedDataController) return;
+  savedDataController->SavedData().inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+  RegisterBestScore();
+  Save();
+  onLevelCleared.Invoke();
+}
+
+void AppController::OnGameOver() { RegisterBestScore(); }
+
+void AppController::RegisterBestScore() {
+  if (!savedDataController || !coreGame || !coreGame->scoreController) return;
+  const std::int64_t score = coreGame->scoreController->Score();
+  if (score <= GetBestScore()) return;
+  savedDataController->SavedData().inventory.SetCount(SavedDataTUType::BEST_SCORE_DEFAULT, score);
+  Save();
+  onBestScoreChanged.Invoke();
+}
+
+void AppController::OnWinCurrency(int count) { WinCurrencies(count); }
+
+void AppController::WinCurrencies(std::int64_t count) {
+  if (!savedDataController) return;
+  savedDataController->SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, count);
+  Save();
+  onCurrenciesChanged.Invoke();
+}

@@ -1,0 +1,56 @@
+// Reading, applying and saving the vibration and sound switches; the saved record is the
+// truth and the services follow it.
+#include "game/app/AppSettings.h"
+
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "toolkit/vibration/VibrationManager.h"
+
+using TAMRIK::PellorToolkit::Vibration::VibrationManager;
+
+void AppSettings::AwakeInstance() {
+  VibrationManager::Enabled = VibrationsEnabled();
+  if (applyAudioEnabled_) applyAudioEnabled_(AudioEnabled());
+}
+
+::SavedData* AppSettings::Record() {
+  if (SavedDataController* controller = savedDataController.Get()) return &controller->SavedData();
+  if (!warnedNoRecord_) {
+    warnedNoRecord_ = true;
+    engine::Log::Warning("AppSettings has no savedDataController: the switches are not saved", this);
+  }
+  return nullptr;
+}
+
+bool AppSettings::VibrationsEnabled() {
+  ::SavedData* record = Record();
+  return record ? record->vibrationEnabled : true;
+}
+
+void AppSettings::SetVibrationsEnabled(bool enabled) {
+  VibrationManager::Enabled = enabled;
+  if (::SavedData* record = Record()) {
+    record->vibrationEnabled = enabled;
+    savedDataController->SaveData();
+  }
+}
+
+bool AppSettings::AudioEnabled() {
+  ::SavedData* record = Record();
+  return record ? record->audioEnabled : true;
+}
+
+void AppSettings::SetAudioEnabled(bool enabled) {
+  if (applyAudioEnabled_) applyAudioEnabled_(enabled);
+  if (::SavedData* record = Record()) {
+    record->audioEnabled = enabled;
+    savedDataController->SaveData();
+  }
+}
+
+void AppSettings::SetAudioManager(std::function<void(bool enabled)> applyAudioEnabled) {
+  applyAudioEnabled_ = std::move(applyAudioEnabled);
+  // Created already: the saved switch was applied to no one, so apply it now.
+  if (applyAudioEnabled_ && IsCreated()) applyAudioEnabled_(AudioEnabled());
+}

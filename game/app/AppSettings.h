@@ -1,0 +1,46 @@
+// The user's two switches, vibration and sound ("AppSettings" in scenes): kept in the saved
+// record and applied to the vibration and audio services at start-up and on every change.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Ref.h"
+#include "game/app/SavedDataController.h"
+#include "toolkit/UniqueInstance.h"
+
+/// Scene singleton. Its creation is the first read of the saved record, which loads the file.
+class AppSettings : public TAMRIK::PellorToolkit::UniqueInstance<AppSettings> {
+ public:
+  /// The saved record; set in the scene. Without it the switches are applied but not kept.
+  engine::Ref<SavedDataController> savedDataController;
+
+  /// The saved vibration switch (true when there is no saved record).
+  bool VibrationsEnabled();
+  /// Switches vibration on or off at once, then stores the value and saves the record.
+  void SetVibrationsEnabled(bool enabled);
+
+  /// The saved sound switch, music and effects together (true when there is no saved record).
+  bool AudioEnabled();
+  /// Applies the switch to the audio service when there is one, then stores and saves it.
+  void SetAudioEnabled(bool enabled);
+
+  /// Until the audio service exists, the scene cannot name an AudioManager: whoever owns the
+  /// sound hands in how to switch music and effects together, and it is applied at once. The
+  /// audio service will replace this with the scene field `audioManager`. Empty removes it.
+  void SetAudioManager(std::function<void(bool enabled)> applyAudioEnabled);
+
+  template <class V>
+  void Fields(V& v) {
+    v("savedDataController", savedDataController);
+  }
+
+ protected:
+  void AwakeInstance() override;
+
+ private:
+  /// The record, or null (logged once) when the scene gave no controller.
+  ::SavedData* Record();
+
+  std::function<void(bool)> applyAudioEnabled_;
+  bool warnedNoRecord_ = false;
+};

@@ -1,0 +1,127 @@
+// The game's saved record: its exact file form, the first start, and the game's item keys and
+// transaction units over the inventory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/JsonFieldReader.h"
+#include "engine/assets/JsonRecords.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/PersistentDataFolder.h"
+#include "game/app/SavedData.h"
+#include "game/app/SavedDataController.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+using testsupport::LogCapture;
+using testsupport::TempDir;
+
+namespace {
+
+constexpr const char* kInitialRecord =
+    R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":true})";
+
+constexpr const char* kStoredPlayer =
+    R"({"inventory":{"keys":[{"type":11,"id":""},{"type":10,"id":""},{"type":0,"id":""}],"values":[3,12,250]},)"
+    R"("vibrationEnabled":false,"audioEnabled":true})";
+
+// A controller for the game's file, its dataPath set the way the scene sets it.
+SavedDataController& MakeController(engine::Engine& engine) {
+  auto& controller = engine.scene().CreateGameObject("saved").AddComponent<SavedDataController>();
+  const nlohmann::json fields = nlohmann::json::parse(R"({"dataPath": "saveddata.json"})");
+  engine::ReadContext context{"test", {}};
+  engine::JsonFieldReader reader(fields, "", context);
+  controller.Fields(reader);
+  return controller;
+}
+
+}  // namespace
+
+TEST(SavedData, StoresAPlayerInTheDocumentedCompactForm) {
+  SavedData data;
+  data.inventory.SetCount(SavedDataTUType::LEVEL_IDX, 3);
+  data.inventory.SetCount(SavedDataTUType::BEST_SCORE_DEFAULT, 12);
+  data.inventory.AddReward(SavedDataTUType::CURRENCY, 250);
+  data.vibrationEnabled = false;
+  EXPECT_EQ(engine::JsonRecords::ToJson(data), kStoredPlayer);
+
+  SavedData read;
+  std::string error;
+  ASSERT_TRUE(engine::JsonRecords::FromJson(kStoredPlayer, read, error)) << error;
+  EXPECT_EQ(read.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 3);
+  EXPECT_EQ(read.inventory.GetCount(SavedDataTUType::BEST_SCORE_DEFAULT), 12);
+  EXPECT_EQ(read.inventory.GetCount(SavedDataTUType::CURRENCY), 250);
+  EXPECT_FALSE(read.vibrationEnabled);
+  EXPECT_TRUE(read.audioEnabled);
+  EXPECT_EQ(engine::JsonRecords::ToJson(read), kStoredPlayer) << "the order of first storing survives a reload";
+}
+
+TEST(SavedData, KeysAndValuesOfDifferentLengthAreUnreadable) {
+  SavedData read;
+  std::string error;
+  EXPECT_FALSE(engine::JsonRecords::FromJson(
+      R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[1,2]},"vibrationEnabled":true,"audioEnabled":true})",
+      read, error));
+  EXPECT_NE(error.find("keys"), std::string::npos) << error;
+}
+
+TEST(SavedData, FirstStartIsLevelZeroWithNothingOwnedAndBothSwitchesOn) {
+  TempDir dir;
+  engine::PersistentDataFolder::Set(dir.Path());
+  LogCapture logs;
+  {
+    engine::Engine engine;
+    const SavedData& data = MakeController(engine).SavedData();
+    EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 0);
+    EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::BEST_SCORE_DEFAULT), 0);
+    EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::CURRENCY), 0);
+    EXPECT_TRUE(data.vibrationEnabled);
+    EXPECT_TRUE(data.audioEnabled);
+  }
+  EXPECT_EQ(dir.Read("saveddata.json"), kInitialRecord);
+  engine::PersistentDataFolder::Reset();
+}
+
+TEST(SavedData, DamagedFileIsKeptAsideAndTheGameStartsFromTheInitialRecord) {
+  const std::string stored = kStoredPlayer;
+  const std::vector<std::string> damaged = {
+      stored.substr(0, stored.size() - 9),  // cut off mid-write
+      "\x89PNG garbage",
+      R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[1,2]},"vibrationEnabled":true,"audioEnabled":true})",
+  };
+  for (const std::string& text : damaged) {
+    SCOPED_TRACE(text);
+    TempDir dir;
+    engine::PersistentDataFolder::Set(dir.Path());
+    dir.Write("saveddata.json", text);
+    LogCapture logs;
+    {
+      engine::Engine engine;
+      const SavedData& data = MakeController(engine).SavedData();
+      EXPECT_EQ(data.inventory.GetCount(SavedDataTUType::LEVEL_IDX), 0);
+      EXPECT_EQ(data.inventory.size(), 0u);
+      EXPECT_TRUE(data.vibrationEnabled);
+    }
+    EXPECT_EQ(dir.Read("saveddata.json"), kInitialRecord);
+    EXPECT_EQ(dir.Read("saveddata.json.unreadable-1"), text);
+    EXPECT_TRUE(logs.Contains("saveddata.json.unreadable-1"));
+    engine::PersistentDataFolder::Reset();
+  }
+}
+
+TEST(SavedData, GameUnitsCountAgainstTheSharedKeys) {
+  SavedDataInventory inventory;
+  SavedDataTUList rewards;
+  rewards.content = {SavedDataTU(SavedDataTUType::CURRENCY, 30), SavedDataTU(SavedDataTUCategory::CURRENCY, "", 20),
+                     SavedDataTU(SavedDataTUCategory::SKIN, "a", 1)};
+  inventory.AddRewards(rewards);
+  EXPECT_EQ(inventory.GetCount(SavedDataTUType::CURRENCY), 50);
+  EXPECT_EQ(inventory.GetCount(SavedDataTUType(SavedDataTUCategory::SKIN, "a")), 1);
+  EXPECT_EQ(inventory.GetCount(SavedDataTUType(SavedDataTUCategory::SKIN, "")), 0) << "ids tell items apart";
+  EXPECT_NE(SavedDataTUType::LEVEL_IDX, SavedDataTUType::BEST_SCORE_DEFAULT);
+
+  EXPECT_FALSE(inventory.PayCost(SavedDataTU(SavedDataTUType::CURRENCY, 51)));
+  EXPECT_TRUE(inventory.PayCost(SavedDataTU(SavedDataTUType::CURRENCY, 50)));
+  EXPECT_EQ(inventory.GetCount(SavedDataTUType::CURRENCY), 0);
+}

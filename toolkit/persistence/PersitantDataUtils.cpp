@@ -1,0 +1,90 @@
+// Whole-file reads and crash-safe writes of records in the persistent data folder, and the
+// keeping aside of files that can no longer be read.
+#include "toolkit/persistence/PersitantDataUtils.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+
+namespace TAMRIK::PellorToolkit {
+namespace {
+
+// An empty sub-path would name the data folder itself: reading it fails, and keeping it
+// aside would move the whole folder.
+bool CheckSubPath(const std::string& subPath, const char* action) {
+  if (!subPath.empty()) return true;
+  engine::Log::Error(std::string("PersitantDataUtils: cannot ") + action + " a record without a file name");
+  return false;
+}
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+std::string PersitantDataUtils::GetFullPersitantPath(const std::string& subPath) {
+  return engine::Application::PersistentDataPath() + "/" + subPath;
+}
+
+bool PersitantDataUtils::WriteText(const std::string& subPath, const std::string& text) {
+  if (!CheckSubPath(subPath, "save")) return false;
+  const std::string path = GetFullPersitantPath(subPath);
+  // The folder may be new (first start, a sub-folder in subPath) or removed while running.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) engine::Files::CreateDirectories(folder.string());
+  std::string error;
+  if (!engine::Files::WriteTextAtomic(path, text, &error)) {
+    engine::Log::Error("Could not save " + path + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+PersitantDataUtils::LoadResult PersitantDataUtils::ReadText(const std::string& subPath, std::string& path,
+                                                            std::string& text) {
+  path = GetFullPersitantPath(subPath);
+  engine::Log::Info("Loading " + path);
+  if (!CheckSubPath(subPath, "load")) return LoadResult::Missing;
+  if (!engine::Files::Exists(path)) return LoadResult::Missing;
+  if (!IsRegularFile(path)) {
+    // A folder or device in the way is not the game's file: it is neither read nor moved.
+    engine::Log::Error("Could not load " + path + ": it is not a regular file");
+    return LoadResult::Missing;
+  }
+  if (!engine::Files::ReadText(path, text)) {
+    ReportUnreadable(path, "the file could not be read");
+    return LoadResult::Unreadable;
+  }
+  return LoadResult::Loaded;
+}
+
+void PersitantDataUtils::ReportUnreadable(const std::string& path, const std::string& error) {
+  engine::Log::Error("Could not load " + path + ": " + error);
+}
+
+bool PersitantDataUtils::KeepAside(const std::string& subPath, std::string* keptPath) {
+  if (!CheckSubPath(subPath, "keep aside")) return false;
+  const std::string path = GetFullPersitantPath(subPath);
+  std::string aside;
+  for (int n = 1;; ++n) {
+    aside = path + ".unreadable-" + std::to_string(n);
+    std::error_code ec;
+    // A name that cannot even be checked (too long, say) will not be renamed to either.
+    if (!std::filesystem::exists(aside, ec) || ec) break;
+  }
+  std::string error;
+  if (!engine::Files::Rename(path, aside, &error)) {
+    engine::Log::Error("Could not keep the unreadable file " + path + " aside: " + error);
+    return false;
+  }
+  engine::Log::Warning("Kept the unreadable file " + path + " as " + aside);
+  if (keptPath) *keptPath = aside;
+  return true;
+}
+
+}  // namespace TAMRIK::PellorToolkit

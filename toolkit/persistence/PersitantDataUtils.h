@@ -1,0 +1,67 @@
+// File helpers for plain records kept in the persistent data folder: write a record as compact
+// JSON (crash-safe replace), read it back, and keep an unreadable file aside before replacing it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/JsonRecords.h"
+
+namespace TAMRIK::PellorToolkit {
+
+/// Static, main thread only. T is a record with a Fields list (engine::JsonRecords). Problems
+/// are logged and reported through the results; nothing throws.
+class PersitantDataUtils {
+ public:
+  enum class LoadResult { Loaded, Missing, Unreadable };
+
+  /// The persistent data folder, "/", subPath.
+  static std::string GetFullPersitantPath(const std::string& subPath);
+
+  /// Writes obj as compact JSON to the full path, replacing the file in one step: a crash
+  /// leaves the old or the new file, never a mix. Missing folders on the way are created.
+  /// False (logged as an error) when the write failed; the old file is then untouched.
+  template <class T>
+  static bool SaveData(const std::string& subPath, T& obj) {
+    return WriteText(subPath, engine::JsonRecords::ToJson(obj));
+  }
+
+  /// Reads the record at the full path. True with obj set on success; false with obj reset
+  /// when the file is missing or unreadable (an unreadable one is logged as an error).
+  template <class T>
+  static bool LoadData(const std::string& subPath, std::unique_ptr<T>& obj) {
+    return Load(subPath, obj) == LoadResult::Loaded;
+  }
+
+  /// LoadData that tells a missing file (a first start) from one that exists but cannot be
+  /// read or parsed (to be kept aside before anything replaces it).
+  template <class T>
+  static LoadResult Load(const std::string& subPath, std::unique_ptr<T>& obj) {
+    obj.reset();
+    std::string path;
+    std::string text;
+    const LoadResult read = ReadText(subPath, path, text);
+    if (read != LoadResult::Loaded) return read;
+    auto record = std::make_unique<T>();
+    std::string error;
+    if (!engine::JsonRecords::FromJson(text, *record, error, path)) {
+      ReportUnreadable(path, error);
+      return LoadResult::Unreadable;
+    }
+    obj = std::move(record);
+    return LoadResult::Loaded;
+  }
+
+  /// Moves the file at subPath to "<full path>.unreadable-<n>", n the lowest number not in use,
+  /// so an earlier kept copy is never overwritten, and logs a warning naming the copy. False
+  /// (logged as an error) when the file could not be moved; it is then still in place.
+  static bool KeepAside(const std::string& subPath, std::string* keptPath = nullptr);
+
+ private:
+  static bool WriteText(const std::string& subPath, const std::string& text);
+  /// Logs "Loading <path>", then reads the file. Loaded means the text was read.
+  static LoadResult ReadText(const std::string& subPath, std::string& path, std::string& text);
+  static void ReportUnreadable(const std::string& path, const std::string& error);
+};
+
+}  // namespace TAMRIK::PellorToolkit
