@@ -61,5 +61,3 @@ void BM_LevelWarmup(benchmark::State& state) {
 BENCHMARK(BM_LevelWarmup)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -85,6 +85,7 @@ class Component : public Object {
   bool started_ = false;     // OnFirstFrame ran
   bool startQueued_ = false; // waiting in the scene's first-frame list
   bool destroying_ = false;
+  bool hasLifecycle_ = true; // false for transforms: no calls, not in the dispatch list
   int liveIndex_ = -1;       // slot in the scene's dispatch list
 };
 

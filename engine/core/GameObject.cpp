@@ -13,6 +13,7 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene) {
   auto* t = new Transform();
   t->SetType(&TypeOf<Transform>());
   t->gameObject_ = this;
+  t->hasLifecycle_ = false;
   transform_ = t;
   components_.emplace_back(t);
 }
@@ -39,6 +40,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.gameObject_ = this;
   components_.push_back(std::move(component));
+  transform_->BumpSubtreeVersion();
   if (activeInHierarchy_) scene_->CreateAndEnable(c);
 }
 

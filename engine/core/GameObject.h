@@ -46,13 +46,13 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+      if (auto* t = FastCast<T>(c.get()); t && !c->destroying_) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (auto* t = FastCast<T>(c.get()); t && !c->destroying_) out.push_back(t);
   }
   /// Depth first over this object and its descendants; inactive objects are skipped unless
   /// includeInactive (an inactive object hides its whole subtree).

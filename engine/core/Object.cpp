@@ -7,15 +7,8 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 0;
-  std::uint32_t nextFree = 0;
-};
-
 struct SlotTable {
-  // Slot 0 is never used so that a zero handle means "none".
-  std::vector<Slot> slots = std::vector<Slot>(1);
+  std::vector<Object::Slot> slots = std::vector<Object::Slot>(1);
   std::uint32_t freeHead = 0;
   int nextInstanceId = 1;
 };
@@ -27,6 +20,9 @@ SlotTable& Table() {
 
 }  // namespace
 
+Object::Slot* Object::slots_ = nullptr;
+std::uint32_t Object::slotCount_ = 0;
+
 Object::Object() {
   SlotTable& t = Table();
   instanceId_ = t.nextInstanceId++;
@@ -37,6 +33,8 @@ Object::Object() {
   } else {
     index = static_cast<std::uint32_t>(t.slots.size());
     t.slots.push_back({});
+    slots_ = t.slots.data();
+    slotCount_ = static_cast<std::uint32_t>(t.slots.size());
   }
   Slot& s = t.slots[index];
   s.object = this;
@@ -53,14 +51,6 @@ Object::~Object() {
   if (++s.generation == 0) s.generation = 1;
   s.nextFree = t.freeHead;
   t.freeHead = handle_.slot;
-}
-
-Object* Object::Resolve(ObjectHandle handle) {
-  if (handle.generation == 0) return nullptr;
-  const SlotTable& t = Table();
-  if (handle.slot >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[handle.slot];
-  return s.generation == handle.generation ? s.object : nullptr;
 }
 
 }  // namespace engine

@@ -37,13 +37,27 @@ class Object {
   void SetType(const TypeDescriptor* type) { type_ = type; }
 
   /// The live object behind a handle, or null when it was destroyed or never set.
-  static Object* Resolve(ObjectHandle handle);
+  static Object* Resolve(ObjectHandle handle) {
+    if (handle.slot >= slotCount_) return nullptr;
+    const Slot& s = slots_[handle.slot];
+    return s.generation == handle.generation ? s.object : nullptr;
+  }
+
+  struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 0;
+    std::uint32_t nextFree = 0;
+  };
 
  private:
   int instanceId_;
   ObjectHandle handle_;
   std::string name_;
   const TypeDescriptor* type_ = nullptr;
+
+  // The slot table behind handles; slot 0 is never used, so a zero handle means "none".
+  static Slot* slots_;
+  static std::uint32_t slotCount_;
 };
 
 }  // namespace engine

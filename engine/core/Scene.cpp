@@ -83,12 +83,13 @@ bool Scene::ComputeActive(const GameObject& go) const {
   return playing_ && parentActive && go.activeSelf_ && !go.constructing_ && !go.destroying_;
 }
 
-void Scene::CollectChanged(GameObject& go, std::vector<ObjectHandle>& out) {
-  bool state = ComputeActive(go);
+void Scene::CollectChanged(GameObject& go, bool parentActive, std::vector<ObjectHandle>& out) {
+  const bool state = playing_ && parentActive && go.activeSelf_ && !go.constructing_ && !go.destroying_;
   if (state == go.activeInHierarchy_) return;
   go.activeInHierarchy_ = state;
-  for (const auto& c : go.components_) out.push_back(c->Handle());
-  for (Transform* child : go.transform_->children()) CollectChanged(child->gameObject(), out);
+  for (const auto& c : go.components_)
+    if (c->hasLifecycle_) out.push_back(c->Handle());
+  for (Transform* child : go.transform_->children_) CollectChanged(*child->gameObject_, state, out);
 }
 
 void Scene::RefreshActive(GameObject& root) {
@@ -100,7 +101,8 @@ void Scene::RefreshActive(GameObject& root) {
   changed.clear();
   // Settle every flag of the subtree first, then call out, so callbacks see a consistent
   // tree. Every change in the subtree goes the same way as the root's.
-  CollectChanged(root, changed);
+  const Transform* parent = root.transform_->parent();
+  CollectChanged(root, parent ? parent->gameObject().activeInHierarchy_ : true, changed);
 
   for (std::size_t i = 0; i < changed.size(); ++i) {
     auto* c = static_cast<Component*>(Object::Resolve(changed[i]));
@@ -261,7 +263,8 @@ void Scene::DestroyObjectNow(GameObject& root) {
   std::vector<ObjectHandle> comps;
   for (GameObject* go : subtree) {
     go->activeInHierarchy_ = false;
-    for (const auto& c : go->components_) comps.push_back(c->Handle());
+    for (const auto& c : go->components_)
+      if (c->hasLifecycle_) comps.push_back(c->Handle());
   }
   for (ObjectHandle h : comps)
     if (auto* c = static_cast<Component*>(Object::Resolve(h)); c && c->live_) Disable(*c);
@@ -293,9 +296,11 @@ void Scene::DestroyComponentNow(Component& c) {
   if (c.live_) Disable(c);
   c.destroying_ = true;
   if (c.created_) c.OnDestroyed();
-  auto& comps = c.gameObject_->components_;
+  GameObject& owner = *c.gameObject_;
+  auto& comps = owner.components_;
   auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != comps.end()) comps.erase(it);
+  owner.transform_->BumpSubtreeVersion();
 }
 
 void Scene::Clear() {

@@ -80,7 +80,7 @@ class Scene {
   void AddRoot(Transform* t, int index = -1);
   void RefreshActive(GameObject& root);
   bool ComputeActive(const GameObject& go) const;
-  void CollectChanged(GameObject& go, std::vector<ObjectHandle>& out);
+  void CollectChanged(GameObject& go, bool parentActive, std::vector<ObjectHandle>& out);
   void DestroyNow(Object& object);
   void Enable(Component& c);
   void Disable(Component& c);

@@ -153,6 +153,7 @@ void Transform::DetachFromParent() {
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    parent_->BumpSubtreeVersion();
     parent_ = nullptr;
   } else {
     gameObject().scene().RemoveRoot(this);
@@ -165,6 +166,7 @@ void Transform::AttachTo(Transform* newParent, int index) {
     auto& siblings = newParent->children_;
     if (index < 0 || index > static_cast<int>(siblings.size())) siblings.push_back(this);
     else siblings.insert(siblings.begin() + index, this);
+    newParent->BumpSubtreeVersion();
   } else {
     gameObject().scene().AddRoot(this, index);
   }

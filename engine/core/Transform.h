@@ -2,6 +2,7 @@
 // the parent and the ordered children. World placement is cached and recomputed on demand.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,13 @@ class Transform final : public Component {
   bool IsChildOf(const Transform& ancestor) const;
   /// A descendant by a "/" path of child names, or null.
   Transform* Find(std::string_view path) const;
+  /// Changes whenever an object or component is added to or removed from this subtree, so
+  /// callers can cache what they found in it.
+  std::uint32_t SubtreeVersion() const { return subtreeVersion_; }
+  /// Marks this subtree (and every ancestor's) as changed.
+  void BumpSubtreeVersion() {
+    for (Transform* t = this; t; t = t->parent_) ++t->subtreeVersion_;
+  }
 
  private:
   friend class Scene;
@@ -82,6 +90,7 @@ class Transform final : public Component {
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::uint32_t subtreeVersion_ = 0;
 
   mutable bool dirty_ = true;
   mutable Vec3 worldPosition_{0, 0, 0};

@@ -3,6 +3,8 @@
 // name) read and write it as JSON. One descriptor per C++ type, made on first use.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -38,6 +40,9 @@ struct TypeDescriptor {
   void (*readJson)(Object& obj, JsonFieldReader& reader) = nullptr;
   void (*collectCalls)(Object& obj, CallCollector& collector) = nullptr;
   std::vector<MethodEntry> methods;
+  /// Per queried type: the offset from an Object* of this type to the queried base, or a
+  /// sentinel. Filled on first query; lookups then need no dynamic_cast.
+  mutable std::vector<std::ptrdiff_t> castOffsets;
 
   const MethodEntry* FindMethod(const std::string& methodName) const {
     for (const MethodEntry& m : methods)
@@ -45,6 +50,40 @@ struct TypeDescriptor {
     return nullptr;
   }
 };
+
+namespace detail {
+inline int NextCastSlot() {
+  static int next = 0;
+  return next++;
+}
+// One slot per queried type, numbered at start-up (no guard check on the lookup path).
+template <class T>
+inline const std::size_t kCastSlot = static_cast<std::size_t>(NextCastSlot());
+constexpr std::ptrdiff_t kCastUnknown = PTRDIFF_MIN;
+constexpr std::ptrdiff_t kCastNone = PTRDIFF_MIN + 1;
+}  // namespace detail
+
+/// dynamic_cast<T*>(object) for objects whose Type() is their exact dynamic type, answered
+/// from a per-type cache after the first query (component lookups run on hot paths).
+template <class T, class From>
+T* FastCast(From* object) {
+  if constexpr (std::is_base_of_v<T, From>) {
+    return object;
+  } else {
+    const TypeDescriptor* d = object->Type();
+    if (!d) return dynamic_cast<T*>(object);
+    const std::size_t slot = detail::kCastSlot<T>;
+    if (slot >= d->castOffsets.size()) d->castOffsets.resize(slot + 1, detail::kCastUnknown);
+    std::ptrdiff_t& offset = d->castOffsets[slot];
+    if (offset == detail::kCastUnknown) {
+      T* t = dynamic_cast<T*>(object);
+      offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(object) : detail::kCastNone;
+      return t;
+    }
+    if (offset == detail::kCastNone) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(object) + offset);
+  }
+}
 
 /// Maps refs of a cloned tree from originals to their copies.
 class RefRemapper {

@@ -6,23 +6,23 @@
 namespace engine {
 
 void PersistentCall::Invoke() const {
-  Object* target = this->target.GetObject();
-  if (!target) return;
-  const MethodEntry* m = TypeRegistry::FindMethod(*target, method);
+  Object* receiver = target.GetObject();
+  if (!receiver) return;
+  const MethodEntry* m = TypeRegistry::FindMethod(*receiver, method);
   if (!m) {
-    Log::Error("Event listener method not found: " + method, target);
+    Log::Error("Event listener method not found: " + method, receiver);
     return;
   }
   if (m->argKind == FixedArgument::Float && argument.kind() == FixedArgument::Int) {
     FixedArgument widened{static_cast<float>(std::get<int>(argument.value))};
-    m->call(*target, widened);
+    m->call(*receiver, widened);
     return;
   }
   if (m->argKind != FixedArgument::None && m->argKind != argument.kind()) {
-    Log::Error("Event listener " + method + " was given an argument of the wrong kind", target);
+    Log::Error("Event listener " + method + " was given an argument of the wrong kind", receiver);
     return;
   }
-  m->call(*target, argument);
+  m->call(*receiver, argument);
 }
 
 }  // namespace engine

@@ -22,6 +22,8 @@ class CapsuleCollider final : public Collider {
   }
 
   ColliderShape LocalShape() const override { return ColliderShape::Capsule(radius, height, direction); }
+  /// Called by the content loader: a direction outside 0..2 is logged and set to 1.
+  void OnAfterLoad();
 };
 
 }  // namespace engine

@@ -43,7 +43,7 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
 struct PhysicsWorld::Body {
   Collider* collider = nullptr;
   // Never reused: a collider that leaves and joins again is a new body, so a contact it had
-  // before leaving counts as new.
+  // before leaving counts as new. Reports go out in serial order, which is joining order.
   std::uint32_t serial = 0;
   btCollisionObject object;
   // Held in place so that resizing a shape never allocates.
@@ -193,7 +193,8 @@ struct PhysicsWorld::Impl {
     }
     // Bullet's tree inserts each volume next to its nearest neighbour, so a level's pieces
     // added in their order along the track grow a tree as deep as the level is long and make
-    // loading quadratic. A fixed shuffle keeps it shallow and the result reproducible.
+    // loading quadratic (seconds for ten thousand pieces). Joining in a shuffled order keeps
+    // it shallow; contacts and the order of their reports do not depend on that order.
     if (joining.size() > 1) std::shuffle(joining.begin(), joining.end(), shuffler);
     for (std::size_t i : joining) {
       Slot& slot = slots[i];

@@ -12,37 +12,40 @@
 namespace TAMRIK::PellorToolkit::Pooling {
 namespace {
 
-// Both buffers keep their storage, so handing out and parking do not allocate once warm.
-// The lookup buffer is filled and emptied with no call in between; the handle stack is
-// re-entrant, since a listener may take or release other pooled objects.
-std::vector<PooledObjectListener*> lookupBuffer;
-std::vector<engine::ObjectHandle> pendingListeners;
-
-void NotifyListeners(engine::GameObject& root, void (PooledObjectListener::*call)()) {
-  lookupBuffer.clear();
-  root.GetComponentsInChildren(lookupBuffer, true);
-  const std::size_t mark = pendingListeners.size();
-  for (PooledObjectListener* listener : lookupBuffer)
-    if (auto* component = dynamic_cast<engine::Component*>(listener)) pendingListeners.push_back(component->Handle());
-  lookupBuffer.clear();
-  const std::size_t end = pendingListeners.size();
-  // Handles, not pointers: an earlier listener may destroy a later one.
-  for (std::size_t i = mark; i < end; ++i)
-    if (auto* listener = dynamic_cast<PooledObjectListener*>(engine::Object::Resolve(pendingListeners[i])))
-      (listener->*call)();
-  pendingListeners.resize(mark);
-}
-
+// Reused for every scan: handing out and parking do not allocate once warm. The lookup is
+// filled and emptied with no call in between.
+std::vector<engine::Component*> lookupBuffer;
 }  // namespace
+
+void PooledObject::NotifyListeners(void (PooledObjectListener::*call)()) {
+  engine::Transform& root = transform();
+  if (!listenersKnown_ || listenersVersion_ != root.SubtreeVersion()) {
+    listeners_.clear();
+    lookupBuffer.clear();
+    gameObject().GetComponentsInChildren(lookupBuffer, true);
+    for (engine::Component* component : lookupBuffer)
+      if (engine::FastCast<PooledObjectListener>(component)) listeners_.push_back(component->Handle());
+    lookupBuffer.clear();
+    listenersVersion_ = root.SubtreeVersion();
+    listenersKnown_ = true;
+  }
+  // A listener may change the tree (and so the cache): walk a stable copy of the count and
+  // resolve handles, since an earlier listener may destroy a later one.
+  const std::size_t count = listeners_.size();
+  for (std::size_t i = 0; i < count && i < listeners_.size(); ++i) {
+    auto* component = static_cast<engine::Component*>(engine::Object::Resolve(listeners_[i]));
+    if (auto* listener = component ? engine::FastCast<PooledObjectListener>(component) : nullptr) (listener->*call)();
+  }
+}
 
 void PooledObject::Use() {
   used = true;
-  NotifyListeners(gameObject(), &PooledObjectListener::OnReset);
+  NotifyListeners(&PooledObjectListener::OnReset);
 }
 
 void PooledObject::Release() {
   used = false;
-  NotifyListeners(gameObject(), &PooledObjectListener::OnRelease);
+  NotifyListeners(&PooledObjectListener::OnRelease);
 }
 
 void PooledObject::OnDestroyed() {

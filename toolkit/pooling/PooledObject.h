@@ -2,7 +2,11 @@
 // holding which pool owns the instance and whether it is handed out.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "toolkit/pooling/PooledObjectListener.h"
 
 namespace TAMRIK::PellorToolkit::Pooling {
 
@@ -29,8 +33,14 @@ class PooledObject : public engine::Component {
   void OnDestroyed() override;
 
  private:
+  void NotifyListeners(void (TAMRIK::PellorToolkit::PooledObjectListener::*call)());
+
   int poolId = -1;
   bool used = true;
+  // The listeners found in the object's tree, valid while the tree's version is unchanged.
+  std::vector<engine::ObjectHandle> listeners_;
+  std::uint32_t listenersVersion_ = 0;
+  bool listenersKnown_ = false;
 };
 
 }  // namespace TAMRIK::PellorToolkit::Pooling

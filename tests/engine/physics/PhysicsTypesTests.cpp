@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -32,8 +33,10 @@ TEST(PhysicsTypes, CollidersLoadByNameWithTheirFieldsAndJoinTheWorld) {
      "components": [{"$type": "SphereCollider", "radius": 0.25}]},
     {"name": "Pill", "transform": {"position": [20, 0, 0]},
      "components": [{"$type": "CapsuleCollider", "radius": 0.3, "height": 1.5, "direction": 2, "enabled": false}]},
-    {"name": "Plain", "components": [{"$type": "SphereCollider"}, {"$type": "CapsuleCollider"}, {"$type": "BoxCollider"}]}
+    {"name": "Plain", "components": [{"$type": "SphereCollider"}, {"$type": "CapsuleCollider"}, {"$type": "BoxCollider"}]},
+    {"name": "Odd", "transform": {"position": [30, 0, 0]}, "components": [{"$type": "CapsuleCollider", "direction": 5}]}
   ]})");
+  testsupport::LogCapture logs;
   Engine engine;
   PhysicsWorld& world = engine.AddSystem(std::make_unique<PhysicsWorld>());
   AssetDatabase db(dir.Path());
@@ -61,7 +64,10 @@ TEST(PhysicsTypes, CollidersLoadByNameWithTheirFieldsAndJoinTheWorld) {
   EXPECT_FLOAT_EQ(defaultPill->radius, 0.5f);
   EXPECT_FLOAT_EQ(defaultPill->height, 2.0f);
   EXPECT_EQ(defaultPill->direction, 1);
-  EXPECT_EQ(world.ColliderCount(), 5u) << "the disabled capsule stays out";
+  // A capsule axis that is not x, y or z is reported and taken as y.
+  EXPECT_EQ(engine.scene().Find("Odd")->GetComponent<CapsuleCollider>()->direction, 1);
+  EXPECT_EQ(logs.Count(LogLevel::Warning, "CapsuleCollider: direction 5 is not 0, 1 or 2; using 1 (y axis)"), 1);
+  EXPECT_EQ(world.ColliderCount(), 6u) << "the disabled capsule stays out";
 
   // The loaded trigger is turned and lifted by its centre: the ball touches it at its corner.
   ball->gameObject().AddComponent<physicstest::TouchRecorder>();

@@ -46,14 +46,11 @@ TEST(RenderSystem, OpaqueRenderersAreGroupedByMaterialIntoBatches) {
 
 TEST(RenderSystem, DrawCallsFollowMaterialsNotObjects) {
   HeadlessScene s;
-  std::vector<Material*> mats;
-  for (int i = 0; i < 4; ++i) mats.push_back(s.NewMaterial("m" + std::to_string(i)));
-  for (int i = 0; i < 200; ++i)
-    AddBox(s.scene(), "box", {static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 5, 20}, mats[i % 4]);
+  rendertest::AddBoxWall(s, 2000, 8);
   s.engine.Step(kFrame);
-  EXPECT_EQ(s.View().draws.size(), 200u);
-  EXPECT_EQ(s.View().batchCount, 4);
-  EXPECT_EQ(s.system->lastStats().drawCalls, 5);
+  EXPECT_EQ(s.View().draws.size(), 2000u) << "the whole wall is in view";
+  EXPECT_EQ(s.View().batchCount, 8);
+  EXPECT_EQ(s.system->lastStats().drawCalls, 9) << "one per material and the sky";
 }
 
 TEST(RenderSystem, OnlyWhatTheCameraSeesIsDrawn) {

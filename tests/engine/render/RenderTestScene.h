@@ -70,4 +70,18 @@ struct HeadlessScene {
   }
 };
 
+/// A wall of count unit boxes in columns of 40, all in view of the camera at (0, 0, -10), their
+/// materials taken in turn from materialCount opaque materials (shared with the benchmarks).
+inline std::vector<engine::MeshRenderer*> AddBoxWall(HeadlessScene& s, int count, int materialCount) {
+  std::vector<engine::Material*> mats;
+  for (int i = 0; i < materialCount; ++i) mats.push_back(s.NewMaterial("wall" + std::to_string(i)));
+  std::vector<engine::MeshRenderer*> boxes;
+  boxes.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const engine::Vec3 at{static_cast<float>(i / 40) * 0.7f - 17.5f, static_cast<float>(i % 40) * 0.7f - 14, 60};
+    boxes.push_back(&AddBox(s.scene(), "wall", at, mats[static_cast<std::size_t>(i % materialCount)], {0.5f, 0.5f, 0.5f}));
+  }
+  return boxes;
+}
+
 }  // namespace rendertest
