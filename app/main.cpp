@@ -8,6 +8,11 @@
 
 #include "RunnerOptions.h"
 #include "engine/EngineTypes.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/HostAndroidBridge.h"
+#include "engine/render/RenderSystem.h"
+#include "game/app/AutoPlayer.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -77,7 +82,6 @@ int main(int argc, char** argv) {
   }
   if (!options.headless) return Fail("the game window is not available yet; run with --headless");
   if (!options.scriptFile.empty()) return Fail("--script is not available yet");
-  if (options.autoplay) return Fail("--autoplay is not available yet");
   if (!options.traceFile.empty()) return Fail("--trace is not available yet");
 
   LogFile logFile;
@@ -104,17 +108,24 @@ int main(int argc, char** argv) {
 
   engine::AssetDatabase database(assetsDir);
   engine::AssetDatabase::SetMain(&database);
+  engine::HostAndroidBridge androidBridge;
+  engine::AndroidBridge::SetCurrent(&androidBridge);
   auto engineLoop = std::make_unique<engine::Engine>();
+  engineLoop->AddSystem(std::make_unique<engine::PhysicsWorld>());
+  engineLoop->AddSystem(std::make_unique<engine::AnimationSystem>());
+  engineLoop->AddSystem(std::make_unique<engine::RenderSystem>());
   engine::Log::Info("Data folder: " + engine::PersistentDataFolder::Path());
   if (!database.LoadScene(kGameScene, engineLoop->scene(), &error))
     return Fail("cannot load the game scene: " + error);
   engine::Log::Info(std::string("Scene loaded: ") + kGameScene);
+  if (options.autoplay && !AutoPlayer::AddTo(engineLoop->scene())) return Fail("--autoplay needs an AppController in the game scene");
 
   while (!Finished(options)) engineLoop->Step(kHeadlessFrame);
 
   const long long frames = static_cast<long long>(engine::Time::FrameCount());
   engineLoop->Shutdown();
   engineLoop.reset();
+  engine::AndroidBridge::SetCurrent(nullptr);
   engine::Log::Info("Runner stopped after " + std::to_string(frames) + " frames");
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "engine/anim/AnimationTypes.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/events/EditorEvent.h"
 
@@ -18,6 +19,7 @@ void RegisterEngineTypes() {
   RegisterMethod<GameObject>("SetActive", &GameObject::SetActive);
   RegisterPhysicsTypes();
   RegisterAnimationTypes();
+  RegisterRenderTypes();
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "game/app/SavedDataController.h"
 #include "game/core/ScoreController.h"
 #include "game/app/AppController.h"
+#include "game/app/AutoPlayer.h"
 #include "game/app/GameAppTypes.h"
 #include "game/core/CamController.h"
 #include "game/core/CoreController.h"
@@ -35,6 +36,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<CoreController>("CoreController");
   TypeRegistry::Register<ObstacleController>("ObstacleController");
   TypeRegistry::Register<AppController>("AppController");
+  TypeRegistry::Register<AutoPlayer>("AutoPlayer");
 }
 
 }  // namespace game
