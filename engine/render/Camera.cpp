@@ -1,4 +1,5 @@
-// Camera matrices, point conversions and the list of enabled cameras.
+// Camera matrices and point conversions (left-handed world, GL-style view space), and the
+// list of enabled cameras that Camera::main() picks from.
 #include "engine/render/Camera.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// The queue of debug lines.
+// The queue of debug lines: filled in development mode, read by the render system each frame
+// and emptied of the lines whose time is over.
 #include "engine/render/Debug.h"
 
 #include <algorithm>

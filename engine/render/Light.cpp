@@ -1,4 +1,5 @@
-// The list of enabled lights.
+// The list of enabled lights, in the order they were enabled; the first one lights the
+// scene.
 #include "engine/render/Light.h"
 
 #include <algorithm>

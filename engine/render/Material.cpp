@@ -1,4 +1,5 @@
-// Materials made in code: creation and copies.
+// Materials made in code: new ones and copies, typed like loaded ones so that diagnostics
+// name them the same way.
 #include "engine/render/Material.h"
 
 #include "engine/core/TypeDescriptor.h"

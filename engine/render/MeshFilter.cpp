@@ -1,4 +1,5 @@
-// Mesh selection for a mesh filter and the check of content primitive names.
+// Which mesh a mesh filter shows (owned, from the assets or a shared primitive) and the
+// load-time check of primitive names in content.
 #include "engine/render/MeshFilter.h"
 
 #include <stdexcept>

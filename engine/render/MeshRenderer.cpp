@@ -1,4 +1,5 @@
-// Mesh renderer geometry: the filter's mesh at the object's placement.
+// Mesh renderer geometry: the mesh of the filter on the same object, placed by the object's
+// transform.
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/GameObject.h"

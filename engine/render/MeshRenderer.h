@@ -1,4 +1,5 @@
-// MeshRenderer: draws the mesh of the MeshFilter on the same object with its materials.
+// MeshRenderer: draws the mesh of the MeshFilter on the same object with its materials, at
+// the object's placement.
 #pragma once
 
 #include "engine/core/Ref.h"

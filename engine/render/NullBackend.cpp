@@ -1,4 +1,5 @@
-// Recording of the views a headless frame would draw.
+// Recording of the views a headless frame would draw: every item in draw order with its
+// batch, per camera, kept until the next frame completes.
 #include "engine/render/NullBackend.h"
 
 namespace engine {

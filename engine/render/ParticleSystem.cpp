@@ -1,4 +1,5 @@
-// Particle emission (rate and bursts over looping or single cycles) and motion.
+// Particle emission (rate and bursts over looping or single cycles) and motion under speed
+// and gravity.
 #include "engine/render/ParticleSystem.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// Billboards for the particles of a system, rebuilt for each view.
+// Billboards for the particles of a system, rebuilt for each view in world space with one
+// coloured square per particle.
 #include "engine/render/ParticleSystemRenderer.h"
 
 #include "engine/core/GameObject.h"

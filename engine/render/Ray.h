@@ -1,4 +1,5 @@
-// Ray: an origin and a unit direction, as cameras cast them through screen points.
+// Ray: an origin and a unit direction, as cameras cast them through screen points for
+// picking and aiming.
 #pragma once
 
 #include "engine/math/Vec3.h"

@@ -1,4 +1,5 @@
-// The draw-call count shared by the backends and the tools that predict it.
+// The draw-call count shared by the backends and by the tools that predict what the GLES
+// backend issues.
 #include "engine/render/RenderBackend.h"
 
 namespace engine {

@@ -1,4 +1,5 @@
-// The list of enabled render settings.
+// The list of enabled render settings, in the order they were enabled; the first one
+// applies.
 #include "engine/render/RenderSettings.h"
 
 #include <algorithm>

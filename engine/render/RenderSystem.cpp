@@ -1,4 +1,5 @@
-// Gathering, culling, sorting and batching of the scene's renderers for each camera.
+// Gathering, culling, sorting and batching of the scene's renderers for each camera, and the
+// hand-over of each view to the backend.
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>

@@ -15,7 +15,8 @@
 
 namespace engine {
 
-/// Counts of the last frame, all cameras together.
+/// Counts of the last OnRender, all cameras together (BuildView calls made outside it add to
+/// the renderer and culled counts).
 struct RenderStats {
   int cameras = 0;
   /// Live renderers of the scene that a camera looked at (per camera).

@@ -1,4 +1,5 @@
-// The render module's registered types.
+// The render module's registered types: the names content files give them in "$type",
+// registered once however often the function is called.
 #include "engine/render/RenderTypes.h"
 
 #include "engine/assets/TypeRegistry.h"

@@ -1,4 +1,5 @@
-// Registration of the render module's component and definition-asset types.
+// Registration of the render module's component and definition-asset types by the names
+// content files use.
 #pragma once
 
 namespace engine {

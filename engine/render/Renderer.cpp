@@ -1,4 +1,5 @@
-// Renderer materials, sorting layer lookups and the live renderer list.
+// Renderer materials (shared and per-renderer copies), sorting layer lookups and the list of
+// live renderers.
 #include "engine/render/Renderer.h"
 
 #include <set>

@@ -1,4 +1,5 @@
-// Skinned mesh renderer: its own mesh, drawn at its placement, and pose baking.
+// Skinned mesh renderer: its own mesh drawn at its placement, and the baking of its pose
+// into another mesh.
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include "engine/core/GameObject.h"

@@ -1,4 +1,5 @@
-// The program's sorting layer list and the check of a layer table from content.
+// The program's sorting layer list (with "Default" always at 0) and the check of a layer
+// table from content.
 #include "engine/render/SortingLayers.h"
 
 #include "engine/assets/AssetError.h"

@@ -1,4 +1,5 @@
-// Trail points over time and the camera-facing ribbon built from them.
+// Trail points over time (dropped, aged, expired) and the camera-facing ribbon built from
+// them for each view.
 #include "engine/render/TrailRenderer.h"
 
 #include <algorithm>

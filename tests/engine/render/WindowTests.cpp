@@ -18,6 +18,7 @@
 #include "engine/render/GlesBackend.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
@@ -255,6 +256,28 @@ TEST_F(GlesWindow, TrailsAndParticlesAreDrawnFromStreamedBuffers) {
   EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({-2, 0, 0})), Color::Green())) << "trail ribbon";
   EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({2, 0, 0})), Color::Yellow())) << "particle squares";
   EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({0, 0, 0})), Color::Black()));
+}
+
+TEST_F(GlesWindow, FogHidesWhatLiesBeyondItsEnd) {
+  engine::Camera& cam = rendertest::AddCamera(engine.scene(), {0, 0, -10});
+  cam.clearFlags = engine::CameraClearFlags::SolidColor;
+  cam.backgroundColor = Color::Black();
+  auto& settings = engine.scene().CreateGameObject("settings").AddComponent<engine::RenderSettings>();
+  settings.fog = true;
+  settings.fogColor = {0.5f, 0.5f, 0.5f, 1};
+  settings.fogStartDistance = 10;
+  settings.fogEndDistance = 30;
+  engine::Material* white = NewMaterial(Color::White());
+  rendertest::AddBox(engine.scene(), "near", {-2, 0, -5}, white);
+  rendertest::AddBox(engine.scene(), "middle", {0, 0, 10}, white, {2, 2, 0.1f});
+  rendertest::AddBox(engine.scene(), "far", {4, 0, 40}, white, {4, 4, 0.1f});
+
+  const Image image = Shoot("fog.png");
+  ASSERT_NE(image.texture, nullptr);
+  EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({-2, 0, -5})), Color::White())) << "before the fog starts";
+  // Half-way through the fog (20 of 10..30 units away) the colour is half fog.
+  EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({0, 0, 10})), {0.75f, 0.75f, 0.75f}, 6.0f / 255));
+  EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({4, 0, 40})), {0.5f, 0.5f, 0.5f})) << "past its end";
 }
 
 namespace {
