@@ -89,7 +89,7 @@ class GlesWindow : public ::testing::Test {
     engine::RegisterEngineTypes();
     engine::RegisterRenderTypes();
     std::string error;
-    IgnoreDriverAllocations driver;
+    [[maybe_unused]] IgnoreDriverAllocations driver;
     if (!window.Open({}, &error))
       GTEST_SKIP() << "SDL cannot create an OpenGL ES 3.0 context here (" << error << "); the GLES tests need one";
     auto backend = engine::GlesBackend::Create(&error);
@@ -102,7 +102,7 @@ class GlesWindow : public ::testing::Test {
   Image Shoot(const std::string& name) {
     const std::string path = dir.File(name);
     {
-      IgnoreDriverAllocations driver;
+      [[maybe_unused]] IgnoreDriverAllocations driver;
       engine.Step(rendertest::kFrame);
       EXPECT_TRUE(window.SaveScreenshot(path));
       window.SwapBuffers();
@@ -234,7 +234,7 @@ TEST_F(GlesWindow, TrailsAndParticlesAreDrawnFromStreamedBuffers) {
   trail.materials.emplace_back(NewMaterial(Color::Green()));
   for (int i = 0; i < 10; ++i) {
     mover.transform().Translate({0, 0.6f, 0}, engine::Space::World);
-    IgnoreDriverAllocations driver;
+    [[maybe_unused]] IgnoreDriverAllocations driver;
     engine.Step(rendertest::kFrame);
   }
 
@@ -268,13 +268,13 @@ TEST_F(GlesWindow, FogHidesWhatLiesBeyondItsEnd) {
   settings.fogStartDistance = 10;
   settings.fogEndDistance = 30;
   engine::Material* white = NewMaterial(Color::White());
-  rendertest::AddBox(engine.scene(), "near", {-2, 0, -5}, white);
+  rendertest::AddBox(engine.scene(), "near", {-1, 0, -5}, white);
   rendertest::AddBox(engine.scene(), "middle", {0, 0, 10}, white, {2, 2, 0.1f});
   rendertest::AddBox(engine.scene(), "far", {4, 0, 40}, white, {4, 4, 0.1f});
 
   const Image image = Shoot("fog.png");
   ASSERT_NE(image.texture, nullptr);
-  EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({-2, 0, -5})), Color::White())) << "before the fog starts";
+  EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({-1, 0, -5})), Color::White())) << "before the fog starts";
   // Half-way through the fog (20 of 10..30 units away) the colour is half fog.
   EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({0, 0, 10})), {0.75f, 0.75f, 0.75f}, 6.0f / 255));
   EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({4, 0, 40})), {0.5f, 0.5f, 0.5f})) << "past its end";
@@ -339,7 +339,7 @@ TEST_F(GlesWindow, EventsReportFocusBackAndQuitAndDropMouseEventsMadeFromTouches
 TEST_F(GlesWindow, AScreenshotThatCannotBeWrittenIsReported) {
   testsupport::LogCapture logs;
   rendertest::AddCamera(engine.scene());
-  IgnoreDriverAllocations driver;
+  [[maybe_unused]] IgnoreDriverAllocations driver;
   engine.Step(rendertest::kFrame);
   EXPECT_FALSE(window.SaveScreenshot(dir.File("no/such/folder/shot.png")));
   EXPECT_TRUE(logs.Contains("could not be written"));
