@@ -1,5 +1,6 @@
 // The runner executable: parses the command line, loads the game scene and runs the frame
 // loop headless (simulated 1/60 s frames) until the requested frames or seconds are played.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,8 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HostAndroidBridge.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlesBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "game/app/AutoPlayer.h"
 #include "engine/assets/AssetDatabase.h"
@@ -59,6 +62,22 @@ class LogFile {
   int handle_ = 0;
 };
 
+/// Seconds since the previous call on the real clock (the window's frames).
+class RealClock {
+ public:
+  float Next() {
+    const auto now = std::chrono::steady_clock::now();
+    const float dt = started_ ? std::chrono::duration<float>(now - last_).count() : kHeadlessFrame;
+    started_ = true;
+    last_ = now;
+    return dt;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point last_;
+  bool started_ = false;
+};
+
 bool Finished(const RunnerOptions& o) {
   if (engine::Application::QuitRequested()) return true;
   if (o.frames && engine::Time::FrameCount() >= *o.frames) return true;
@@ -80,7 +99,6 @@ int main(int argc, char** argv) {
     std::printf("%s", RunnerUsage());
     return 0;
   }
-  if (!options.headless) return Fail("the game window is not available yet; run with --headless");
   if (!options.scriptFile.empty()) return Fail("--script is not available yet");
   if (!options.traceFile.empty()) return Fail("--trace is not available yet");
 
@@ -106,6 +124,16 @@ int main(int argc, char** argv) {
   TAMRIK::PellorToolkit::RegisterToolkitTypes();
   game::RegisterGameTypes();
 
+  // The window outlives the engine: GL objects are freed while the context still exists.
+  engine::Window window;
+  std::unique_ptr<engine::RenderBackend> backend;
+  if (!options.headless) {
+    if (!window.Open({}, &error)) return Fail("cannot open the game window: " + error);
+    auto gles = engine::GlesBackend::Create(&error);
+    if (!gles) return Fail("cannot start the renderer: " + error);
+    backend = std::move(gles);
+  }
+
   engine::AssetDatabase database(assetsDir);
   engine::AssetDatabase::SetMain(&database);
   engine::HostAndroidBridge androidBridge;
@@ -113,14 +141,35 @@ int main(int argc, char** argv) {
   auto engineLoop = std::make_unique<engine::Engine>();
   engineLoop->AddSystem(std::make_unique<engine::PhysicsWorld>());
   engineLoop->AddSystem(std::make_unique<engine::AnimationSystem>());
-  engineLoop->AddSystem(std::make_unique<engine::RenderSystem>());
+  engineLoop->AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
   engine::Log::Info("Data folder: " + engine::PersistentDataFolder::Path());
   if (!database.LoadScene(kGameScene, engineLoop->scene(), &error))
     return Fail("cannot load the game scene: " + error);
   engine::Log::Info(std::string("Scene loaded: ") + kGameScene);
   if (options.autoplay && !AutoPlayer::AddTo(engineLoop->scene())) return Fail("--autoplay needs an AppController in the game scene");
 
-  while (!Finished(options)) engineLoop->Step(kHeadlessFrame);
+  if (options.headless) {
+    while (!Finished(options)) engineLoop->Step(kHeadlessFrame);
+  } else {
+    RealClock clock;
+    bool shotTaken = false;
+    while (!Finished(options)) {
+      const engine::WindowEvents events = window.PollEvents();
+      if (events.quit) break;
+      if (events.focusChanged) engineLoop->SetFocus(events.focused);
+      engineLoop->Step(clock.Next());
+      // The last frame of a bounded run, or the frame of --frames, is the screenshot.
+      const bool last = Finished(options);
+      if (!options.screenshotFile.empty() && last && !shotTaken) {
+        shotTaken = true;
+        if (!window.SaveScreenshot(options.screenshotFile))
+          engine::Log::Error("Could not write the screenshot " + options.screenshotFile);
+      }
+      window.SwapBuffers();
+    }
+    if (!options.screenshotFile.empty() && !shotTaken && !window.SaveScreenshot(options.screenshotFile))
+      engine::Log::Error("Could not write the screenshot " + options.screenshotFile);
+  }
 
   const long long frames = static_cast<long long>(engine::Time::FrameCount());
   engineLoop->Shutdown();
