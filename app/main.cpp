@@ -1,6 +1,7 @@
 // The runner executable: parses the command line, loads the game scene and runs the frame
 // loop headless (simulated 1/60 s frames) until the requested frames or seconds are played.
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -153,11 +154,20 @@ int main(int argc, char** argv) {
   } else {
     RealClock clock;
     bool shotTaken = false;
+    // Frame statistics for the log: real time, CPU time of the frame's work, draw calls.
+    const auto loopStart = std::chrono::steady_clock::now();
+    double cpuSeconds = 0;
+    long long frames = 0, drawCalls = 0;
+    auto* renderSystem = engineLoop->GetSystem<engine::RenderSystem>();
     while (!Finished(options)) {
       const engine::WindowEvents events = window.PollEvents();
       if (events.quit) break;
       if (events.focusChanged) engineLoop->SetFocus(events.focused);
+      const std::clock_t cpuBefore = std::clock();
       engineLoop->Step(clock.Next());
+      cpuSeconds += static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+      ++frames;
+      if (renderSystem) drawCalls += renderSystem->lastStats().drawCalls;
       // The last frame of a bounded run, or the frame of --frames, is the screenshot.
       const bool last = Finished(options);
       if (!options.screenshotFile.empty() && last && !shotTaken) {
@@ -166,6 +176,13 @@ int main(int argc, char** argv) {
           engine::Log::Error("Could not write the screenshot " + options.screenshotFile);
       }
       window.SwapBuffers();
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+    if (frames > 0 && wall > 0) {
+      char line[200];
+      std::snprintf(line, sizeof line, "Window frames: %lld in %.2f s, %.1f fps, %.2f ms CPU a frame, %.1f draw calls a frame",
+                    frames, wall, frames / wall, 1000.0 * cpuSeconds / frames, static_cast<double>(drawCalls) / frames);
+      engine::Log::Info(line);
     }
     if (!options.screenshotFile.empty() && !shotTaken && !window.SaveScreenshot(options.screenshotFile))
       engine::Log::Error("Could not write the screenshot " + options.screenshotFile);

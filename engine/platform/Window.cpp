@@ -131,12 +131,14 @@ void Window::SwapBuffers() {
   if (!window_) return;
   SDL_GL_SwapWindow(window_);
   const int fps = Application::targetFrameRate();
-  if (!vsync_ && fps > 0) {
+  // Pace even with vsync on: some drivers (virtual displays, software GL) accept a swap
+  // interval but never wait. With a working vsync the swap already waited and no delay is left.
+  if (fps > 0) {
     const std::uint64_t frequency = SDL_GetPerformanceFrequency();
     const std::uint64_t frame = frequency / static_cast<std::uint64_t>(fps);
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const std::uint64_t due = lastSwap_ + frame;
-    if (now < due) {
+    if (now + frequency / 1000 < due) {
       SDL_Delay(static_cast<Uint32>((due - now) * 1000 / frequency));
       lastSwap_ = due;
     } else {
