@@ -7,8 +7,11 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RunnerOptions.h"
+#include "RunnerScript.h"
+#include "RunnerTrace.h"
 #include "engine/EngineTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -16,7 +19,9 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "game/app/AppController.h"
 #include "game/app/AutoPlayer.h"
+#include "game/core/CoreController.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -79,6 +84,34 @@ class RealClock {
   bool started_ = false;
 };
 
+/// What script steps do: start as the main menu does; touches and keys through the engine's
+/// input queue once it exists.
+ScriptActions MakeScriptActions(engine::Scene& scene) {
+  ScriptActions a;
+  engine::Scene* s = &scene;
+  a.start = [s] {
+    std::vector<AppController*> apps;
+    s->FindComponents(apps);
+    CoreController* core = apps.empty() ? nullptr : apps.front()->coreGame.Get();
+    if (!core) {
+      engine::Log::Warning("Script: start found no AppController with a run in the scene");
+      return true;
+    }
+    // The main menu's start exists once a run is warmed up behind it.
+    if (core->GameStateMachine.CurrentState() != core->GS_WARMUP) return false;
+    apps.front()->Go();
+    return true;
+  };
+  a.touch = [](ScriptActions::Touch, float, float) {};
+  a.tap = [](const std::string&) { return false; };
+  a.key = [](const std::string&) { return false; };
+  a.screenCentre = [](float& x, float& y) {
+    x = 270;
+    y = 480;
+  };
+  return a;
+}
+
 bool Finished(const RunnerOptions& o) {
   if (engine::Application::QuitRequested()) return true;
   if (o.frames && engine::Time::FrameCount() >= *o.frames) return true;
@@ -100,8 +133,12 @@ int main(int argc, char** argv) {
     std::printf("%s", RunnerUsage());
     return 0;
   }
-  if (!options.scriptFile.empty()) return Fail("--script is not available yet");
-  if (!options.traceFile.empty()) return Fail("--trace is not available yet");
+  std::vector<ScriptStep> scriptSteps;
+  if (!options.scriptFile.empty()) {
+    std::string text;
+    if (!engine::Files::ReadText(options.scriptFile, text)) return Fail("cannot read the script \"" + options.scriptFile + "\"");
+    if (!ParseRunnerScript(text, options.scriptFile, scriptSteps, error)) return Fail(error);
+  }
 
   LogFile logFile;
   if (!options.logFile.empty() && !logFile.Open(options.logFile))
@@ -148,6 +185,12 @@ int main(int argc, char** argv) {
     return Fail("cannot load the game scene: " + error);
   engine::Log::Info(std::string("Scene loaded: ") + kGameScene);
   if (options.autoplay && !AutoPlayer::AddTo(engineLoop->scene())) return Fail("--autoplay needs an AppController in the game scene");
+  if (!options.traceFile.empty()) {
+    auto trace = std::make_unique<RunnerTrace>();
+    if (!trace->Open(options.traceFile)) return Fail("cannot write the trace file \"" + options.traceFile + "\"");
+    engineLoop->AddSystem(std::move(trace));
+  }
+  if (!options.scriptFile.empty()) engineLoop->AddSystem(std::make_unique<ScriptRunner>(std::move(scriptSteps), MakeScriptActions(engineLoop->scene()), options.scriptFile));
 
   if (options.headless) {
     while (!Finished(options)) engineLoop->Step(kHeadlessFrame);

@@ -1,0 +1,60 @@
+// Scripted input for headless runs: one step a line (start, wait S, down X Y, move X Y, up,
+// hold S [X Y], tap NAME, back, key NAME; '#' starts a comment), played frame by frame at the
+// start of each frame, before the game reads its input.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+struct ScriptStep {
+  enum class Kind { Start, Wait, Down, Move, Up, Hold, Tap, Back, Key };
+  Kind kind;
+  int line;
+  float seconds = 0;
+  float x = 0, y = 0;
+  bool hasPosition = false;
+  std::string name;
+};
+
+/// Parses a whole script; on the first bad line returns false with "FILE:LINE: reason".
+bool ParseRunnerScript(const std::string& text, const std::string& fileName, std::vector<ScriptStep>& steps,
+                       std::string& error);
+
+/// What the script's steps do in the program.
+struct ScriptActions {
+  /// Starts the run; false while the game is not ready for it (no run warmed up yet).
+  std::function<bool()> start;
+  enum class Touch { Down, Move, Up };
+  std::function<void(Touch, float x, float y)> touch;
+  /// Taps the interface object at a "/" path; false when there is none to tap.
+  std::function<bool(const std::string& path)> tap;
+  /// Presses and releases a key by name ("back" is the back key).
+  std::function<bool(const std::string& key)> key;
+  /// Centre of the screen, where a hold without a position touches.
+  std::function<void(float& x, float& y)> screenCentre;
+};
+
+class ScriptRunner final : public engine::EngineSystem {
+ public:
+  ScriptRunner(std::vector<ScriptStep> steps, ScriptActions actions, std::string fileName)
+      : steps_(std::move(steps)), actions_(std::move(actions)), fileName_(std::move(fileName)) {}
+  void OnInput() override;
+  bool Done() const { return next_ >= steps_.size() && !holding_; }
+
+ private:
+  bool RunStep(const ScriptStep& step);
+
+  std::vector<ScriptStep> steps_;
+  ScriptActions actions_;
+  std::string fileName_;
+  std::size_t next_ = 0;
+  double waitLeft_ = 0;
+  bool holding_ = false;
+  double holdLeft_ = 0;
+  float holdX_ = 0, holdY_ = 0;
+  float lastX_ = 0, lastY_ = 0;
+  bool firstFrame_ = true;
+};

@@ -1,0 +1,23 @@
+// --trace: one JSON line per frame with the game time, the run's state, the time ratio, the
+// energy and the runner's position, so that runs can be plotted and compared.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+
+class CoreController;
+
+class RunnerTrace final : public engine::EngineSystem {
+ public:
+  ~RunnerTrace() override;
+  /// Opens the file; false when it cannot be written.
+  bool Open(const std::string& path);
+  void OnFrameEnd(engine::Scene& scene) override;
+
+ private:
+  std::FILE* file_ = nullptr;
+  engine::Ref<CoreController> core_;
+};

@@ -1,0 +1,51 @@
+// Scripted input and the per-frame trace, as a user drives them from the command line.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "RunnerProcess.h"
+
+using e2e::RunRunner;
+using e2e::Slurp;
+using testsupport::TempDir;
+
+TEST(RunnerScript, ABadStepStopsTheRunWithItsLineNumber) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"start\nwait 1\njump\n", "script.txt:3: unknown step \"jump\""},
+      {"# comment only\n\nwait soon\n", "script.txt:3: \"wait\" expects a number of seconds"},
+      {"hold 1 200\n", "script.txt:1: \"hold\" expects both X and Y, or neither"},
+      {"down 10\n", "script.txt:1: \"down\" expects X Y in pixels"},
+      {"up now\n", "script.txt:1: unexpected text after the \"up\" step"},
+  };
+  for (const auto& [script, message] : cases) {
+    TempDir dir;
+    dir.Write("script.txt", script);
+    auto r = RunRunner({"--headless", "--frames", "5", "--script", dir.File("script.txt")}, dir);
+    EXPECT_EQ(r.exitCode, 2) << script;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  }
+}
+
+TEST(RunnerTrace, OneLinePerFrameWithStateRatioEnergyAndRunner) {
+  TempDir dir;
+  dir.Write("script.txt", "start\nwait 1\n");
+  auto r = RunRunner({"--headless", "--frames", "90", "--script", dir.File("script.txt"), "--trace",
+                      dir.File("trace.jsonl"), "--data-dir", dir.File("data")},
+                     dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::istringstream lines(Slurp(dir.File("trace.jsonl")));
+  const std::regex form(
+      R"(\{"frame":\d+,"time":[0-9.]+,"state":"[A-Z_]+","ratio":[0-9.]+,"energy":[0-9.]+,"runner":(\[[-0-9.,]+\]|null)\})");
+  std::string line, first, last;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    EXPECT_TRUE(std::regex_match(line, form)) << line;
+    if (count++ == 0) first = line;
+    last = line;
+  }
+  EXPECT_EQ(count, 90);
+  EXPECT_NE(first.find("\"state\":\"WARMUP\""), std::string::npos) << first;
+  EXPECT_NE(last.find("\"state\":\"STARTED\""), std::string::npos) << "the script's start began the run\n" << last;
+}
