@@ -8,6 +8,16 @@ jobs=$(nproc)
 tools/setup.sh
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 
+# The JNI bridge to Android classes, exercised against the host JDK when one is installed.
+if command -v javac >/dev/null 2>&1; then
+  jdk="$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")"
+  JAVA_HOME="$jdk" cmake -S . -B build-jni -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNNER_BUILD_JNI=ON >/dev/null
+  cmake --build build-jni --target toolkit_tests --parallel
+  build-jni/tests/toolkit_tests --gtest_filter='*Jni*'
+else
+  echo "test: no JDK found (javac); the JNI bridge tests are skipped"
+fi
+
 if [ "${RUNNER_SKIP_SANITIZE:-0}" != "1" ]; then
   BUILD_DIR=build-sanitize BUILD_TYPE=Debug tools/setup.sh -DRUNNER_SANITIZE=ON
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -80,6 +80,6 @@ void EffectFreeze::ResetPos(bool start) {
     _resetPos = true;
     ActiveFreeze(true);
   } else if (_resetPos) {
-    ActiveFreeze(freeze);
+    ActiveFreeze(!freeze);
   }
 }
