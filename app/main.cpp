@@ -16,7 +16,10 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HostAndroidBridge.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "game/app/AppController.h"
@@ -102,12 +105,32 @@ ScriptActions MakeScriptActions(engine::Scene& scene) {
     apps.front()->Go();
     return true;
   };
-  a.touch = [](ScriptActions::Touch, float, float) {};
-  a.tap = [](const std::string&) { return false; };
-  a.key = [](const std::string&) { return false; };
+  a.touch = [](ScriptActions::Touch touch, float x, float y) {
+    using engine::TouchPhase;
+    engine::Input::PushTouch(touch == ScriptActions::Touch::Down   ? TouchPhase::Began
+                             : touch == ScriptActions::Touch::Move ? TouchPhase::Moved
+                                                                   : TouchPhase::Ended,
+                             x, y);
+  };
+  a.tap = [s](const std::string& path) {
+    engine::GameObject* target = s->Find(path);
+    auto* rect = target ? target->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return false;
+    const engine::Vec2 centre = rect->GetScreenRect().center();
+    engine::Input::PushTouch(engine::TouchPhase::Began, centre.x, centre.y);
+    engine::Input::PushTouch(engine::TouchPhase::Ended, centre.x, centre.y);
+    return true;
+  };
+  a.key = [](const std::string& name) {
+    std::optional<engine::KeyCode> code = engine::Input::KeyCodeFromName(name);
+    if (!code) return false;
+    engine::Input::PushKey(*code, true);
+    engine::Input::PushKey(*code, false);
+    return true;
+  };
   a.screenCentre = [](float& x, float& y) {
-    x = 270;
-    y = 480;
+    x = static_cast<float>(engine::Screen::width()) / 2;
+    y = static_cast<float>(engine::Screen::height()) / 2;
   };
   return a;
 }
@@ -177,6 +200,10 @@ int main(int argc, char** argv) {
   engine::HostAndroidBridge androidBridge;
   engine::AndroidBridge::SetCurrent(&androidBridge);
   auto engineLoop = std::make_unique<engine::Engine>();
+  // The script pushes its events before the input system applies the frame's queue.
+  if (!options.scriptFile.empty())
+    engineLoop->AddSystem(std::make_unique<ScriptRunner>(std::move(scriptSteps), MakeScriptActions(engineLoop->scene()), options.scriptFile));
+  engineLoop->AddSystem(std::make_unique<engine::InputSystem>());
   engineLoop->AddSystem(std::make_unique<engine::PhysicsWorld>());
   engineLoop->AddSystem(std::make_unique<engine::AnimationSystem>());
   engineLoop->AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
@@ -190,11 +217,11 @@ int main(int argc, char** argv) {
     if (!trace->Open(options.traceFile)) return Fail("cannot write the trace file \"" + options.traceFile + "\"");
     engineLoop->AddSystem(std::move(trace));
   }
-  if (!options.scriptFile.empty()) engineLoop->AddSystem(std::make_unique<ScriptRunner>(std::move(scriptSteps), MakeScriptActions(engineLoop->scene()), options.scriptFile));
 
   if (options.headless) {
     while (!Finished(options)) engineLoop->Step(kHeadlessFrame);
   } else {
+    window.SetEventCallback([](const SDL_Event& e) { engine::Input::HandleSdlEvent(e); });
     RealClock clock;
     bool shotTaken = false;
     // Frame statistics for the log: real time, CPU time of the frame's work, draw calls.

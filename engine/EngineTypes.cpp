@@ -5,6 +5,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/events/EditorEvent.h"
 
@@ -20,6 +21,7 @@ void RegisterEngineTypes() {
   RegisterPhysicsTypes();
   RegisterAnimationTypes();
   RegisterRenderTypes();
+  RegisterUiTypes();
 }
 
 }  // namespace engine

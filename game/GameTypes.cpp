@@ -11,8 +11,10 @@
 #include "game/app/AutoPlayer.h"
 #include "game/app/GameAppTypes.h"
 #include "game/core/CamController.h"
+#include "game/fx/GameFxTypes.h"
 #include "game/core/CoreController.h"
 #include "game/core/GameCoreTypes.h"
+#include "game/core/InputController.h"
 #include "game/core/LevelMarkers.h"
 #include "game/core/ObstacleController.h"
 #include "game/core/Player.h"
@@ -24,6 +26,7 @@ void RegisterGameTypes() {
   using engine::TypeRegistry;
   RegisterGameCoreTypes();
   RegisterGameAppTypes();
+  RegisterGameFxTypes();
   TypeRegistry::Register<Obstacle>("Obstacle");
   TypeRegistry::Register<WinZone>("WinZone");
   TypeRegistry::Register<SampleTarget>("SampleTarget");
@@ -36,6 +39,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<CoreController>("CoreController");
   TypeRegistry::Register<ObstacleController>("ObstacleController");
   TypeRegistry::Register<AppController>("AppController");
+  TypeRegistry::Register<InputController>("InputController");
   TypeRegistry::Register<AutoPlayer>("AutoPlayer");
 }
 

@@ -6,6 +6,7 @@
 #include "toolkit/pooling/PooledObject.h"
 #include "toolkit/pooling/PoolsManager.h"
 #include "toolkit/pooling/PrefabSpawner.h"
+#include "toolkit/ui/UIInputBlocker.h"
 
 namespace TAMRIK::PellorToolkit {
 
@@ -16,6 +17,7 @@ void RegisterToolkitTypes() {
   engine::TypeRegistry::Register<Pooling::PoolsManager>("PoolsManager");
   engine::TypeRegistry::Register<Pooling::PooledObject>("PooledObject");
   engine::TypeRegistry::Register<Pooling::PrefabSpawner>("PrefabSpawner");
+  engine::TypeRegistry::Register<UIInputBlocker>("UIInputBlocker");
 }
 
 }  // namespace TAMRIK::PellorToolkit

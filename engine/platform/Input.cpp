@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 struct Event {
-  enum Kind { TouchEvent, KeyEvent } kind;
+  enum Kind { TouchEvent, KeyEvent } kind = TouchEvent;
   TouchPhase phase = TouchPhase::Began;
   Vec2 position;
   std::int64_t fingerId = 0;
@@ -77,7 +77,7 @@ bool ApplyTouch(const Event& e) {
         return true;
       }
       if (HasEnded(*t)) return false;  // the same finger again: after its end was shown
-      MoveTouch(*t, e.position);        // a down without the up before it: the touch goes on
+      MoveTouch(*t, e.position);       // a down without the up before it: the touch goes on
       return true;
     case TouchPhase::Moved:
       if (t && !HasEnded(*t)) MoveTouch(*t, e.position);
@@ -135,19 +135,26 @@ std::string Lower(std::string_view s) {
 
 std::optional<KeyCode> FromSdlKey(SDL_Keycode sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
-  if (sym >= SDLK_0 && sym <= SDLK_9)
-    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sym - SDLK_0));
+  if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (sym - SDLK_0));
   switch (sym) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_SPACE:
+      return KeyCode::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -187,7 +194,8 @@ bool Input::GetKeyUp(std::string_view keyName) {
 
 void Input::PushTouch(TouchPhase phase, float x, float y, std::int64_t fingerId) {
   if (phase == TouchPhase::Stationary) return;
-  Event e{Event::TouchEvent};
+  Event e;
+  e.kind = Event::TouchEvent;
   e.phase = phase;
   e.position = {x, y};
   e.fingerId = fingerId;
@@ -196,7 +204,8 @@ void Input::PushTouch(TouchPhase phase, float x, float y, std::int64_t fingerId)
 
 void Input::PushKey(KeyCode key, bool down) {
   if (key == KeyCode::None) return;
-  Event e{Event::KeyEvent};
+  Event e;
+  e.kind = Event::KeyEvent;
   e.key = key;
   e.down = down;
   S().queue.push_back(e);
@@ -207,7 +216,7 @@ bool Input::HandleSdlEvent(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const TouchPhase phase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
+      const TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
                                : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                             : TouchPhase::Moved;
       const float x = event.tfinger.x * static_cast<float>(Screen::width());
@@ -223,7 +232,8 @@ bool Input::HandleSdlEvent(const SDL_Event& event) {
       PushKey(*key, event.type == SDL_KEYDOWN);
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -240,10 +250,10 @@ std::optional<KeyCode> Input::KeyCodeFromName(std::string_view name) {
     KeyCode key;
   };
   static constexpr Named kNames[] = {
-      {"escape", KeyCode::Escape},       {"back", KeyCode::Escape},          {"space", KeyCode::Space},
-      {"return", KeyCode::Return},       {"enter", KeyCode::Return},         {"up", KeyCode::UpArrow},
-      {"uparrow", KeyCode::UpArrow},     {"down", KeyCode::DownArrow},       {"downarrow", KeyCode::DownArrow},
-      {"left", KeyCode::LeftArrow},      {"leftarrow", KeyCode::LeftArrow},  {"right", KeyCode::RightArrow},
+      {"escape", KeyCode::Escape},         {"back", KeyCode::Escape},         {"space", KeyCode::Space},
+      {"return", KeyCode::Return},         {"enter", KeyCode::Return},        {"up", KeyCode::UpArrow},
+      {"uparrow", KeyCode::UpArrow},       {"down", KeyCode::DownArrow},      {"downarrow", KeyCode::DownArrow},
+      {"left", KeyCode::LeftArrow},        {"leftarrow", KeyCode::LeftArrow}, {"right", KeyCode::RightArrow},
       {"rightarrow", KeyCode::RightArrow},
   };
   for (const Named& entry : kNames)
@@ -260,14 +270,22 @@ const char* Input::KeyName(KeyCode key) {
   if (key >= KeyCode::A && key <= KeyCode::Z) return kLetters[i - static_cast<int>(KeyCode::A)];
   if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9) return kDigits[i - static_cast<int>(KeyCode::Alpha0)];
   switch (key) {
-    case KeyCode::Escape: return "Escape";
-    case KeyCode::Space: return "Space";
-    case KeyCode::Return: return "Return";
-    case KeyCode::UpArrow: return "UpArrow";
-    case KeyCode::DownArrow: return "DownArrow";
-    case KeyCode::LeftArrow: return "LeftArrow";
-    case KeyCode::RightArrow: return "RightArrow";
-    default: return "None";
+    case KeyCode::Escape:
+      return "Escape";
+    case KeyCode::Space:
+      return "Space";
+    case KeyCode::Return:
+      return "Return";
+    case KeyCode::UpArrow:
+      return "UpArrow";
+    case KeyCode::DownArrow:
+      return "DownArrow";
+    case KeyCode::LeftArrow:
+      return "LeftArrow";
+    case KeyCode::RightArrow:
+      return "RightArrow";
+    default:
+      return "None";
   }
 }
 

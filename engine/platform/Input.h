@@ -26,6 +26,8 @@ struct Touch {
   TouchPhase phase = TouchPhase::Canceled;
 };
 
+// One row per group of keys reads better than one key a line.
+// clang-format off
 enum class KeyCode {
   None,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -39,6 +41,7 @@ enum class KeyCode {
   LeftArrow,
   RightArrow,
 };
+// clang-format on
 
 /// Static input state. Main thread only. Pushed events take effect at the next frame's input
 /// pass, so everything read during one frame is consistent.

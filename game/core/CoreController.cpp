@@ -1,8 +1,10 @@
 // The run's states and steps.
 #include "game/core/CoreController.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Input.h"
 #include "game/core/CamController.h"
 #include "game/core/LevelBuilder.h"
 #include "game/core/LevelGenerator.h"
@@ -32,7 +34,14 @@ void CoreController::OnCreated() {
   if (def) currenciesController.Setup(def->currencies);
 }
 
-void CoreController::OnFrame() { GameStateMachine.Update(); }
+void CoreController::OnFrame() {
+  GameStateMachine.Update();
+  // A development shortcut inside the editor only: device builds have no restart key.
+  if (engine::Application::isEditor() && engine::Input::GetKeyDown(engine::KeyCode::R)) {
+    Warmup(CurrentLevelIdx);
+    Go();
+  }
+}
 
 void CoreController::Warmup(std::int64_t levelIdx) {
   CurrentLevelIdx = levelIdx;

@@ -1,6 +1,5 @@
-// A playable run built in code: tiny section templates and a runner template (four trigger
-// sensors, an animator, a trail and a shock effect) in a template scene, and the game scene's
-// wiring (definition provider, app, core, camera rig, pools, saved data in a temporary folder).
+// A playable run built in code: tiny section templates, a runner template with its sensors, and
+// the game scene's wiring (provider, app, core, camera rig, pools, saved data in a temp folder).
 #pragma once
 
 #include <cassert>
@@ -57,24 +56,29 @@ using engine::Ref;
 using engine::Vec3;
 using SectionList = std::vector<Ref<Section>>;
 
+namespace detail {
+template <class F>
+struct FieldSetter {
+  std::string_view name;
+  const F* value;
+  bool done = false;
+  template <class T>
+  void operator()(const char* fieldName, T& field) {
+    if constexpr (std::is_same_v<T, F>) {
+      if (name == fieldName) {
+        field = *value;
+        done = true;
+      }
+    }
+  }
+};
+}  // namespace detail
+
 /// Writes a field that only the scene sets (a private one) through the component's Fields
 /// list. F must be the field's exact type; a name that matches no such field is a test bug.
 template <class F, class C>
-void SetField(C& component, std::string_view name, F value) {
-  struct Setter {
-    std::string_view name;
-    F* value;
-    bool done = false;
-    template <class T>
-    void operator()(const char* fieldName, T& field) {
-      if constexpr (std::is_same_v<T, F>) {
-        if (name == fieldName) {
-          field = *value;
-          done = true;
-        }
-      }
-    }
-  } setter{name, &value};
+void SetField(C& component, std::string_view name, const F& value) {
+  detail::FieldSetter<F> setter{name, &value};
   component.Fields(setter);
   assert(setter.done && "no field of that name and type");
 }
@@ -110,14 +114,14 @@ class DataFolder {
 
 /// A straight section: an optional "Start" marker at its entry, targets, obstacles and a win
 /// zone at the given distances along it (local z).
-struct StraightSpec {
+struct StraightShape {
   std::string name;
   float lenght = LevelBuilder::lenghtGround;
   int difficulty = 0;
   bool startMarker = true;
-  std::vector<float> targets;
-  std::vector<float> obstacles;
-  std::optional<float> winZone;
+  std::vector<float> targets{};
+  std::vector<float> obstacles{};
+  std::optional<float> winZone{};
 };
 
 inline constexpr float kTileLength = LevelBuilder::lenghtGround;
@@ -175,31 +179,31 @@ class Content {
     pooledFx = &fx.AddComponent<TAMRIK::PellorToolkit::Pooling::PooledObject>();
   }
 
-  Section& Straight(const StraightSpec& spec) {
-    GameObject& go = templates.CreateGameObject(spec.name);
+  Section& Straight(const StraightShape& shape) {
+    GameObject& go = templates.CreateGameObject(shape.name);
     Section& s = go.AddComponent<Section>();
     s.type = typeSection::norm;
-    s.lenght = spec.lenght;
+    s.lenght = shape.lenght;
     s.width = 6;
-    s.difficulty = spec.difficulty;
-    if (spec.startMarker) {
+    s.difficulty = shape.difficulty;
+    if (shape.startMarker) {
       GameObject& marker = Child(go, "Start", {0, 1, kMarkerZ});
       Box(marker, {6, 2, 0.4f}, true);
     }
-    for (float z : spec.targets) {
+    for (float z : shape.targets) {
       GameObject& target = Child(go, "Target", {0, 1, z});
       target.AddComponent<SampleTarget>();
       auto& sphere = target.AddComponent<engine::SphereCollider>();
       sphere.isTrigger = true;
       sphere.radius = 0.6f;
     }
-    for (float z : spec.obstacles) {
+    for (float z : shape.obstacles) {
       GameObject& obstacle = Child(go, "Obstacle", {0, 1, z});
       obstacle.AddComponent<Obstacle>();
       Box(obstacle, {6, 2, 0.5f}, false);
     }
-    if (spec.winZone) {
-      GameObject& zone = Child(go, "WinZone", {0, 1, *spec.winZone});
+    if (shape.winZone) {
+      GameObject& zone = Child(go, "WinZone", {0, 1, *shape.winZone});
       zone.AddComponent<WinZone>();
       Box(zone, {6, 2, 1}, true);
     }

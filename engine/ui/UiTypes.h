@@ -1,0 +1,10 @@
+// Registration of the user-interface component types under the names content files use,
+// done by the program before any content is loaded.
+#pragma once
+
+namespace engine {
+
+/// Registers "RectTransform", "Canvas", "Graphic" and "Button". Safe to call more than once.
+void RegisterUiTypes();
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// Bullet flight per physics step and its return to the pool at the end of its range.
+#include "game/core/Bullet.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/TrailRenderer.h"
+#include "game/core/MovingPlatforme.h"
+#include "game/core/ObstacleController.h"
+#include "toolkit/pooling/PoolsManager.h"
+
+using TAMRIK::PellorToolkit::Pooling::PoolsManager;
+
+void Bullet::ThrowAtSpeed(float moveDuration, float maxDist, bool ignoreFreeze, ObstacleController* obstacleController) {
+  currentTimeMove = 0;
+  started_ = true;
+  if (!_obstacleController) _obstacleController = obstacleController;
+  _moveDuration = moveDuration;
+  _ignoreFreeze = ignoreFreeze;
+  origin = transform().position();
+  dest = origin + transform().forward() * maxDist;
+}
+
+void Bullet::OnRelease() { started_ = false; }
+
+void Bullet::OnReset() {
+  if (engine::TrailRenderer* t = trail.Get()) t->Clear();
+}
+
+void Bullet::OnPhysicsStep() {
+  if (!started_ || !_obstacleController) return;
+  const float r = _ignoreFreeze ? 1.0f : ObstacleController::currentRatio();
+  currentTimeMove += r * engine::Time::DeltaTime();
+  // A flight of no duration ends at its range at once (rather than at a division by zero).
+  const float u = MovingPlatforme::PassFraction(currentTimeMove, _moveDuration);
+  transform().SetPosition(origin + (dest - origin) * u);
+  if (currentTimeMove >= _moveDuration) PoolsManager::ReleaseObject(gameObject());
+}
