@@ -17,7 +17,9 @@
 #include "game/core/InputController.h"
 #include "game/core/LevelMarkers.h"
 #include "game/core/ObstacleController.h"
+#include "game/core/ObstacleTypes.h"
 #include "game/core/Player.h"
+#include "game/core/TriggerMovingPlatformeHandler.h"
 #include "game/core/RunnerSensors.h"
 
 namespace game {
@@ -27,6 +29,7 @@ void RegisterGameTypes() {
   RegisterGameCoreTypes();
   RegisterGameAppTypes();
   RegisterGameFxTypes();
+  RegisterObstacleTypes();
   TypeRegistry::Register<Obstacle>("Obstacle");
   TypeRegistry::Register<WinZone>("WinZone");
   TypeRegistry::Register<SampleTarget>("SampleTarget");

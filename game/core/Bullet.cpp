@@ -11,7 +11,8 @@
 
 using TAMRIK::PellorToolkit::Pooling::PoolsManager;
 
-void Bullet::ThrowAtSpeed(float moveDuration, float maxDist, bool ignoreFreeze, ObstacleController* obstacleController) {
+void Bullet::ThrowAtSpeed(float moveDuration, float maxDist, bool ignoreFreeze,
+                          ObstacleController* obstacleController) {
   currentTimeMove = 0;
   started_ = true;
   if (!_obstacleController) _obstacleController = obstacleController;

@@ -29,7 +29,9 @@ void MovingPlatforme::OnFirstFrame() {
   _effectFreeze = GetComponent<EffectFreeze>();
 }
 
-void MovingPlatforme::InitPlateforme(ObstacleController* obstacleController) { _obstacleController = obstacleController; }
+void MovingPlatforme::InitPlateforme(ObstacleController* obstacleController) {
+  _obstacleController = obstacleController;
+}
 
 void MovingPlatforme::ActivatePlateforme(bool active) {
   if (!active) {
@@ -56,6 +58,8 @@ void MovingPlatforme::Activate(bool active) {
   P2 = p1 + moveDelta;
   R2 = r1 * Quat::Euler(rotationDelta);
   rotationSpeed = moveRotationDuration > 0 ? rotationDelta / moveRotationDuration : Vec3{0, 0, 0};
+  stepTurnScale_ = 0;
+  stepTurn_ = Quat::Identity();
 }
 
 void MovingPlatforme::OnPhysicsStep() {
@@ -68,13 +72,33 @@ void MovingPlatforme::OnPhysicsStep() {
     return;
   }
   const float r = ignoreFreeze ? 1.0f : ratio;
-  StepTranslation(r, dt);
-  StepRotation(r, dt);
+  engine::Transform& t = transform();
+  Vec3 position;
+  Quat rotation;
+  const bool moved = StepTranslation(r, dt, position);
+  const bool turned = StepRotation(r, dt, rotation);
+  // One write when both change: each write invalidates the cached world placement.
+  if (moved && turned) {
+    if (local)
+      t.SetLocalPositionAndRotation(position, rotation);
+    else
+      t.SetPositionAndRotation(position, rotation);
+  } else if (moved) {
+    if (local)
+      t.SetLocalPosition(position);
+    else
+      t.SetPosition(position);
+  } else if (turned) {
+    if (local)
+      t.SetLocalRotation(rotation);
+    else
+      t.SetRotation(rotation);
+  }
 }
 
-void MovingPlatforme::StepTranslation(float r, float dt) {
-  if (moveDuration <= 0) return;
-  if (oneLoop && currentTimeMove >= moveDuration * (pingpong ? 2.0f : 1.0f)) return;
+bool MovingPlatforme::StepTranslation(float r, float dt, Vec3& position) {
+  if (moveDuration <= 0) return false;
+  if (oneLoop && currentTimeMove >= moveDuration * (pingpong ? 2.0f : 1.0f)) return false;
   EffectFreeze* effect = _effectFreeze.Get();
   // Re-applies the current look after a jump; does nothing until the first jump.
   if (effect) effect->ResetPos(false);
@@ -85,21 +109,15 @@ void MovingPlatforme::StepTranslation(float r, float dt) {
     if (effect) effect->ResetPos(true);
   }
   const float w = Mathf::Clamp01(moveCurve.Evaluate(PassFraction(currentTimeMove, moveDuration)));
-  const Vec3 position = p1 + (P2 - p1) * w;
-  if (local)
-    transform().SetLocalPosition(position);
-  else
-    transform().SetPosition(position);
+  position = p1 + (P2 - p1) * w;
+  return true;
 }
 
-void MovingPlatforme::StepRotation(float r, float dt) {
-  if (moveRotationDuration <= 0) return;
-  if (oneLoop && currentTimeMoveRotation >= moveRotationDuration * (pingpong ? 2.0f : 1.0f)) return;
+bool MovingPlatforme::StepRotation(float r, float dt, Quat& rotation) {
+  if (moveRotationDuration <= 0) return false;
+  if (oneLoop && currentTimeMoveRotation >= moveRotationDuration * (pingpong ? 2.0f : 1.0f)) return false;
   currentTimeMoveRotation += r * dt;
   currentTimeMoveRotationPingPong += r * dt;
-  engine::Transform& t = transform();
-  Quat rotation;
-  bool turn = true;
   if (pingpong) {
     if (currentTimeMoveRotationPingPong >= moveRotationDuration) {
       currentTimeMoveRotationPingPong = 0;
@@ -109,18 +127,19 @@ void MovingPlatforme::StepRotation(float r, float dt) {
     // Snapping back keeps rounding from piling up over a long continuous turn.
     rotation = r1;
     currentTimeMoveRotation = 0;
-    turn = false;
+    return true;
   }
-  if (turn) {
-    const float s = inverseRot ? -r : r;
-    const Quat current = local ? t.localRotation() : t.rotation();
-    // On the right: the increment turns about the platform's own axes.
-    rotation = (current * Quat::Euler(rotationSpeed * (s * dt))).Normalized();
+  const float s = inverseRot ? -r : r;
+  // The step's turn is the same from step to step while the ratio holds: keep it.
+  if (s * dt != stepTurnScale_) {
+    stepTurnScale_ = s * dt;
+    stepTurn_ = Quat::Euler(rotationSpeed * stepTurnScale_);
   }
-  if (local)
-    t.SetLocalRotation(rotation);
-  else
-    t.SetRotation(rotation);
+  const engine::Transform& t = transform();
+  const Quat current = local ? t.localRotation() : t.rotation();
+  // On the right: the increment turns about the platform's own axes.
+  rotation = (current * stepTurn_).Normalized();
+  return true;
 }
 
 void MovingPlatforme::OnLateFrame() {

@@ -97,8 +97,12 @@ class MovingPlatforme : public CoreBehaviour {
   void OnLateFrame() override;
 
  private:
-  void StepTranslation(float r, float dt);
-  void StepRotation(float r, float dt);
+  // Advance their clocks and give the new placement; false when that motion is not running.
+  bool StepTranslation(float r, float dt, engine::Vec3& position);
+  bool StepRotation(float r, float dt, engine::Quat& rotation);
 
   bool started_ = false;
+  // The last step's turn and the ratio-scaled step time it was made for.
+  float stepTurnScale_ = 0;
+  engine::Quat stepTurn_ = engine::Quat::Identity();
 };

@@ -109,7 +109,7 @@ void ObstacleController::OnFrame() {
   if (!def) return;
   if (recoveryTimeProgressive && currentRatio() < 1) {
     // Two stores on purpose: listeners see the overshoot past 1, then the clamped 1.
-    SetCurrentRatio(Mathf::Clamp01(currentRatio() + dt * def->player.speedRecoveryTimeNorm));
+    SetCurrentRatio(currentRatio() + dt * def->player.speedRecoveryTimeNorm);
     SetCurrentRatio(Mathf::Clamp01(currentRatio()));
   }
   if (!def->EnergyTime) return;

@@ -15,6 +15,7 @@
 
 void RegisterObstacleTypes() {
   using engine::TypeRegistry;
+  TypeRegistry::Register<ObstacleController>("ObstacleController");
   TypeRegistry::Register<MovingPlatforme>("MovingPlatforme");
   TypeRegistry::Register<TriggerMovingPlatforme>("TriggerMovingPlatforme");
   TypeRegistry::Register<TriggerMovingPlatformeHandler>("TriggerMovingPlatformeHandler");

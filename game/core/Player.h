@@ -14,6 +14,8 @@
 #include "game/core/CoreBehaviour.h"
 #include "game/core/RunnerSensors.h"
 
+class TriggerMovingPlatformeHandler;
+
 namespace engine {
 class Animator;
 class TrailRenderer;
@@ -23,6 +25,8 @@ class Player : public CoreBehaviour {
  public:
   engine::Ref<ObstacleHandler> obstacleHandler;
   engine::Ref<MoveHandler> moveHandler;
+  /// The platform-trigger sensor; the runner's own code does not use it.
+  engine::Ref<TriggerMovingPlatformeHandler> triggerMovingPlatformeHandler;
   engine::Ref<WinHandler> winHandler;
   /// Reports targets; the runner raises onHitTarget for each, then consumes it.
   engine::Ref<TargetHandler> targetHandler;
@@ -46,6 +50,7 @@ class Player : public CoreBehaviour {
   void Fields(V& v) {
     v("obstacleHandler", obstacleHandler);
     v("moveHandler", moveHandler);
+    v("triggerMovingPlatformeHandler", triggerMovingPlatformeHandler);
     v("winHandler", winHandler);
     v("targetHandler", targetHandler);
     v("anim", anim);

@@ -15,8 +15,8 @@
 #include "game/core/ObstacleController.h"
 #include "game/obstacles/ObstacleScenes.h"
 #include "support/LogCapture.h"
-#include "toolkit/pooling/PoolingScenes.h"
 #include "toolkit/pooling/PooledObjectListener.h"
+#include "toolkit/pooling/PoolingScenes.h"
 
 using engine::Quat;
 using engine::Vec3;

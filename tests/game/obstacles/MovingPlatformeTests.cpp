@@ -113,10 +113,10 @@ TEST(MovingPlatformeMotion, TranslationFollowsPingPongAndOneLoop) {
   // 10 units a second over a 1.01 s pass (50.5 steps): a wrapping pass restarts on its 51st
   // step, which puts the platform back at the start, so wrapping repeats every 1.02 s.
   const Case cases[] = {
-      {true, false, {4, 8.2f, 5.8f, 2.4f}},  // there and back forever
-      {false, false, {4, 1.8f, 5.6f, 7.4f}}, // there, jump back, again
-      {true, true, {4, 8.2f, 0, 0}},         // there and back once, then rests at the start
-      {false, true, {4, 10, 10, 10}},        // there once, then rests at the end
+      {true, false, {4, 8.2f, 5.8f, 2.4f}},   // there and back forever
+      {false, false, {4, 1.8f, 5.6f, 7.4f}},  // there, jump back, again
+      {true, true, {4, 8.2f, 0, 0}},          // there and back once, then rests at the start
+      {false, true, {4, 10, 10, 10}},         // there once, then rests at the end
   };
   const float times[] = {0.4f, 1.2f, 2.6f, 3.8f};
   for (const Case& c : cases) {

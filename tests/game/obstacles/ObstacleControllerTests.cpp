@@ -118,11 +118,11 @@ TEST(ObstacleControllerDrag, HorizontalDragFromTouchDownMovesTheRatioBetweenTheL
     float dx, dy, expected;
   };
   const Case cases[] = {
-      {100, 0, 0.4f},      // half way to the right limit
-      {300, 0, 0.6f},      // past a full drag: held at the limit
-      {-50, 0, 0.1625f},   // a quarter of the way to the left limit
-      {0, 0, 0.2f},        // no drag: the holding ratio
-      {0, 250, 0.2f},      // only the horizontal part counts
+      {100, 0, 0.4f},     // half way to the right limit
+      {300, 0, 0.6f},     // past a full drag: held at the limit
+      {-50, 0, 0.1625f},  // a quarter of the way to the left limit
+      {0, 0, 0.2f},       // no drag: the holding ratio
+      {0, 250, 0.2f},     // only the horizontal part counts
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);

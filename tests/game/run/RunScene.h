@@ -2,13 +2,14 @@
 // the game scene's wiring (provider, app, core, camera rig, pools, saved data in a temp folder).
 #pragma once
 
-#include <cassert>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/EngineTypes.h"
 #include "engine/anim/AnimationSystem.h"
@@ -80,7 +81,7 @@ template <class F, class C>
 void SetField(C& component, std::string_view name, const F& value) {
   detail::FieldSetter<F> setter{name, &value};
   component.Fields(setter);
-  assert(setter.done && "no field of that name and type");
+  if (!setter.done) ADD_FAILURE() << "no field \"" << name << "\" of that type";
 }
 
 /// Writes the program-wide time ratio the way the obstacle controller does.
