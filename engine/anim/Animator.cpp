@@ -17,20 +17,6 @@ std::vector<Animator*>& LiveList() {
   return live;
 }
 
-// "a bool", "an int": the kind as the messages name it.
-const char* KindName(AnimatorParameterKind kind) {
-  switch (kind) {
-    case AnimatorParameterKind::Bool:
-      return "a bool";
-    case AnimatorParameterKind::Float:
-      return "a float";
-    case AnimatorParameterKind::Int:
-      return "an int";
-    case AnimatorParameterKind::Trigger:
-      return "a trigger";
-  }
-  return "?";
-}
 
 float StateLengthOf(const AnimatorState& s) {
   const AnimationClip* clip = s.clip.Get();
@@ -169,7 +155,7 @@ int Animator::ParameterFor(int nameHash, std::string_view name, AnimatorParamete
   const bool fits = p.kind == kind || (orTrigger && p.kind == AnimatorParameterKind::Trigger);
   if (!fits) {
     if (std::find(warned_.begin(), warned_.end(), nameHash) == warned_.end())
-      Warn(nameHash, "parameter \"" + p.name + "\" is " + KindName(p.kind) + ", not " + KindName(kind));
+      Warn(nameHash, "parameter \"" + p.name + "\" is " + AnimatorParameterKindName(p.kind) + ", not " + AnimatorParameterKindName(kind));
     return -1;
   }
   return index;

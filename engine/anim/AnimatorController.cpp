@@ -9,20 +9,6 @@
 namespace engine {
 namespace {
 
-// "a bool", "an int": the kind as the messages name it.
-const char* KindName(AnimatorParameterKind kind) {
-  switch (kind) {
-    case AnimatorParameterKind::Bool:
-      return "a bool";
-    case AnimatorParameterKind::Float:
-      return "a float";
-    case AnimatorParameterKind::Int:
-      return "an int";
-    case AnimatorParameterKind::Trigger:
-      return "a trigger";
-  }
-  return "?";
-}
 
 class Checker {
  public:
@@ -67,7 +53,7 @@ class Checker {
     switch (p.kind) {
       case AnimatorParameterKind::Bool:
       case AnimatorParameterKind::Trigger:
-        if (given != FixedArgument::Bool) Fail(dpath, std::string("expected true or false for ") + KindName(p.kind));
+        if (given != FixedArgument::Bool) Fail(dpath, std::string("expected true or false for ") + AnimatorParameterKindName(p.kind));
         p.defaultBool = std::get<bool>(p.defaultValue.value);
         break;
       case AnimatorParameterKind::Float:
@@ -160,10 +146,10 @@ class Checker {
 
     const bool boolTest = c.test == Mode::True || c.test == Mode::False;
     if (numeric && boolTest)
-      Fail(path + "/mode", std::string(KindName(kind)) +
+      Fail(path + "/mode", std::string(AnimatorParameterKindName(kind)) +
                                " parameter is tested with \"greater\", \"less\", \"equals\" or \"notEquals\"");
     if (!numeric && !boolTest)
-      Fail(path + "/mode", std::string(KindName(kind)) + " parameter is tested with \"true\" or \"false\"");
+      Fail(path + "/mode", std::string(AnimatorParameterKindName(kind)) + " parameter is tested with \"true\" or \"false\"");
     if (kind == AnimatorParameterKind::Trigger && c.test == Mode::False)
       Fail(path + "/mode", "a trigger is tested only for being set");
     if (kind == AnimatorParameterKind::Int && std::trunc(c.threshold) != c.threshold)
@@ -200,6 +186,20 @@ int AnimatorController::FindState(int layer, int nameHash) const {
   for (std::size_t i = 0; i < l.states.size(); ++i)
     if (l.states[i].nameHash == nameHash) return static_cast<int>(i);
   return -1;
+}
+
+const char* AnimatorParameterKindName(AnimatorParameterKind kind) {
+  switch (kind) {
+    case AnimatorParameterKind::Bool:
+      return "a bool";
+    case AnimatorParameterKind::Float:
+      return "a float";
+    case AnimatorParameterKind::Int:
+      return "an int";
+    case AnimatorParameterKind::Trigger:
+      return "a trigger";
+  }
+  return "?";
 }
 
 }  // namespace engine

@@ -16,6 +16,9 @@ namespace engine {
 
 enum class AnimatorParameterKind { Bool, Float, Int, Trigger };
 
+/// "a bool", "an int": the kind as messages name it.
+const char* AnimatorParameterKindName(AnimatorParameterKind kind);
+
 /// FNV-1a over the name, as a signed 32-bit value; what Animator::StringToHash returns.
 constexpr int AnimatorNameHash(std::string_view name) {
   std::uint32_t h = 2166136261u;
