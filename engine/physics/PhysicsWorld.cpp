@@ -51,6 +51,7 @@ struct PhysicsWorld::Body {
   ColliderShape scaledShape;
   bool inWorld = false;  // placed once by a sync
   bool moving = false;
+  bool trigger = false;  // the trigger flag its broadphase group was chosen for
 };
 
 // What a sync compares every step, kept apart from the Bullet state in one flat array: with
@@ -133,14 +134,25 @@ struct PhysicsWorld::Impl {
     b.object.setCollisionShape(shape);
   }
 
-  void Insert(Body& b) {
+  // Broadphase groups: only pairs with a trigger are ever reported, and static pairs never
+  // move, so a pair is built only between a trigger and something that can move relative to
+  // it. Queries (rays, overlaps) use the default group and see every collider.
+  static constexpr int kQuery = btBroadphaseProxy::DefaultFilter;
+  static constexpr int kStaticSolid = btBroadphaseProxy::StaticFilter;
+  static constexpr int kMovingSolid = btBroadphaseProxy::KinematicFilter;
+  static constexpr int kMovingTrigger = btBroadphaseProxy::SensorTrigger;
+  static constexpr int kStaticTrigger = 64;
+
+  void Insert(Body& b, bool trigger) {
+    b.trigger = trigger;
     int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    int group = btBroadphaseProxy::StaticFilter;
-    int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+    int group = trigger ? kStaticTrigger : kStaticSolid;
+    int mask = kQuery | kMovingTrigger | (trigger ? kMovingSolid : 0);
     if (b.moving) {
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-      group = btBroadphaseProxy::KinematicFilter;
-      mask = btBroadphaseProxy::AllFilter;
+      group = trigger ? kMovingTrigger : kMovingSolid;
+      mask = trigger ? (kQuery | kStaticSolid | kStaticTrigger | kMovingSolid | kMovingTrigger)
+                     : (kQuery | kStaticTrigger | kMovingTrigger);
       b.object.forceActivationState(DISABLE_DEACTIVATION);
     } else {
       flags |= btCollisionObject::CF_STATIC_OBJECT;
@@ -164,15 +176,19 @@ struct PhysicsWorld::Impl {
     }
     b.object.setWorldTransform(ToBullet(m.MultiplyPoint3x4(c.center), slot.transform->rotation()));
     if (!b.inWorld) {
-      Insert(b);
+      Insert(b, c.isTrigger);
       b.inWorld = true;
+    } else if (c.isTrigger != b.trigger) {
+      // The flag changed at run time: the pairs it may form changed with it.
+      world.removeCollisionObject(&b.object);
+      Insert(b, c.isTrigger);
     } else if (poseChanged && !b.moving) {
       // The group of a broadphase proxy is fixed at creation, hence the re-insertion.
       world.removeCollisionObject(&b.object);
       b.moving = true;
       slot.collider->moved_ = true;
       ++movingCount;
-      Insert(b);
+      Insert(b, c.isTrigger);
     } else {
       world.updateSingleAabb(&b.object);
     }

@@ -73,7 +73,8 @@ class EnemyIA : public engine::Component {
 
   void InitIA(ObstacleController* obstacleController);
   /// The obstacle controller's start (true) and stop (false) of the level: an enemy that
-  /// waits for a trigger ignores the start; the stop always applies.
+  /// waits for a live trigger ignores the start (one whose trigger is gone starts with the
+  /// level); the stop always applies.
   void ActivateIA(bool active);
   /// True starts a stopped enemy (its first shot is due at once, or after its start delay);
   /// an already started one is left alone. False stops it; bullets in flight keep flying.

@@ -80,7 +80,8 @@ class MovingPlatforme : public CoreBehaviour {
 
   void InitPlateforme(ObstacleController* obstacleController);
   /// The obstacle controller's start (true) and stop (false) of the level: a platform that
-  /// waits for a trigger ignores the start; the stop always applies.
+  /// waits for a live trigger ignores the start (one whose trigger is gone starts with the
+  /// level); the stop always applies.
   void ActivatePlateforme(bool active);
   /// True starts a stopped platform from where it stands now (its current placement becomes
   /// the cycle's start); an already started one is left alone. False stops it where it is.

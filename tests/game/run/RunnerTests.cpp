@@ -158,6 +158,23 @@ TEST(Runner, SingleWaypointZoneTurnsTowardItsRotationThenSnapsAndLeavesAlongItsE
   ExpectNear(runner.transform().position(), end + Vec3{0.18f, 0, 0}, "runs along the exit direction");
 }
 
+TEST(Runner, ASecondZoneDuringATurnRestartsTheTurnOnIt) {
+  RunnerWorld w;
+  Player& runner = w.Spawn();
+  runner.Go();
+  MoveZone& first = w.Zone({{{0, 0, 0.1f}, 0}, {{0, 0, 5}, 0}}, {1, 0, 0});
+  runner.moveHandler->onTriggerMoveZone.Invoke(first);
+  w.Frames(3, kStep);
+  ASSERT_EQ(runner._curWaitPoint, 1);
+
+  MoveZone& second = w.Zone({{{-3, 0, 0.3f}, -90}}, {-1, 0, 0});
+  runner.moveHandler->onTriggerMoveZone.Invoke(second);
+  EXPECT_EQ(runner._curZone.Get(), &second);
+  EXPECT_EQ(runner._curWaitPoint, 0);
+  ASSERT_TRUE(w.RunUntil([&] { return !runner._isTurn; }, 2, kStep));
+  EXPECT_EQ(runner._movePos, (Vec3{-1, 0, 0})) << "left along the second zone's exit";
+}
+
 TEST(Runner, AZoneWithoutWaypointsEndsTheTurnAtOnce) {
   RunnerWorld w;
   Player& runner = w.Spawn();
