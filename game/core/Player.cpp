@@ -81,11 +81,12 @@ void Player::RunStep(float s) {
   if (Vec3::Distance(p, w) > kWaypointReach) {
     const Vec3 moved = Vec3::MoveTowards(p, w, s);
     t.SetPosition(moved);
-    Quat desired;
+    Quat desired = t.rotation();
     engine::GameObject* next =
         _curWaitPoint < n - 1 ? zone->listPoints[static_cast<std::size_t>(_curWaitPoint + 1)].Get() : nullptr;
+    engine::GameObject* last = zone->listPoints[static_cast<std::size_t>(n - 1)].Get();
     if (next) desired = Quat::LookRotation(next->transform().position() - moved, Vec3::Up());
-    else desired = zone->listPoints[static_cast<std::size_t>(n - 1)]->transform().rotation();
+    else if (last) desired = last->transform().rotation();
     const float smooth = CoreDef() ? CoreDef()->player.speedRotationOnTurn : 0.158f;
     t.SetRotation(TAMRIK::PellorToolkit::MathUtils::SmoothDamp(t.rotation(), desired, rotVelocity, smooth));
     return;

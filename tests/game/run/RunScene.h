@@ -43,6 +43,7 @@
 #include "game/core/RunnerSensors.h"
 #include "game/core/ScoreController.h"
 #include "game/core/Section.h"
+#include "game/core/TriggerMovingPlatformeHandler.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "toolkit/ToolkitTypes.h"
@@ -292,6 +293,8 @@ class Content {
     player.obstacleHandler = &sensorBox("ObstacleSensor").AddComponent<ObstacleHandler>();
     player.moveHandler = &sensorBox("MoveSensor").AddComponent<MoveHandler>();
     player.winHandler = &sensorBox("WinSensor").AddComponent<WinHandler>();
+    player.triggerMovingPlatformeHandler =
+        &sensorBox("PlatformSensor").AddComponent<TriggerMovingPlatformeHandler>();
     GameObject& targetSensor = Child(root, "TargetSensor", {0, 0, 0});
     auto& sphere = targetSensor.AddComponent<engine::SphereCollider>();
     sphere.isTrigger = true;
@@ -360,6 +363,7 @@ inline GameScene BuildGame(engine::Engine& engine, Content& content, bool withAp
   if (g.app) {
     g.app->coreGame = g.core;
     g.app->savedDataController = g.saved;
+    g.obstacles->app = g.app;
   }
   toolkit.SetActive(true);
   gameObject.SetActive(true);

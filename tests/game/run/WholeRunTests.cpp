@@ -113,11 +113,13 @@ TEST(WholeRun, ALostRunKeepsItsScoreAsBestAndARetryReplaysTheSameSections) {
   EXPECT_EQ(bestChanged, 1);
 
   // The game-over screen's retry.
+  const auto generator = w.core->LevelRandom().SaveState();
   w.core->ReviveDone = false;
   w.g.app->Quit();
   EXPECT_EQ(exited, 2);
   EXPECT_EQ(w.State(), w.core->GS_WARMUP);
   EXPECT_EQ(Names(w.core->CurrentLevelPrefabs()), sections);
+  EXPECT_EQ(w.core->LevelRandom().SaveState(), generator) << "replayed, not drawn again";
   EXPECT_EQ(w.g.score->Score(), 0);
 
   w.Frames(1);
