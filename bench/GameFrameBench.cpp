@@ -1,0 +1,110 @@
+// A placed level of the real game content with the runner running: the cost of one physics
+// step (components' steps plus the trigger overlap pass) and of one whole simulated frame
+// (frame update plus its physics steps, headless rendering bookkeeping included), with the
+// heap allocations per frame once the run is under way.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/EngineTypes.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/PersistentDataFolder.h"
+#include "engine/render/RenderSystem.h"
+#include "game/GameTypes.h"
+#include "game/app/AppController.h"
+#include "game/core/CoreController.h"
+#include "support/TempDir.h"
+#include "toolkit/ToolkitTypes.h"
+
+#ifndef RUNNER_ASSETS_DIR
+#define RUNNER_ASSETS_DIR "assets"
+#endif
+
+namespace {
+std::atomic<long long> allocations{0};
+}
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct RunningLevel {
+  testsupport::TempDir data;
+  engine::AssetDatabase db{RUNNER_ASSETS_DIR};
+  std::unique_ptr<engine::Engine> engine;
+  bool ok = false;
+
+  RunningLevel() {
+    engine::Log::SetConsoleEnabled(false);
+    engine::RegisterEngineTypes();
+    TAMRIK::PellorToolkit::RegisterToolkitTypes();
+    game::RegisterGameTypes();
+    engine::PersistentDataFolder::Set(data.Path());
+    engine = std::make_unique<engine::Engine>();
+    engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
+    engine->AddSystem(std::make_unique<engine::AnimationSystem>());
+    engine->AddSystem(std::make_unique<engine::RenderSystem>());
+    if (!db.LoadScene("scenes/game.json", engine->scene())) return;
+    engine->Step(1.0f / 60.0f);  // the first frame warms up the saved level
+    std::vector<AppController*> apps;
+    engine->scene().FindComponents(apps);
+    if (apps.empty()) return;
+    apps.front()->Go();
+    engine->GetSystem<engine::PhysicsWorld>()->Prewarm(4);
+    for (int i = 0; i < 120; ++i) engine->Step(1.0f / 60.0f);  // two seconds into the run
+    ok = true;
+  }
+  ~RunningLevel() {
+    if (engine) engine->Shutdown();
+    engine::PersistentDataFolder::Reset();
+  }
+};
+
+void PlacedLevelPhysicsStep(benchmark::State& state) {
+  RunningLevel level;
+  if (!level.ok) {
+    state.SkipWithError("the game scene did not load");
+    return;
+  }
+  engine::Scene& scene = level.engine->scene();
+  auto* world = level.engine->GetSystem<engine::PhysicsWorld>();
+  engine::Time::Mutable().inPhysicsStep = true;
+  for (auto _ : state) {
+    scene.RunPhysicsStep();
+    world->OnPhysicsStep(scene);
+  }
+  engine::Time::Mutable().inPhysicsStep = false;
+  state.counters["colliders"] = static_cast<double>(world->ColliderCount());
+}
+BENCHMARK(PlacedLevelPhysicsStep);
+
+void WholeFrame(benchmark::State& state) {
+  RunningLevel level;
+  if (!level.ok) {
+    state.SkipWithError("the game scene did not load");
+    return;
+  }
+  long long frames = 0;
+  const long long before = allocations.load();
+  for (auto _ : state) {
+    level.engine->Step(1.0f / 60.0f);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+}
+BENCHMARK(WholeFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
