@@ -1,0 +1,135 @@
+// Runs on a level made of one sweeping-bar section, as a user plays them: without input the bar
+// ends the run, a hold at the right moment gets the runner past it, and the trace shows what
+// the hold does to the obstacles' time ratio and the energy reserve.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "RunnerProcess.h"
+
+using e2e::RunRunner;
+using e2e::Slurp;
+using testsupport::TempDir;
+
+namespace {
+
+// The tuning of the built-in definition the checks below rely on.
+constexpr float kHoldRatio = 0.2f;       // ratioInputDownObstacle
+constexpr float kEnergyDrain = 0.35f;    // speedDecrease, per second
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// A copy of the built-in content whose only level is the first sweeping-bar section between
+/// the initial and final sections.
+void CopyAssetsWithObstacleLevel(const TempDir& dir) {
+  std::filesystem::copy(RUNNER_ASSETS, dir.File("assets"), std::filesystem::copy_options::recursive);
+  std::string def = Slurp(dir.File("assets/defs/CoreDef.json"));
+  const auto begin = def.find("\"levels\"");
+  const auto end = def.find("\"initialSection\"");
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  def.replace(begin, end - begin,
+              R"("levels": [{"levelCount": 1, "sectionCount": 3, "randomDiffPool": [{"element": 0, "weight": 1}],
+              "forcedSections": ["templates/sections/Obstacle_00.json"]}],
+  )");
+  dir.Write("assets/defs/CoreDef.json", def);
+}
+
+struct TraceFrame {
+  float time = 0;
+  std::string state;
+  float ratio = 1;
+  float energy = 1;
+};
+
+std::vector<TraceFrame> ReadTrace(const std::string& path) {
+  std::vector<TraceFrame> frames;
+  std::istringstream lines(Slurp(path));
+  const std::regex form(R"xx("time":([0-9.]+),"state":"([A-Z_]+)","ratio":([0-9.]+),"energy":([0-9.]+))xx");
+  std::string line;
+  std::smatch m;
+  while (std::getline(lines, line)) {
+    if (!std::regex_search(line, m, form)) continue;
+    frames.push_back({std::stof(m[1]), m[2], std::stof(m[3]), std::stof(m[4])});
+  }
+  return frames;
+}
+
+e2e::RunResult RunScript(const TempDir& dir, const std::string& script, float seconds) {
+  dir.Write("script.txt", script);
+  return RunRunner({"--headless", "--seconds", std::to_string(seconds), "--script", dir.File("script.txt"),
+                    "--assets", dir.File("assets"), "--data-dir", dir.File("data"), "--log", dir.File("run.log"),
+                    "--trace", dir.File("trace.jsonl")},
+                   dir);
+}
+
+}  // namespace
+
+TEST(ObstacleRun, WithoutInputTheSweepingBarEndsTheRun) {
+  TempDir dir;
+  CopyAssetsWithObstacleLevel(dir);
+  auto r = RunScript(dir, "start\nwait 12\n", 12);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string log = Slurp(dir.File("run.log"));
+  EXPECT_NE(log.find("GAME OVER"), std::string::npos) << log;
+  EXPECT_EQ(log.find("VICTORY"), std::string::npos) << log;
+}
+
+TEST(ObstacleRun, AHoldAsTheRunnerReachesTheBarGetsItThrough) {
+  TempDir dir;
+  CopyAssetsWithObstacleLevel(dir);
+  auto r = RunScript(dir, "start\nwait 3.45\nhold 1.7\nwait 8\n", 12);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string log = Slurp(dir.File("run.log"));
+  EXPECT_NE(log.find("VICTORY"), std::string::npos) << log;
+  EXPECT_EQ(log.find("GAME OVER"), std::string::npos) << log;
+}
+
+TEST(ObstacleRun, TheTraceShowsTheHoldRatioTheDrainAndTheReturnAfterRelease) {
+  TempDir dir;
+  CopyAssetsWithObstacleLevel(dir);
+  auto r = RunScript(dir, "start\nwait 3.45\nhold 1.7\nwait 8\n", 12);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<TraceFrame> frames = ReadTrace(dir.File("trace.jsonl"));
+  std::vector<const TraceFrame*> held;
+  for (const TraceFrame& f : frames)
+    if (f.state == "STARTED" && f.ratio < 1) held.push_back(&f);
+  ASSERT_GT(held.size(), 60u) << "the hold slowed the obstacles for most of its 1.7 s";
+  for (const TraceFrame* f : held) EXPECT_NEAR(f->ratio, kHoldRatio, 1e-4) << "at " << f->time;
+  // The drain over the whole slowed stretch, measured between its first and last frames.
+  const float span = held.back()->time - held.front()->time;
+  EXPECT_NEAR((held.front()->energy - held.back()->energy) / span, kEnergyDrain, 0.02f);
+  // After the release the ratio is 1 again from the next frames on, and the reserve refills.
+  const float released = held.back()->time;
+  bool sawNormalAfter = false;
+  for (const TraceFrame& f : frames) {
+    if (f.time <= released + 2 * kFrame || f.state != "STARTED") continue;
+    EXPECT_EQ(f.ratio, 1.0f) << "at " << f.time;
+    sawNormalAfter = true;
+  }
+  EXPECT_TRUE(sawNormalAfter);
+  EXPECT_GT(frames.back().energy, held.back()->energy);
+}
+
+TEST(ObstacleRun, AHoldLongerThanTheReserveEndsWithTheRatioBackToOne) {
+  TempDir dir;
+  CopyAssetsWithObstacleLevel(dir);
+  // From the start of the run: the reserve lasts 1 / 0.35 s, well within the 3.5 s hold.
+  auto r = RunScript(dir, "start\nwait 0.2\nhold 3.5\n", 4);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<TraceFrame> frames = ReadTrace(dir.File("trace.jsonl"));
+  // The reserve starts refilling in the frame it runs empty, so the trace shows its low point.
+  const TraceFrame* lowest = nullptr;
+  for (const TraceFrame& f : frames)
+    if (f.state == "STARTED" && (!lowest || f.energy < lowest->energy)) lowest = &f;
+  ASSERT_NE(lowest, nullptr);
+  EXPECT_LT(lowest->energy, 0.02f) << "the reserve ran empty during the hold";
+  EXPECT_LT(lowest->time, 3.3f);
+  // The finger is still down until about 3.7 s; the ratio has climbed back to 1 by then.
+  bool normalWhileHeld = false;
+  for (const TraceFrame& f : frames)
+    if (f.time > lowest->time && f.time < 3.6f && f.state == "STARTED" && f.ratio == 1.0f) normalWhileHeld = true;
+  EXPECT_TRUE(normalWhileHeld);
+}
