@@ -43,7 +43,9 @@ bool ParseRunnerScript(const std::string& text, const std::string& fileName, std
       error = fileName + ":" + std::to_string(lineNo) + ": " + why;
       return false;
     };
-    ScriptStep step{ScriptStep::Kind::Start, lineNo};
+    ScriptStep step;
+    step.kind = ScriptStep::Kind::Start;
+    step.line = lineNo;
     if (word == "start" || word == "up" || word == "back") {
       step.kind = word == "start" ? ScriptStep::Kind::Start : word == "up" ? ScriptStep::Kind::Up : ScriptStep::Kind::Back;
     } else if (word == "wait") {

@@ -11,8 +11,8 @@
 
 struct ScriptStep {
   enum class Kind { Start, Wait, Down, Move, Up, Hold, Tap, Back, Key };
-  Kind kind;
-  int line;
+  Kind kind = Kind::Start;
+  int line = 0;
   float seconds = 0;
   float x = 0, y = 0;
   bool hasPosition = false;

@@ -28,16 +28,7 @@
 #define RUNNER_ASSETS_DIR "assets"
 #endif
 
-namespace {
-std::atomic<long long> allocations{0};
-}
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -98,12 +89,12 @@ void WholeFrame(benchmark::State& state) {
     return;
   }
   long long frames = 0;
-  const long long before = allocations.load();
+  const long long before = benchalloc::Count();
   for (auto _ : state) {
     level.engine->Step(1.0f / 60.0f);
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(benchalloc::Count() - before) / static_cast<double>(frames);
 }
 BENCHMARK(WholeFrame)->Unit(benchmark::kMicrosecond);
 

@@ -14,48 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 
-// The replaced global operators below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-void* CountedMalloc(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void* BulletAlloc(std::size_t size) { return CountedMalloc(size); }
-void BulletFree(void* p) { std::free(p); }
-
-// Bullet allocates through its own hook, not operator new.
-const bool bulletHooked = [] {
-  btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
-  return true;
-}();
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = CountedMalloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -97,12 +56,12 @@ void BM_OverlapPassSweep(benchmark::State& state) {
   const int touchesBefore = level.recorder->count;
   for (auto _ : state) {
     // Counted around the step only: the benchmark library allocates between batches.
-    const long long before = allocations.load(std::memory_order_relaxed);
+    const long long before = benchalloc::Count();
     x += 0.25f;
     if (x > level.length) x = 0;
     level.sensor->transform().SetPosition({x, 0.5f, 0});
     level.Pass();
-    counted += allocations.load(std::memory_order_relaxed) - before;
+    counted += benchalloc::Count() - before;
   }
   state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
   state.counters["enters/step"] =
@@ -123,11 +82,11 @@ void BM_OverlapPassSteady(benchmark::State& state) {
   long long counted = 0;
   float wobble = 0.01f;
   for (auto _ : state) {
-    const long long before = allocations.load(std::memory_order_relaxed);
+    const long long before = benchalloc::Count();
     wobble = -wobble;
     level.sensor->transform().SetPosition({1000 + wobble, 0.5f, 0});
     level.Pass();
-    counted += allocations.load(std::memory_order_relaxed) - before;
+    counted += benchalloc::Count() - before;
   }
   state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
 }

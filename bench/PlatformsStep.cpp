@@ -16,48 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/MovingPlatforme.h"
 
-// The replaced global operators below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-void* CountedMalloc(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void* BulletAlloc(std::size_t size) { return CountedMalloc(size); }
-void BulletFree(void* p) { std::free(p); }
-
-// Bullet allocates through its own hook, not operator new.
-const bool bulletHooked = [] {
-  btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
-  return true;
-}();
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = CountedMalloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -99,9 +58,9 @@ void Measure(benchmark::State& state, bool withOverlapPass) {
   long long counted = 0;
   for (auto _ : state) {
     // Counted around the step only: the benchmark library allocates between batches.
-    const long long before = allocations.load(std::memory_order_relaxed);
+    const long long before = benchalloc::Count();
     level.Step(withOverlapPass);
-    counted += allocations.load(std::memory_order_relaxed) - before;
+    counted += benchalloc::Count() - before;
   }
   state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
   state.counters["enters/step"] =

@@ -11,22 +11,7 @@
 #include "engine/core/Log.h"
 #include "toolkit/pooling/PoolingScenes.h"
 
-namespace {
-// Every allocation of the program goes through the replaced operator new below.
-std::atomic<long long> allocationCount{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// The compiler cannot see that the replaced operator new above allocates with malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -36,7 +21,7 @@ constexpr engine::Vec3 kPlace{1, 2, 3};
 
 /// Allocations per iteration of the timed loop, as a benchmark counter.
 void ReportAllocations(benchmark::State& state, long long before) {
-  const long long total = allocationCount.load(std::memory_order_relaxed) - before;
+  const long long total = benchalloc::Count() - before;
   state.counters["allocs_per_cycle"] =
       benchmark::Counter(static_cast<double>(total) / static_cast<double>(state.iterations()));
 }
@@ -57,7 +42,7 @@ void BM_PoolTakeAndRelease(benchmark::State& state) {
   for (int i = 0; i < 8; ++i)
     PoolsManager::ReleasePooledObject(*PoolsManager::InstantiatePrefab(pooled, &holder, kPlace));
 
-  const long long before = allocationCount.load(std::memory_order_relaxed);
+  const long long before = benchalloc::Count();
   for (auto _ : state) {
     PooledObject* instance = PoolsManager::InstantiatePrefab(pooled, &holder, kPlace);
     PoolsManager::ReleasePooledObject(*instance);
@@ -76,7 +61,7 @@ void BM_InstantiateAndDestroyImmediate(benchmark::State& state) {
   engine::Transform& holder = engine.scene().CreateGameObject("holder").transform();
   for (int i = 0; i < 4; ++i) engine::DestroyImmediate(engine::Instantiate(prefab, &holder, kPlace, engine::Quat::Identity()));
 
-  const long long before = allocationCount.load(std::memory_order_relaxed);
+  const long long before = benchalloc::Count();
   for (auto _ : state) {
     engine::GameObject& instance = engine::Instantiate(prefab, &holder, kPlace, engine::Quat::Identity());
     benchmark::DoNotOptimize(&instance);
