@@ -2,5 +2,5 @@
 # Sets up, builds and starts the game. Arguments go to the runner (see README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh >/dev/null
+tools/setup.sh
 exec build/app/runner "$@"
