@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -19,21 +19,54 @@
 #include "game/core/CoreDef.h"
 #include "game/core/LevelMarkers.h"
 #include "game/core/ObstacleController.h"
+#include "game/core/Bullet.h"
+#include "game/core/MovingPlatforme.h"
 #include "game/core/Player.h"
+#include "game/core/RunnerSensors.h"
+#include "game/core/Section.h"
 
 namespace {
 
-// The runner's body as its obstacle sensor sees it: half its width and depth, its feet and head.
-constexpr float kBodyHalfWidth = 0.3f;
-constexpr float kBodyBottom = 0.1f;
-constexpr float kBodyTop = 1.7f;
-// Obstacles further than this outside the corridor cannot reach it in time to matter.
-constexpr float kIgnoreGap = 4.0f;
+// Obstacles standing further than this from the runner's line cannot reach it in time.
+constexpr float kSideReach = 20.0f;
+// Energy kept in reserve: an empty reserve takes the control away until the finger is lifted.
+constexpr float kEnergyReserve = 0.02f;
 
-// Half of an axis-aligned box's extent along a unit axis.
-float HalfExtentAlong(const engine::Aabb& box, engine::Vec3 axis) {
-  const engine::Vec3 h = box.Size() * 0.5f;
-  return std::fabs(axis.x) * h.x + std::fabs(axis.y) * h.y + std::fabs(axis.z) * h.z;
+// The runner's frame: x to its right, y up, z forward, from its feet.
+struct RunnerFrame {
+  engine::Vec3 origin, right, up, forward;
+  engine::Vec3 Point(engine::Vec3 p) const { return Direction(p - origin); }
+  engine::Vec3 Direction(engine::Vec3 d) const {
+    return {engine::Vec3::Dot(d, right), engine::Vec3::Dot(d, up), engine::Vec3::Dot(d, forward)};
+  }
+};
+
+RunnerFrame FrameOf(const engine::Transform& t) {
+  return {t.position(), t.right(), t.up(), t.forward()};
+}
+
+// The collider's volume under the world matrix given, as an oriented box in the runner's frame.
+FrameBox BoxOf(const engine::Collider& collider, const engine::Matrix4x4& world, const RunnerFrame& frame) {
+  const engine::Aabb local = collider.LocalShape().Bounds(collider.center, engine::Quat::Identity());
+  const engine::Vec3 half = local.Size() * 0.5f;
+  FrameBox box;
+  box.center = frame.Point(world.MultiplyPoint3x4(local.Center()));
+  const engine::Vec3 units[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const float halves[3] = {half.x, half.y, half.z};
+  for (int i = 0; i < 3; ++i) {
+    const engine::Vec3 a = frame.Direction(world.MultiplyVector(units[i]));
+    const float length = a.Magnitude();
+    box.axis[i] = length > 0 ? a * (1.0f / length) : units[i];
+    box.halfExtents[i] = halves[i] * length;
+  }
+  return box;
+}
+
+template <class T>
+T* InSelfOrParents(const engine::Transform& t) {
+  for (const engine::Transform* p = &t; p; p = p->parent())
+    if (T* c = p->gameObject().GetComponent<T>()) return c;
+  return nullptr;
 }
 
 }  // namespace
@@ -50,16 +83,6 @@ AutoPlayer* AutoPlayer::AddTo(engine::Scene& scene) {
   return &player;
 }
 
-bool AutoPlayer::ShouldCommit(float gap, float closingRate, float exit, float slowRatio) const {
-  if (gap <= 0 || exit > 2 * lookAhead) return false;
-  // Just out and moving away: slowed, it needs a whole slow trip out and back to return.
-  if (closingRate < 0) return gap < commitGap && exit <= lookAhead;
-  // Standing (or caught at its turn-around): nothing to slow yet.
-  if (closingRate == 0) return false;
-  // Coming in: only when, slowed, it cannot arrive before the runner is through.
-  return gap / (closingRate * slowRatio) > exit;
-}
-
 void AutoPlayer::SetHolding(bool hold) {
   if (hold == holding_) return;
   holding_ = hold;
@@ -68,92 +91,118 @@ void AutoPlayer::SetHolding(bool hold) {
   engine::Input::PushTouch(hold ? engine::TouchPhase::Began : engine::TouchPhase::Ended, x, y);
 }
 
-void AutoPlayer::PlayRun(CoreController& core) {
-  std::vector<Player*> players;
-  gameObject().scene().FindComponents(players);
-  if (players.empty()) return SetHolding(false);
-  const engine::Transform& runner = players.front()->transform();
-  const engine::Vec3 origin = runner.position();
-  const engine::Vec3 forward = runner.forward();
-  const engine::Vec3 right = runner.right();
-  const ::CoreDef* def = core.CoreDef();
-  const float speed = std::max(players.front()->currentSpeed(), 1.0f);
-  const float slowRatio = def ? def->player.ratioInputDownObstacle : 0.2f;
-  const float dt = engine::Time::DeltaTime();
-  // Rates are measured at the ratio the obstacles moved with during the last frame.
-  const float ratioNow = std::max(ObstacleController::currentRatio(), 0.01f);
+bool AutoPlayer::Forecast(const engine::Collider& collider, const engine::Transform& runner, ForecastTrack& track) {
+  const RunnerFrame frame = FrameOf(runner);
+  const engine::Transform& t = collider.transform();
+  const engine::Vec3 now = frame.Point(t.position());
+  const float ahead = lookAhead * std::max(players_.front()->currentSpeed(), 1.0f);
+  if (now.z < -kSideReach || now.z > ahead + kSideReach || std::fabs(now.x) > kSideReach) return false;
 
-  std::vector<Obstacle*> obstacles;
-  gameObject().scene().FindComponents(obstacles);
-  std::unordered_map<const engine::Collider*, Watch> gaps;
-  float nearestEnter = std::numeric_limits<float>::max();
-  struct Request {
-    const engine::Collider* collider = nullptr;
-    bool hold = false;
-    bool release = false;
+  const float sampleTime = planner_.settings.sampleTime;
+  const int samples = static_cast<int>(std::ceil(lookAhead / sampleTime)) + 2;
+  track.spans.clear();
+  track.realTime = false;
+  track.reach = PathSpan{};
+  auto add = [&](const engine::Matrix4x4& world) {
+    const PathSpan span = CorridorSpan(BoxOf(collider, world, frame), corridor_);
+    track.spans.push_back(span);
+    if (!span.Empty()) {
+      track.reach.Include(span.min);
+      track.reach.Include(span.max);
+    }
   };
-  Request nearest, laterHold;
-  for (Obstacle* obstacle : obstacles) {
-    if (!obstacle->gameObject().activeInHierarchy()) continue;
-    const engine::Collider* collider = obstacle->gameObject().GetComponent<engine::Collider>();
-    if (!collider) continue;
-    const engine::Aabb box = collider->attachedBounds();
-    const engine::Vec3 rel = box.Center() - origin;
-    const float along = engine::Vec3::Dot(rel, forward);
-    const float depth = HalfExtentAlong(box, forward);
-    const float enter = (along - depth - kBodyHalfWidth) / speed;
-    const float exit = (along + depth + kBodyHalfWidth) / speed;
-    if (exit < 0 || enter > lookAhead * 3) continue;
-    const float side = std::fabs(engine::Vec3::Dot(rel, right)) - HalfExtentAlong(box, right) - kBodyHalfWidth;
-    const float above = box.min.y - origin.y - kBodyTop;
-    const float below = origin.y + kBodyBottom - box.max.y;
-    const float gap = std::max({side, above, below}) - margin;
-    // Obstacles move on physics steps, not every frame: the rate is measured between changes.
-    Watch watch;
-    auto last = lastGap_.find(collider);
-    if (last != lastGap_.end()) {
-      watch = last->second;
-      watch.elapsed += dt * ratioNow;
-      if (gap != watch.gap && watch.elapsed > 0) {
-        watch.previousClosing = watch.closing;
-        watch.closing = (watch.gap - gap) / watch.elapsed;
-        ++watch.samples;
-        watch.gap = gap;
-        watch.elapsed = 0;
+
+  if (MovingPlatforme* platform = InSelfOrParents<MovingPlatforme>(t); platform && platform->Started()) {
+    // The platform's own steps, run ahead on a copy of its motion at ratio 1: sample i is
+    // where it stands once its clock has run i sample times.
+    const engine::Transform& pt = platform->transform();
+    const engine::Matrix4x4 relative = pt.worldToLocalMatrix() * t.localToWorldMatrix();
+    const engine::Matrix4x4 parent =
+        platform->local && pt.parent() ? pt.parent()->localToWorldMatrix() : engine::Matrix4x4::Identity();
+    const engine::Vec3 scale = platform->local ? pt.localScale() : pt.lossyScale();
+    MovingPlatforme::Motion motion = platform->CurrentMotion();
+    track.realTime = platform->ignoreFreeze;
+    for (int i = 0; i < samples; ++i) {
+      if (i > 0) platform->Advance(motion, 1.0f, sampleTime);
+      add(parent * engine::Matrix4x4::TRS(motion.position, motion.rotation, scale) * relative);
+    }
+  } else if (Bullet* bullet = InSelfOrParents<Bullet>(t); bullet && bullet->Started()) {
+    // A bullet flies straight to the end of its range and is gone.
+    const engine::Transform& bt = bullet->transform();
+    const engine::Matrix4x4 relative = bt.worldToLocalMatrix() * t.localToWorldMatrix();
+    track.realTime = bullet->_ignoreFreeze;
+    for (int i = 0; i < samples; ++i) {
+      const float clock = bullet->currentTimeMove + static_cast<float>(i) * sampleTime;
+      if (clock >= bullet->_moveDuration) {
+        track.spans.push_back(PathSpan{});
+        break;
       }
-    } else {
-      watch.gap = gap;
+      const float u = MovingPlatforme::PassFraction(clock, bullet->_moveDuration);
+      const engine::Vec3 position = bullet->origin + (bullet->dest - bullet->origin) * u;
+      add(engine::Matrix4x4::TRS(position, bt.rotation(), bt.lossyScale()) * relative);
     }
-    gaps[collider] = watch;
-    // Steps and ratio changes make single measurements uneven, and a turn-around shows as one
-    // mixed measurement: a direction counts once two measurements agree on it, and the faster
-    // of the two is taken; until then it counts as coming in fast.
-    const float c0 = watch.closing;
-    const float c1 = watch.previousClosing;
-    const float closing = (c0 < 0 && c1 < 0) || (c0 > 0 && c1 > 0) ? std::max(c0, c1)
-                          : (c0 == 0 && c1 == 0)                  ? 0.0f
-                                                                  : std::max(std::fabs(c0), std::fabs(c1)) * 4;
-    // Far off to the side (another stretch of the track, or out of reach): not in the way.
-    if (enter > 2 * lookAhead || gap > kIgnoreGap) continue;
-    // Once slowed for an obstacle, letting go before it is passed only brings it back sooner,
-    // unless it is in the way already: then it leaves soonest at full speed.
-    const bool hold = (collider == committedTo_ && gap > 0) ||
-                      (watch.samples >= 2 && ShouldCommit(gap, closing, exit, slowRatio));
-    // In the way, or coming in too fast for a hold to help: it wants full speed.
-    const bool release = !hold && (gap <= 0 || closing > 0);
-    if (std::max(enter, 0.0f) < nearestEnter) {
-      nearestEnter = std::max(enter, 0.0f);
-      nearest = {collider, hold, release};
-    }
-    // A later obstacle that is already coming in (a drop woken by its trigger) is slowed too
-    // while the nearest one does not mind either way.
-    if (hold && closing > 0 && !laterHold.collider) laterHold = {collider, hold, release};
+  } else {
+    add(t.localToWorldMatrix());
   }
-  lastGap_ = std::move(gaps);
-  // The nearest obstacle not yet passed decides; later ones only when it does not.
-  const Request& decider = nearest.hold || nearest.release || !laterHold.collider ? nearest : laterHold;
-  committedTo_ = decider.hold ? decider.collider : nullptr;
-  const bool hold = decider.hold && ObstacleController::currentEnergy() > 0;
+  return !track.reach.Empty();
+}
+
+void AutoPlayer::PlayRun(CoreController& core) {
+  players_.clear();
+  gameObject().scene().FindComponents(players_);
+  if (players_.empty()) return SetHolding(false);
+  const Player& player = *players_.front();
+  const engine::Transform& runner = player.transform();
+  const ::CoreDef* def = core.CoreDef();
+  const float stepTime = engine::Time::FixedDeltaTime();
+
+  // The corridor is the obstacle sensor's box, with the margin around it.
+  corridor_ = RunnerCorridor{};
+  float halfDepth = 0.3f;
+  if (const ObstacleHandler* handler = player.obstacleHandler.Get()) {
+    if (const engine::Collider* sensor = handler->GetComponent<engine::Collider>()) {
+      const engine::Transform& st = sensor->transform();
+      const engine::Aabb local = sensor->ScaledShape().Bounds(st.TransformPoint(sensor->center), st.rotation());
+      const RunnerFrame frame = FrameOf(runner);
+      const engine::Vec3 lo = frame.Point(local.min);
+      const engine::Vec3 hi = frame.Point(local.max);
+      corridor_.halfWidth = std::max(std::fabs(lo.x), std::fabs(hi.x));
+      corridor_.bottom = std::min(lo.y, hi.y);
+      corridor_.top = std::max(lo.y, hi.y);
+      halfDepth = std::max(std::fabs(lo.z), std::fabs(hi.z));
+    }
+  }
+  corridor_.halfWidth += margin;
+  corridor_.bottom -= margin;
+  corridor_.top += margin;
+
+  obstacles_.clear();
+  gameObject().scene().FindComponents(obstacles_);
+  std::size_t used = 0;
+  for (Obstacle* obstacle : obstacles_) {
+    if (!obstacle->gameObject().activeInHierarchy()) continue;
+    const engine::Collider* collider = obstacle->GetComponent<engine::Collider>();
+    if (!collider || !collider->enabled()) continue;
+    if (used == tracks_.size()) tracks_.emplace_back();
+    if (Forecast(*collider, runner, tracks_[used])) ++used;
+  }
+  // Tracks past the used ones keep their storage for later frames but take no part.
+  for (std::size_t i = used; i < tracks_.size(); ++i) tracks_[i].reach = PathSpan{};
+
+  planner_.settings.stepTime = stepTime;
+  planner_.settings.slowRatio = def ? def->player.ratioInputDownObstacle : 0.2f;
+  planner_.settings.horizonSteps = static_cast<int>(lookAhead / stepTime);
+  planner_.settings.bodyHalfDepth = halfDepth + margin;
+  int holdable = planner_.settings.horizonSteps;
+  if (def && def->EnergyTime) {
+    const float drainPerStep = def->speedDecrease * stepTime;
+    const float spare = ObstacleController::currentEnergy() - kEnergyReserve;
+    holdable = drainPerStep > 0 ? std::max(0, static_cast<int>(spare / drainPerStep)) : holdable;
+  }
+  const HoldPlanner::Decision decision =
+      planner_.Decide(std::max(player.currentSpeed(), 0.0f), ObstacleController::currentRatio(), holding_,
+                      holdable, tracks_);
+  const bool hold = decision.hold;
   // A touch that began while one section ended and the next came in is not the game's: lift
   // the finger and put it down again once the run takes touches.
   ineffectiveFrames_ = hold && holding_ && ObstacleController::isNormalRatio() ? ineffectiveFrames_ + 1 : 0;
@@ -175,10 +224,14 @@ void AutoPlayer::OnFrame() {
     PlayRun(*core);
   } else {
     SetHolding(false);
-    lastGap_.clear();
-    committedTo_ = nullptr;
   }
   if (state != seenState_) {
+    // Where the player lost is what balancing needs to know.
+    if (state == core->GS_GAME_OVER) {
+      const Section* section = core->CurrentSection();
+      engine::Log::Info(std::string("Autoplay: game over in section ") + std::to_string(core->CurrentSectionIndex()) +
+                        " (" + (section ? section->gameObject().Name() : std::string("none")) + ")");
+    }
     seenState_ = state;
     stateTime_ = 0;
     return;

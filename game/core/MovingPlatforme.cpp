@@ -62,83 +62,110 @@ void MovingPlatforme::Activate(bool active) {
   stepTurn_ = Quat::Identity();
 }
 
-void MovingPlatforme::OnPhysicsStep() {
-  if (!started_) return;
-  const float dt = engine::Time::DeltaTime();
-  // The ratio is program-wide, so a platform the controller never registered follows it too.
-  const float ratio = ObstacleController::currentRatio();
-  if (delayBeforeStart > 0 && currentTimeDelay < delayBeforeStart) {
-    currentTimeDelay += (ignoreFreezeDelay ? 1.0f : ratio) * dt;
-    return;
+MovingPlatforme::Motion MovingPlatforme::CurrentMotion() const {
+  const engine::Transform& t = transform();
+  Motion m;
+  m.timeDelay = currentTimeDelay;
+  m.timeMove = currentTimeMove;
+  m.timeRotation = currentTimeMoveRotation;
+  m.timeRotationPingPong = currentTimeMoveRotationPingPong;
+  m.inverseRot = inverseRot;
+  m.position = local ? t.localPosition() : t.position();
+  m.rotation = local ? t.localRotation() : t.rotation();
+  m.stepTurnScale = stepTurnScale_;
+  m.stepTurn = stepTurn_;
+  return m;
+}
+
+MovingPlatforme::StepResult MovingPlatforme::Advance(Motion& m, float ratio, float dt) const {
+  StepResult result;
+  if (delayBeforeStart > 0 && m.timeDelay < delayBeforeStart) {
+    m.timeDelay += (ignoreFreezeDelay ? 1.0f : ratio) * dt;
+    return result;
   }
   const float r = ignoreFreeze ? 1.0f : ratio;
+  result.moved = StepTranslation(m, r, dt, result.wrapped);
+  result.turned = StepRotation(m, r, dt);
+  return result;
+}
+
+void MovingPlatforme::OnPhysicsStep() {
+  if (!started_) return;
+  // The ratio is program-wide, so a platform the controller never registered follows it too.
+  Motion m = CurrentMotion();
+  const StepResult step = Advance(m, ObstacleController::currentRatio(), engine::Time::DeltaTime());
+  currentTimeDelay = m.timeDelay;
+  currentTimeMove = m.timeMove;
+  currentTimeMoveRotation = m.timeRotation;
+  currentTimeMoveRotationPingPong = m.timeRotationPingPong;
+  inverseRot = m.inverseRot;
+  stepTurnScale_ = m.stepTurnScale;
+  stepTurn_ = m.stepTurn;
+  if (step.moved) {
+    if (EffectFreeze* effect = _effectFreeze.Get()) {
+      // Re-applies the current look after a jump; does nothing until the first jump.
+      effect->ResetPos(false);
+      // The jump back to the start must leave no trail streak across the level.
+      if (step.wrapped) effect->ResetPos(true);
+    }
+  }
   engine::Transform& t = transform();
-  Vec3 position;
-  Quat rotation;
-  const bool moved = StepTranslation(r, dt, position);
-  const bool turned = StepRotation(r, dt, rotation);
   // One write when both change: each write invalidates the cached world placement.
-  if (moved && turned) {
+  if (step.moved && step.turned) {
     if (local)
-      t.SetLocalPositionAndRotation(position, rotation);
+      t.SetLocalPositionAndRotation(m.position, m.rotation);
     else
-      t.SetPositionAndRotation(position, rotation);
-  } else if (moved) {
+      t.SetPositionAndRotation(m.position, m.rotation);
+  } else if (step.moved) {
     if (local)
-      t.SetLocalPosition(position);
+      t.SetLocalPosition(m.position);
     else
-      t.SetPosition(position);
-  } else if (turned) {
+      t.SetPosition(m.position);
+  } else if (step.turned) {
     if (local)
-      t.SetLocalRotation(rotation);
+      t.SetLocalRotation(m.rotation);
     else
-      t.SetRotation(rotation);
+      t.SetRotation(m.rotation);
   }
 }
 
-bool MovingPlatforme::StepTranslation(float r, float dt, Vec3& position) {
+bool MovingPlatforme::StepTranslation(Motion& m, float r, float dt, bool& wrapped) const {
   if (moveDuration <= 0) return false;
-  if (oneLoop && currentTimeMove >= moveDuration * (pingpong ? 2.0f : 1.0f)) return false;
-  EffectFreeze* effect = _effectFreeze.Get();
-  // Re-applies the current look after a jump; does nothing until the first jump.
-  if (effect) effect->ResetPos(false);
-  currentTimeMove += r * dt;
-  if (!pingpong && !oneLoop && currentTimeMove >= moveDuration) {
-    currentTimeMove = 0;
-    // The jump back to the start must leave no trail streak across the level.
-    if (effect) effect->ResetPos(true);
+  if (oneLoop && m.timeMove >= moveDuration * (pingpong ? 2.0f : 1.0f)) return false;
+  m.timeMove += r * dt;
+  if (!pingpong && !oneLoop && m.timeMove >= moveDuration) {
+    m.timeMove = 0;
+    wrapped = true;
   }
-  const float w = Mathf::Clamp01(moveCurve.Evaluate(PassFraction(currentTimeMove, moveDuration)));
-  position = p1 + (P2 - p1) * w;
+  const float w = Mathf::Clamp01(moveCurve.Evaluate(PassFraction(m.timeMove, moveDuration)));
+  m.position = p1 + (P2 - p1) * w;
   return true;
 }
 
-bool MovingPlatforme::StepRotation(float r, float dt, Quat& rotation) {
+bool MovingPlatforme::StepRotation(Motion& m, float r, float dt) const {
   if (moveRotationDuration <= 0) return false;
-  if (oneLoop && currentTimeMoveRotation >= moveRotationDuration * (pingpong ? 2.0f : 1.0f)) return false;
-  currentTimeMoveRotation += r * dt;
-  currentTimeMoveRotationPingPong += r * dt;
+  if (oneLoop && m.timeRotation >= moveRotationDuration * (pingpong ? 2.0f : 1.0f)) return false;
+  m.timeRotation += r * dt;
+  m.timeRotationPingPong += r * dt;
   if (pingpong) {
-    if (currentTimeMoveRotationPingPong >= moveRotationDuration) {
-      currentTimeMoveRotationPingPong = 0;
-      inverseRot = !inverseRot;
+    if (m.timeRotationPingPong >= moveRotationDuration) {
+      m.timeRotationPingPong = 0;
+      m.inverseRot = !m.inverseRot;
     }
-  } else if (!oneLoop && currentTimeMoveRotation >= moveRotationDuration) {
+  } else if (!oneLoop && m.timeRotation >= moveRotationDuration) {
     // Snapping back keeps rounding from piling up over a long continuous turn.
-    rotation = r1;
-    currentTimeMoveRotation = 0;
+    m.rotation = r1;
+    m.timeRotation = 0;
     return true;
   }
-  const float s = inverseRot ? -r : r;
+  const float s = m.inverseRot ? -r : r;
   // The step's turn is the same from step to step while the ratio holds: keep it.
-  if (s * dt != stepTurnScale_) {
-    stepTurnScale_ = s * dt;
-    stepTurn_ = Quat::Euler(rotationSpeed * stepTurnScale_);
+  if (s * dt != m.stepTurnScale) {
+    m.stepTurnScale = s * dt;
+    m.stepTurn = Quat::Euler(rotationSpeed * m.stepTurnScale);
   }
-  const engine::Transform& t = transform();
-  const Quat current = local ? t.localRotation() : t.rotation();
   // On the right: the increment turns about the platform's own axes.
-  rotation = (current * stepTurn_).Normalized();
+  m.rotation = (m.rotation * m.stepTurn).Normalized();
   return true;
 }
 

@@ -78,6 +78,35 @@ class MovingPlatforme : public CoreBehaviour {
   /// The platform moves only while set.
   bool Started() const { return started_; }
 
+  /// Everything a physics step reads and writes of the platform's motion, as a value: the
+  /// step works on it, so a copy can be stepped ahead of time with exactly the platform's own
+  /// steps (the built-in player forecasts where a platform will stand that way).
+  struct Motion {
+    float timeDelay = 0;
+    float timeMove = 0;
+    float timeRotation = 0;
+    float timeRotationPingPong = 0;
+    bool inverseRot = false;
+    /// Placement in the platform's space: local to its parent when `local`, else world.
+    engine::Vec3 position{0, 0, 0};
+    engine::Quat rotation = engine::Quat::Identity();
+    // The last step's turn and the ratio-scaled step time it was made for.
+    float stepTurnScale = 0;
+    engine::Quat stepTurn = engine::Quat::Identity();
+  };
+  /// What changed in one step.
+  struct StepResult {
+    bool moved = false;
+    bool turned = false;
+    /// A wrapping translation jumped back to its start.
+    bool wrapped = false;
+  };
+  /// The motion as it stands now, placement read from the transform.
+  Motion CurrentMotion() const;
+  /// One physics step of dt seconds at the shared ratio given (the platform's own
+  /// ignoreFreeze settings apply). Meaningful only for a started platform.
+  StepResult Advance(Motion& motion, float ratio, float dt) const;
+
   void InitPlateforme(ObstacleController* obstacleController);
   /// The obstacle controller's start (true) and stop (false) of the level: a platform that
   /// waits for a live trigger ignores the start (one whose trigger is gone starts with the
@@ -99,11 +128,10 @@ class MovingPlatforme : public CoreBehaviour {
 
  private:
   // Advance their clocks and give the new placement; false when that motion is not running.
-  bool StepTranslation(float r, float dt, engine::Vec3& position);
-  bool StepRotation(float r, float dt, engine::Quat& rotation);
+  bool StepTranslation(Motion& m, float r, float dt, bool& wrapped) const;
+  bool StepRotation(Motion& m, float r, float dt) const;
 
   bool started_ = false;
-  // The last step's turn and the ratio-scaled step time it was made for.
   float stepTurnScale_ = 0;
   engine::Quat stepTurn_ = engine::Quat::Identity();
 };
