@@ -199,10 +199,26 @@ void AutoPlayer::PlayRun(CoreController& core) {
     const float spare = ObstacleController::currentEnergy() - kEnergyReserve;
     holdable = drainPerStep > 0 ? std::max(0, static_cast<int>(spare / drainPerStep)) : holdable;
   }
+  // While one section ends and the next comes in, the run takes no new touch: how long until it does.
+  float untilControl = 0;
+  const GameStateType* state = core.GameStateMachine.CurrentState();
+  const float inState = core.GameStateMachine.GetCurrentStateDuration();
+  if (def && state == core.GS_SECTION_ENDING)
+    untilControl = def->sectionEndingDuration - inState + def->sectionTransitionDuration;
+  else if (def && state == core.GS_SECTION_TRANSTION)
+    untilControl = def->sectionTransitionDuration - inState;
+  const int controlStep = untilControl > 0 ? static_cast<int>(std::ceil(untilControl / stepTime)) + 1 : 0;
   const HoldPlanner::Decision decision =
       planner_.Decide(std::max(player.currentSpeed(), 0.0f), ObstacleController::currentRatio(), holding_,
-                      holdable, tracks_);
+                      holdable, tracks_, controlStep);
   const bool hold = decision.hold;
+  // Kept for the game-over line: when the look ahead first found no clear way, and how it stood.
+  if (decision.clearSteps >= decision.lookedSteps) {
+    blockedSince_ = {};
+  } else if (blockedSince_.lookedSteps == 0) {
+    blockedSince_ = {decision.clearSteps, decision.lookedSteps, ObstacleController::currentEnergy(), 0};
+  }
+  ++blockedSince_.frames;
   // A touch that began while one section ended and the next came in is not the game's: lift
   // the finger and put it down again once the run takes touches.
   ineffectiveFrames_ = hold && holding_ && ObstacleController::isNormalRatio() ? ineffectiveFrames_ + 1 : 0;
@@ -230,7 +246,10 @@ void AutoPlayer::OnFrame() {
     if (state == core->GS_GAME_OVER) {
       const Section* section = core->CurrentSection();
       engine::Log::Info(std::string("Autoplay: game over in section ") + std::to_string(core->CurrentSectionIndex()) +
-                        " (" + (section ? section->gameObject().Name() : std::string("none")) + ")");
+                        " (" + (section ? section->gameObject().Name() : std::string("none")) +
+                        "); no clear way since " + std::to_string(blockedSince_.frames) + " frames, then " +
+                        std::to_string(blockedSince_.clearSteps) + " of " + std::to_string(blockedSince_.lookedSteps) +
+                        " steps clear at energy " + std::to_string(blockedSince_.energy));
     }
     seenState_ = state;
     stateTime_ = 0;

@@ -51,6 +51,13 @@ class AutoPlayer : public engine::Component {
   bool holding_ = false;
   int ineffectiveFrames_ = 0;
   RunnerCorridor corridor_;
+  struct Shortfall {
+    int clearSteps = 0;
+    int lookedSteps = 0;
+    float energy = 0;
+    int frames = 0;
+  };
+  Shortfall blockedSince_;
   HoldPlanner planner_;
   // Kept between frames so that their storage is reused.
   std::vector<ForecastTrack> tracks_;

@@ -117,7 +117,7 @@ bool HoldPlanner::Blocked(int step, float clock, const std::vector<ForecastTrack
 }
 
 HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fingerDown, int holdableSteps,
-                                          const std::vector<ForecastTrack>& tracks) {
+                                          const std::vector<ForecastTrack>& tracks, int controlStep) {
   Decision decision;
   // Look only as far as the runner needs to be past everything forecast.
   float farthest = std::numeric_limits<float>::lowest();
@@ -162,15 +162,20 @@ HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fin
           continue;
         }
         v = arrive(j + 1, r + 1, false);
-        const Value held = down ? arrive(j + 1, r, true) : arrive(j + 1, r + 1, true);
+        // A touch put down before the run takes touches again does nothing.
+        const bool pressReaches = j + 2 >= controlStep;
+        const Value held = down           ? arrive(j + 1, r, true)
+                           : pressReaches ? arrive(j + 1, r + 1, true)
+                                          : arrive(j + 1, r + 1, false);
         if (better(held, v)) v = held;
       }
     }
   }
   const Value letGo = arrive(1, 1, false);
-  const Value held = fingerDown ? arrive(1, 0, true) : arrive(1, 1, true);
+  const Value held = fingerDown ? arrive(1, 0, true) : arrive(1, 1, 2 >= controlStep);
   decision.hold = better(held, letGo);
   const Value& best = decision.hold ? held : letGo;
+  decision.lookedSteps = steps + 1;
   decision.clearSteps = Blocked(1, committedClock, tracks, speed) ? 0 : best.clear;
   decision.heldSteps = best.finalReleases >= 0 ? steps - best.finalReleases : 0;
   return decision;

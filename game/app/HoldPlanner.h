@@ -66,8 +66,9 @@ class HoldPlanner {
 
   struct Decision {
     bool hold = false;
-    /// Steps ahead the best plan stays clear (horizon: all of them).
+    /// Steps ahead the best plan stays clear, and steps looked at (both 0: nothing in reach).
     int clearSteps = 0;
+    int lookedSteps = 0;
     /// Held steps the best plan spends.
     int heldSteps = 0;
   };
@@ -78,9 +79,11 @@ class HoldPlanner {
   /// runs at whatever is decided now (touches reach the game a frame late); fingerDown: a hold
   /// is in progress (the step after the next is slowed if it goes on, while a new touch first
   /// sets full speed and slows only from the step after that); holdableSteps: slowed steps the
-  /// energy allows; tracks: the forecasts.
+  /// energy allows; tracks: the forecasts; controlStep: the first step a new touch can reach
+  /// the game (while one section ends and the next comes in the run takes no touches; a
+  /// hold already in progress keeps its effect).
   Decision Decide(float speed, float nextRatio, bool fingerDown, int holdableSteps,
-                  const std::vector<ForecastTrack>& tracks);
+                  const std::vector<ForecastTrack>& tracks, int controlStep = 0);
 
  private:
   bool Blocked(int step, float clock, const std::vector<ForecastTrack>& tracks, float speed) const;
