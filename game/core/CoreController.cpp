@@ -123,9 +123,9 @@ void CoreController::OnHitTarget(SampleTarget& target) {
   currentSection_ = target.gameObject().GetComponentInParent<Section>();
   if (scoreController) scoreController->IncScore(1, &target.transform(), ScoreType::DEFAULT_SCORE);
   currenciesController.WinCurrency(1, &target.transform());
-  std::vector<SampleTarget*> left;
-  if (Section* section = currentSection_.Get()) section->gameObject().GetComponentsInChildren(left);
-  if (left.size() <= 1) EndSection();
+  targetsLeft_.clear();
+  if (Section* section = currentSection_.Get()) section->gameObject().GetComponentsInChildren(targetsLeft_);
+  if (targetsLeft_.size() <= 1) EndSection();
 }
 
 void CoreController::EndSection() {
@@ -144,7 +144,11 @@ void CoreController::EnterSectionTransition() {
   ++currentSectionIndex_;
   onSectionChanged.Invoke();
   if (currentSectionIndex_ < static_cast<int>(currentLevelPrefabs_.size())) {
-    if (Section* section = currentSection_.Get()) engine::Destroy(section->gameObject());
+    if (Section* section = currentSection_.Get()) {
+      // Bullets still in flight belong to the pools, not to the section whose enemies fired them.
+      PoolsManager::ReleaseAllPooledChildren(section->transform());
+      engine::Destroy(section->gameObject());
+    }
   } else {
     Win();
   }

@@ -105,4 +105,6 @@ class CoreController : public CoreBehaviour {
   engine::Random random_;
   bool gameOver_ = false;
   std::vector<std::unique_ptr<GameStateType>> states_;
+  // Reused by every target hit, so that a hit does not allocate once warm.
+  std::vector<SampleTarget*> targetsLeft_;
 };

@@ -1,6 +1,7 @@
 // Runs on a level made of one sweeping-bar section, as a user plays them: without input the bar
 // ends the run, a hold at the right moment gets the runner past it, and the trace shows what
-// the hold does to the obstacles' time ratio and the energy reserve.
+// the hold does to the obstacles' time ratio and the energy reserve. The built-in player gets
+// through a level of every obstacle section, enemies' pooled bullets included.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,9 +22,9 @@ constexpr float kHoldRatio = 0.2f;       // ratioInputDownObstacle
 constexpr float kEnergyDrain = 0.35f;    // speedDecrease, per second
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// A copy of the built-in content whose only level is the first sweeping-bar section between
-/// the initial and final sections.
-void CopyAssetsWithObstacleLevel(const TempDir& dir) {
+/// A copy of the built-in content whose only level is the given sections (by default the first
+/// sweeping-bar section) between the initial and final sections.
+void CopyAssetsWithObstacleLevel(const TempDir& dir, const std::string& sections = "\"templates/sections/Obstacle_00.json\"") {
   std::filesystem::copy(RUNNER_ASSETS, dir.File("assets"), std::filesystem::copy_options::recursive);
   std::string def = Slurp(dir.File("assets/defs/CoreDef.json"));
   const auto begin = def.find("\"levels\"");
@@ -32,8 +33,7 @@ void CopyAssetsWithObstacleLevel(const TempDir& dir) {
   ASSERT_NE(end, std::string::npos);
   def.replace(begin, end - begin,
               R"("levels": [{"levelCount": 1, "sectionCount": 3, "randomDiffPool": [{"element": 0, "weight": 1}],
-              "forcedSections": ["templates/sections/Obstacle_00.json"]}],
-  )");
+              "forcedSections": [)" + sections + "]}],\n");
   dir.Write("assets/defs/CoreDef.json", def);
 }
 
@@ -132,4 +132,26 @@ TEST(ObstacleRun, AHoldLongerThanTheReserveEndsWithTheRatioBackToOne) {
   for (const TraceFrame& f : frames)
     if (f.time > lowest->time && f.time < 3.6f && f.state == "STARTED" && f.ratio == 1.0f) normalWhileHeld = true;
   EXPECT_TRUE(normalWhileHeld);
+}
+
+TEST(ObstacleRun, TheBuiltInPlayerGetsThroughEveryObstacleSectionAtTheFirstAttempt) {
+  TempDir dir;
+  std::string sections;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(RUNNER_ASSETS) / "templates/sections")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("Obstacle_", 0) != 0) continue;
+    sections += (sections.empty() ? "\"" : ", \"") + std::string("templates/sections/") + name + "\"";
+  }
+  ASSERT_FALSE(sections.empty());
+  CopyAssetsWithObstacleLevel(dir, sections);
+  auto r = RunRunner({"--headless", "--autoplay", "--seed", "5", "--seconds", "200", "--assets", dir.File("assets"),
+                      "--data-dir", dir.File("data"), "--log", dir.File("run.log")},
+                     dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string log = Slurp(dir.File("run.log"));
+  const auto won = log.find("VICTORY");
+  ASSERT_NE(won, std::string::npos) << log;
+  EXPECT_EQ(log.find("GAME OVER"), std::string::npos) << log;
+  // Bullets in flight when their section goes are handed back to the pools, not destroyed.
+  EXPECT_EQ(log.find("destroyed whereas not ready"), std::string::npos) << log;
 }
