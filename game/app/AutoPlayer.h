@@ -30,7 +30,7 @@ class AutoPlayer : public engine::Component {
   /// Seconds spent on the menu, the victory and the game-over screens before acting.
   float screenPause = 0.5f;
   /// Seconds of running looked ahead.
-  float lookAhead = 3.0f;
+  float lookAhead = 4.5f;
   /// Extra room, in world units, kept around the runner's body on each side, above and below.
   float margin = 0.2f;
 
