@@ -89,12 +89,18 @@ void WholeFrame(benchmark::State& state) {
     return;
   }
   long long frames = 0;
+  long long allocatingFrames = 0;
   const long long before = benchalloc::Count();
   for (auto _ : state) {
+    const long long frameStart = benchalloc::Count();
     level.engine->Step(1.0f / 60.0f);
     ++frames;
+    if (benchalloc::Count() != frameStart) ++allocatingFrames;
   }
   state.counters["allocs_per_frame"] = static_cast<double>(benchalloc::Count() - before) / static_cast<double>(frames);
+  // Share of frames that allocated at all: events such as a save of the player's record
+  // allocate on their own frame, while ordinary frames should not.
+  state.counters["allocating_frames"] = static_cast<double>(allocatingFrames) / static_cast<double>(frames);
 }
 BENCHMARK(WholeFrame)->Unit(benchmark::kMicrosecond);
 

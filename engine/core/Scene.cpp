@@ -250,8 +250,13 @@ void Scene::DestroyNow(Object& object) {
 void Scene::DestroyObjectNow(GameObject& root) {
   if (root.destroying_) return;
   // Collect the subtree and mark it, so that callbacks cannot revive or re-destroy it.
-  std::vector<GameObject*> subtree;
-  std::vector<Transform*> stack{root.transform_};
+  std::vector<GameObject*>& subtree = destroySubtree_;
+  std::vector<Transform*>& stack = destroyStack_;
+  std::vector<ObjectHandle>& comps = destroyComponents_;
+  subtree.clear();
+  stack.clear();
+  comps.clear();
+  stack.push_back(root.transform_);
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
@@ -260,7 +265,6 @@ void Scene::DestroyObjectNow(GameObject& root) {
     subtree.push_back(&go);
     for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
   }
-  std::vector<ObjectHandle> comps;
   for (GameObject* go : subtree) {
     go->activeInHierarchy_ = false;
     for (const auto& c : go->components_)

@@ -103,6 +103,11 @@ class Scene {
   std::vector<ObjectHandle> startBatch_;
   std::vector<ObjectHandle> deferredDestroy_;
   int destroyDepth_ = 0;
+  // Reused by DestroyObjectNow, which never nests (DestroyImmediate defers nested requests),
+  // so that destroying an object tree at run time does not allocate once warm.
+  std::vector<GameObject*> destroySubtree_;
+  std::vector<Transform*> destroyStack_;
+  std::vector<ObjectHandle> destroyComponents_;
   // Reusable buffers for activation walks, one per nesting depth (no allocation once warm).
   std::deque<std::vector<ObjectHandle>> walkBuffers_;  // deque: nested walks keep references valid
   int walkDepth_ = 0;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <random>
 #include <variant>
 
 #include "engine/core/GameObject.h"
@@ -15,6 +14,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/TriggerBroadphase.h"
 
 namespace engine {
 namespace {
@@ -70,7 +70,7 @@ struct PhysicsWorld::Slot {
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  TriggerBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
   std::vector<Slot> slots;
@@ -91,8 +91,6 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint64_t> previous;  // last step's, sorted
   std::vector<Begin> begins;
   std::vector<ObjectHandle> dispatchTargets;
-  std::vector<std::size_t> joining;
-  std::minstd_rand shuffler{12345};
 
   btSphereShape querySphere{1.0f};
   btCollisionObject queryObject;
@@ -136,12 +134,13 @@ struct PhysicsWorld::Impl {
 
   // Broadphase groups: only pairs with a trigger are ever reported, and static pairs never
   // move, so a pair is built only between a trigger and something that can move relative to
-  // it. Queries (rays, overlaps) use the default group and see every collider.
-  static constexpr int kQuery = btBroadphaseProxy::DefaultFilter;
-  static constexpr int kStaticSolid = btBroadphaseProxy::StaticFilter;
-  static constexpr int kMovingSolid = btBroadphaseProxy::KinematicFilter;
-  static constexpr int kMovingTrigger = btBroadphaseProxy::SensorTrigger;
-  static constexpr int kStaticTrigger = 64;
+  // it. The broadphase files each collider by its group. Queries (rays, overlaps) use the
+  // default group and see every collider.
+  static constexpr int kQuery = TriggerBroadphase::kQuery;
+  static constexpr int kStaticSolid = TriggerBroadphase::kStaticSolid;
+  static constexpr int kMovingSolid = TriggerBroadphase::kMovingSolid;
+  static constexpr int kMovingTrigger = TriggerBroadphase::kMovingTrigger;
+  static constexpr int kStaticTrigger = TriggerBroadphase::kStaticTrigger;
 
   void Insert(Body& b, bool trigger) {
     b.trigger = trigger;
@@ -195,26 +194,13 @@ struct PhysicsWorld::Impl {
   }
 
   void Sync() {
-    joining.clear();
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-      Slot& slot = slots[i];
-      if (!slot.placed) {
-        joining.push_back(i);
-        continue;
-      }
+    // In slot order, which is joining order: the broadphase shuffles new colliders itself, and
+    // keeping its proxies in memory in the order this loop visits them saves a cache miss each.
+    for (Slot& slot : slots) {
       const Matrix4x4& m = slot.transform->localToWorldMatrix();
       const ColliderShape local = slot.collider->LocalShape();
-      if (m == slot.matrix && slot.collider->center == slot.center && local == slot.localShape) continue;
+      if (slot.placed && m == slot.matrix && slot.collider->center == slot.center && local == slot.localShape) continue;
       SyncSlot(slot, m, local);
-    }
-    // Bullet's tree inserts each volume next to its nearest neighbour, so a level's pieces
-    // added in their order along the track grow a tree as deep as the level is long and make
-    // loading quadratic (seconds for ten thousand pieces). Joining in a shuffled order keeps
-    // it shallow; contacts and the order of their reports do not depend on that order.
-    if (joining.size() > 1) std::shuffle(joining.begin(), joining.end(), shuffler);
-    for (std::size_t i : joining) {
-      Slot& slot = slots[i];
-      SyncSlot(slot, slot.transform->localToWorldMatrix(), slot.collider->LocalShape());
     }
   }
 

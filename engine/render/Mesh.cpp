@@ -145,6 +145,17 @@ void Mesh::SetGeometry(std::vector<Vec3> positions, std::vector<Vec3> normals, s
   Changed();
 }
 
+void Mesh::SwapGeometry(std::vector<Vec3>& positions, std::vector<Vec3>& normals, std::vector<Color32>& colors,
+                        std::vector<Vec2>& uvs, std::vector<std::uint32_t>& indices) {
+  positions_.swap(positions);
+  normals_.swap(normals);
+  colors_.swap(colors);
+  uvs_.swap(uvs);
+  indices_.swap(indices);
+  RecalculateBounds();
+  Changed();
+}
+
 void Mesh::Clear() { SetGeometry({}, {}, {}, {}, {}); }
 
 void Mesh::RecalculateNormals() {

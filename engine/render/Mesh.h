@@ -61,6 +61,11 @@ class Mesh final : public Asset {
   /// Replaces the whole geometry at once (the arrays must agree in size).
   void SetGeometry(std::vector<Vec3> positions, std::vector<Vec3> normals, std::vector<Color32> colors,
                    std::vector<Vec2> uvs, std::vector<std::uint32_t> indices);
+  /// Like SetGeometry, but exchanges the arrays: the caller gets the previous geometry back,
+  /// buffers included, to refill for the next change without allocating (geometry rebuilt
+  /// every frame, such as a trail's ribbon).
+  void SwapGeometry(std::vector<Vec3>& positions, std::vector<Vec3>& normals, std::vector<Color32>& colors,
+                    std::vector<Vec2>& uvs, std::vector<std::uint32_t>& indices);
   void Clear();
   /// Smooth normals: the face normals around each vertex, weighted by area.
   void RecalculateNormals();

@@ -8,11 +8,21 @@ void NullBackend::BeginFrame(int width, int height) {
   current_.width = width;
   current_.height = height;
   current_.drawCalls = 0;
+  // The records of the frame before last go back to the spares with their buffers, so that a
+  // frame like the one before records without allocating.
+  for (ViewRecord& r : current_.views) spareViews_.push_back(std::move(r));
   current_.views.clear();
 }
 
 void NullBackend::DrawView(const RenderView& view) {
-  ViewRecord& r = current_.views.emplace_back();
+  if (spareViews_.empty()) {
+    current_.views.emplace_back();
+  } else {
+    current_.views.push_back(std::move(spareViews_.back()));
+    spareViews_.pop_back();
+  }
+  ViewRecord& r = current_.views.back();
+  r.draws.clear();
   r.camera = view.camera;
   r.clearFlags = view.clearFlags;
   r.backgroundColor = view.backgroundColor;

@@ -54,6 +54,7 @@ class NullBackend final : public RenderBackend {
  private:
   FrameRecord current_;
   FrameRecord last_;
+  std::vector<ViewRecord> spareViews_;
   int frames_ = 0;
 };
 

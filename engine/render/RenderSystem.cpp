@@ -52,7 +52,14 @@ void RenderSystem::OnRender(Scene& scene) {
   cameras_.clear();
   for (Camera* c : Camera::AllCameras())
     if (&c->gameObject().scene() == &scene) cameras_.push_back(c);
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // By depth, keeping the registration order of equal depths. An insertion sort: there are a
+  // handful of cameras, and std::stable_sort takes a heap buffer every frame.
+  for (std::size_t i = 1; i < cameras_.size(); ++i) {
+    Camera* c = cameras_[i];
+    std::size_t j = i;
+    for (; j > 0 && cameras_[j - 1]->depth > c->depth; --j) cameras_[j] = cameras_[j - 1];
+    cameras_[j] = c;
+  }
 
   backend_->BeginFrame(Screen::width(), Screen::height());
   for (std::size_t i = 0; i < cameras_.size(); ++i) {

@@ -38,8 +38,8 @@ void TrailRenderer::OnLateFrame() {
 
 bool TrailRenderer::PrepareGeometry(const ViewInfo& view, RenderGeometry& out) {
   // The head follows the object between dropped points, so the ribbon never lags behind it.
-  std::vector<Vec3> line;
-  line.reserve(points_.size() + 1);
+  std::vector<Vec3>& line = line_;
+  line.clear();
   for (const Point& p : points_) line.push_back(p.position);
   if (emitting) {
     const Vec3 here = transform().position();
@@ -50,10 +50,19 @@ bool TrailRenderer::PrepareGeometry(const ViewInfo& view, RenderGeometry& out) {
   const std::size_t n = line.size();
   float total = 0;
   for (std::size_t i = 1; i < n; ++i) total += Vec3::Distance(line[i - 1], line[i]);
-  std::vector<Vec3> positions, normals;
-  std::vector<Color32> colors;
-  std::vector<Vec2> uvs;
-  std::vector<std::uint32_t> indices;
+  // Filled here, then swapped with the ribbon's own arrays: the ribbon's previous geometry
+  // comes back to be refilled next frame.
+  Geometry& g = scratch_;
+  g.positions.clear();
+  g.normals.clear();
+  g.colors.clear();
+  g.uvs.clear();
+  g.indices.clear();
+  std::vector<Vec3>& positions = g.positions;
+  std::vector<Vec3>& normals = g.normals;
+  std::vector<Color32>& colors = g.colors;
+  std::vector<Vec2>& uvs = g.uvs;
+  std::vector<std::uint32_t>& indices = g.indices;
   positions.reserve(n * 2);
   normals.reserve(n * 2);
   colors.reserve(n * 2);
@@ -83,7 +92,7 @@ bool TrailRenderer::PrepareGeometry(const ViewInfo& view, RenderGeometry& out) {
       indices.insert(indices.end(), {a, b, d, a, d, c2});
     }
   }
-  ribbon_->SetGeometry(std::move(positions), std::move(normals), std::move(colors), std::move(uvs), std::move(indices));
+  ribbon_->SwapGeometry(positions, normals, colors, uvs, indices);
   out.mesh = ribbon_.get();
   out.model = Matrix4x4::Identity();
   return true;

@@ -60,8 +60,18 @@ class TrailRenderer final : public Renderer {
     Vec3 position;
     float age = 0;
   };
+  // Buffers reused by every PrepareGeometry, so that a trail drawn each frame does not allocate.
+  struct Geometry {
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<Color32> colors;
+    std::vector<Vec2> uvs;
+    std::vector<std::uint32_t> indices;
+  };
   std::vector<Point> points_;
   std::unique_ptr<Mesh> ribbon_;
+  std::vector<Vec3> line_;
+  Geometry scratch_;
 };
 
 }  // namespace engine

@@ -126,3 +126,35 @@ TEST(PhysicsQueries, PrewarmReportsNothingAndTheNextStepStillDoes) {
   EXPECT_EQ(log, (std::vector<std::string>{"sensor<piece"}));
   EXPECT_EQ(world.MovingColliderCount(), 1u);
 }
+
+TEST(PhysicsQueries, QueriesFindMovingCollidersWhereTheyAreNowAmongManyOthers) {
+  Engine engine;
+  PhysicsWorld& world = engine.AddSystem(std::make_unique<PhysicsWorld>());
+  physicstest::BuildStaticBoxRow(engine.scene(), 100);
+  auto& runner = AddBody<BoxCollider>(engine.scene(), "runner", {0, 3, 0}, false);
+  auto& sensor = AddBody<SphereCollider>(engine.scene(), "sensor", {0, 6, 0}, true);
+  RunPhysicsSteps(engine, 1);
+  // Far along the row in small steps, then one jump back.
+  for (int step = 1; step <= 160; ++step) {
+    runner.transform().SetPosition({0.5f * step, 3, 0});
+    sensor.transform().SetPosition({0.5f * step, 6, 0});
+    RunPhysicsSteps(engine, 1);
+  }
+  RaycastHit hit;
+  ASSERT_TRUE(world.Raycast({80, 10, 0}, {0, -1, 0}, 20, hit, false));
+  EXPECT_EQ(hit.collider, &runner);
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+  ASSERT_TRUE(world.Raycast({80, 10, 0}, {0, -1, 0}, 20, hit));
+  EXPECT_EQ(hit.collider, &sensor);
+  std::vector<Collider*> found;
+  world.OverlapSphere({80, 3, 0}, 0.2f, found);
+  EXPECT_EQ(found, std::vector<Collider*>{&runner});
+  world.OverlapSphere({0, 3, 0}, 0.2f, found);
+  EXPECT_TRUE(found.empty());
+
+  runner.transform().SetPosition({10, 3, 0});
+  world.OverlapSphere({10, 3, 0}, 0.2f, found);
+  EXPECT_EQ(found, std::vector<Collider*>{&runner});
+  ASSERT_TRUE(world.Raycast({80, 10, 0}, {0, -1, 0}, 20, hit, false));
+  EXPECT_EQ(hit.collider->gameObject().Name(), "piece");
+}

@@ -167,6 +167,45 @@ TEST(RenderSystem, CamerasDrawInDepthOrderAndOnlyTheirLayers) {
   EXPECT_EQ(views[1].drawCalls, 1) << "a depth-only clear draws no sky";
 }
 
+TEST(RenderSystem, EqualDepthsKeepTheirOrderAndEachFrameRecordsOnlyItsOwnViews) {
+  HeadlessScene s;
+  Material* m = s.NewMaterial("m");
+  AddBox(s.scene(), "world", {0, 0, 0}, m);
+  MeshRenderer& overlay = AddBox(s.scene(), "overlay", {0, 0, 0}, m);
+  overlay.gameObject().layer = 5;
+  s.camera->depth = 1;
+  s.camera->cullingMask = ~(1 << 5);
+  engine::Camera& back = rendertest::AddCamera(s.scene(), {0, 0, -10}, "Back");
+  back.depth = 0;
+  back.cullingMask = 1 << 5;
+  engine::Camera& last = rendertest::AddCamera(s.scene(), {0, 0, -10}, "Last");
+  last.depth = 1;
+  last.cullingMask = 0;
+
+  // Frames with three, two, then three views again: records come back from earlier frames and
+  // must not carry what those frames drew.
+  for (const bool backOn : {true, false, true}) {
+    SCOPED_TRACE(backOn ? "three cameras" : "two cameras");
+    back.SetEnabled(backOn);
+    s.engine.Step(kFrame);
+    const auto& views = s.backend->lastFrame().views;
+    const std::vector<const engine::Camera*> expected = backOn
+                                                            ? std::vector<const engine::Camera*>{&back, s.camera, &last}
+                                                            : std::vector<const engine::Camera*>{s.camera, &last};
+    ASSERT_EQ(views.size(), expected.size());
+    for (std::size_t i = 0; i < views.size(); ++i) EXPECT_EQ(views[i].camera, expected[i]) << i;
+    if (backOn) {
+      ASSERT_EQ(views[0].draws.size(), 1u);
+      EXPECT_EQ(views[0].draws[0].renderer, &overlay);
+    }
+    const auto& main = views[backOn ? 1 : 0];
+    ASSERT_EQ(main.draws.size(), 1u);
+    EXPECT_EQ(main.draws[0].renderer->gameObject().Name(), "world");
+    EXPECT_TRUE(views.back().draws.empty());
+    EXPECT_EQ(views.back().batchCount, 0);
+  }
+}
+
 TEST(RenderSystem, SwappedAndInstancedMaterialsAreWhatGetsDrawn) {
   HeadlessScene s;
   Material* normal = s.NewMaterial("normal");

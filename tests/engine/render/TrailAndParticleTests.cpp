@@ -114,6 +114,35 @@ TEST(Trail, TheRibbonIsDrawnWithTwoVerticesPerPointAndTheHead) {
   EXPECT_TRUE(s.View().draws.empty());
 }
 
+TEST(Trail, TheRibbonIsRebuiltEveryFrameAsPointsComeAndGo) {
+  HeadlessScene s;
+  TrailRenderer& trail = AddTrail(s, 0.2f);
+  trail.transform().SetPosition({-1.5f, 0, 0});  // the whole way stays in view
+  Frames(s, 1);
+  // Growing while the object moves, then shrinking as the points expire once it stops; the
+  // ribbon always has two vertices and two triangles' worth of indices per point and segment.
+  int largest = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    SCOPED_TRACE(frame);
+    Frames(s, 1, frame < 20 ? Vec3{0.15f, 0, 0} : Vec3{0, 0, 0});
+    const int points = trail.positionCount();
+    largest = std::max(largest, points);
+    if (points < 2) {
+      EXPECT_TRUE(s.View().draws.empty());
+      continue;
+    }
+    ASSERT_EQ(s.View().draws.size(), 1u);
+    const engine::Mesh* ribbon = s.View().draws[0].mesh;
+    EXPECT_EQ(ribbon->vertexCount(), 2 * points);
+    EXPECT_EQ(ribbon->triangleCount(), 2 * (points - 1));
+    EXPECT_EQ(ribbon->colors().size(), ribbon->positions().size());
+    EXPECT_EQ(ribbon->uvs().size(), ribbon->positions().size());
+    EXPECT_NEAR(ribbon->bounds().size().x, 0.15f * static_cast<float>(points - 1), 1e-3f);
+  }
+  EXPECT_GT(largest, 5);
+  EXPECT_LT(trail.positionCount(), 2);
+}
+
 TEST(Particles, AOneShotBurstLivesItsLifetimeThenTheSystemStops) {
   HeadlessScene s;
   ParticleSystem& ps = AddParticles(s);
