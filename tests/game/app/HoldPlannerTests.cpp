@@ -138,3 +138,34 @@ TEST(HoldPlanner, FindsAClearPassThroughASweeperThatFullSpeedCannotGive) {
     EXPECT_FALSE(hit) << "bar starting at clock " << startClock;
   }
 }
+
+TEST(HoldPlanner, AHoldIsBoundedByTheEnergyAndByWhenTheRunTakesTouches) {
+  HoldPlanner planner;
+  const HoldPlanner::Settings& s = planner.settings;
+  // A gate 4 to 6 units ahead that closes once its clock passes 0.3 s: at full speed it is
+  // closed when the runner gets there (about step 21); slowed from now on it is still open
+  // when the runner is through (about step 35).
+  ForecastTrack gate;
+  for (int i = 0; i * s.sampleTime <= 4; ++i)
+    gate.spans.push_back(static_cast<float>(i) * s.sampleTime >= 0.3f ? PathSpan{4, 6} : PathSpan{});
+  gate.reach = {4, 6};
+  const std::vector<ForecastTrack> tracks{gate};
+
+  // It may wait a few steps before holding; the plan holds until the runner is through.
+  const HoldPlanner::Decision free = planner.Decide(9, 1, false, 140, tracks);
+  EXPECT_EQ(free.clearSteps, free.lookedSteps);
+  EXPECT_GT(free.heldSteps, 20);
+  EXPECT_LT(free.heldSteps, 40);
+
+  const HoldPlanner::Decision drained = planner.Decide(9, 1, false, 10, tracks);
+  EXPECT_LT(drained.clearSteps, drained.lookedSteps) << "ten slowed steps cannot keep the gate open";
+
+  const HoldPlanner::Decision noTouches = planner.Decide(9, 1, false, 140, tracks, 30);
+  EXPECT_FALSE(noTouches.hold) << "a touch the run does not take is no use";
+  EXPECT_LT(noTouches.clearSteps, noTouches.lookedSteps);
+
+  // A hold in progress keeps its effect while the run takes no new touch.
+  const HoldPlanner::Decision holding = planner.Decide(9, s.slowRatio, true, 140, tracks, 30);
+  EXPECT_TRUE(holding.hold);
+  EXPECT_EQ(holding.clearSteps, holding.lookedSteps);
+}

@@ -267,3 +267,38 @@ TEST(MovingPlatformeFreezeLook, AWrappingPlatformShowsTheNormalLookOnItsJumpAndT
   }
   EXPECT_EQ(jumps, 2);
 }
+
+TEST(MovingPlatformeForecast, ACopyOfTheMotionSteppedAheadLandsWhereThePlatformGoes) {
+  // The built-in player steps a copy of a platform's motion to see where it will stand: the
+  // copy must follow the very steps the platform makes, for every kind of motion.
+  struct Case {
+    const char* what;
+    bool pingpong, oneLoop;
+    float rotationDuration;
+  };
+  for (const Case c : {Case{"back and forth, turning back and forth", true, false, 0.7f},
+                       Case{"wrapping, turning round and round", false, false, 0.9f},
+                       Case{"once there and back", true, true, 0.5f}}) {
+    SCOPED_TRACE(c.what);
+    PlatformRig rig;
+    MovingPlatforme& p = rig.Add(0.6f);
+    p.pingpong = c.pingpong;
+    p.oneLoop = c.oneLoop;
+    p.moveRotationDuration = c.rotationDuration;
+    p.rotationDelta = {0, 120, 0};
+    rig.Start(p);
+    RunSteps(rig.engine, 7);
+    MovingPlatforme::Motion forecast = p.CurrentMotion();
+    // The ratio changes on the way, as a hold does; the copy is told the same ratios.
+    const float ratios[] = {1, 1, 0.2f, 0.2f, 0.2f, 1, 0.5f, 1};
+    for (int step = 0; step < 80; ++step) {
+      const float r = ratios[step % 8];
+      obstaclescenes::SharedRatio::Set(r);
+      p.Advance(forecast, r, 0.02f);
+      RunSteps(rig.engine, 1);
+      const Vec3 at = p.transform().position();
+      ASSERT_NEAR(at.x, forecast.position.x, 1e-4f) << "step " << step;
+      ASSERT_NEAR(Quat::Angle(p.transform().rotation(), forecast.rotation), 0, 1e-2f) << "step " << step;
+    }
+  }
+}
