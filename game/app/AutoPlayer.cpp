@@ -27,8 +27,10 @@
 
 namespace {
 
-// Obstacles standing further than this from the runner's line cannot reach it in time.
+// Obstacles standing further than this to the side of the runner's line, or behind it, cannot
+// reach it in time; ahead, one further than this past the look ahead's end does not matter.
 constexpr float kSideReach = 20.0f;
+constexpr float kBeyondLook = 6.0f;
 // Energy kept in reserve: an empty reserve takes the control away until the finger is lifted.
 constexpr float kEnergyReserve = 0.02f;
 
@@ -46,8 +48,12 @@ RunnerFrame FrameOf(const engine::Transform& t) {
 }
 
 // The collider's volume under the world matrix given, as an oriented box in the runner's frame.
-FrameBox BoxOf(const engine::Collider& collider, const engine::Matrix4x4& world, const RunnerFrame& frame) {
-  const engine::Aabb local = collider.LocalShape().Bounds(collider.center, engine::Quat::Identity());
+// The collider's volume in its object's space, unscaled, as a box.
+engine::Aabb LocalBox(const engine::Collider& collider) {
+  return collider.LocalShape().Bounds(collider.center, engine::Quat::Identity());
+}
+
+FrameBox BoxOf(const engine::Aabb& local, const engine::Matrix4x4& world, const RunnerFrame& frame) {
   const engine::Vec3 half = local.Size() * 0.5f;
   FrameBox box;
   box.center = frame.Point(world.MultiplyPoint3x4(local.Center()));
@@ -96,15 +102,16 @@ bool AutoPlayer::Forecast(const engine::Collider& collider, const engine::Transf
   const engine::Transform& t = collider.transform();
   const engine::Vec3 now = frame.Point(t.position());
   const float ahead = lookAhead * std::max(players_.front()->currentSpeed(), 1.0f);
-  if (now.z < -kSideReach || now.z > ahead + kSideReach || std::fabs(now.x) > kSideReach) return false;
+  if (now.z < -kSideReach || now.z > ahead + kBeyondLook || std::fabs(now.x) > kSideReach) return false;
 
+  const engine::Aabb local = LocalBox(collider);
   const float sampleTime = planner_.settings.sampleTime;
   const int samples = static_cast<int>(std::ceil(lookAhead / sampleTime)) + 2;
   track.spans.clear();
   track.realTime = false;
   track.reach = PathSpan{};
   auto add = [&](const engine::Matrix4x4& world) {
-    const PathSpan span = CorridorSpan(BoxOf(collider, world, frame), corridor_);
+    const PathSpan span = CorridorSpan(BoxOf(local, world, frame), corridor_);
     track.spans.push_back(span);
     if (!span.Empty()) {
       track.reach.Include(span.min);

@@ -100,20 +100,29 @@ PathSpan CorridorSpan(const FrameBox& box, const RunnerCorridor& corridor) {
   return span;
 }
 
-bool HoldPlanner::Blocked(int step, float clock, const std::vector<ForecastTrack>& tracks, float speed) const {
-  const float f = speed * settings.stepTime * static_cast<float>(step);
-  const float lo = f - settings.bodyHalfDepth;
-  const float hi = f + settings.bodyHalfDepth;
+bool HoldPlanner::BlockedBy(const std::vector<const ForecastTrack*>& tracks, int step, float clock, float lo,
+                            float hi) const {
   const float realTime = settings.stepTime * static_cast<float>(step);
-  for (const ForecastTrack& track : tracks) {
-    if (track.spans.empty() || track.reach.Empty() || track.reach.min > hi || track.reach.max < lo) continue;
-    const float t = track.realTime ? realTime : clock;
-    const long last = static_cast<long>(track.spans.size()) - 1;
-    const long i = std::clamp(std::lround(t / settings.sampleTime), 0L, last);
-    const PathSpan& span = track.spans[static_cast<std::size_t>(i)];
+  for (const ForecastTrack* track : tracks) {
+    const float t = track->realTime ? realTime : clock;
+    const long last = static_cast<long>(track->spans.size()) - 1;
+    const long i = std::clamp(static_cast<long>(t / settings.sampleTime + 0.5f), 0L, last);
+    const PathSpan& span = track->spans[static_cast<std::size_t>(i)];
     if (!span.Empty() && span.min <= hi && span.max >= lo) return true;
   }
   return false;
+}
+
+bool HoldPlanner::Blocked(int step, float clock, const std::vector<ForecastTrack>& tracks, float speed) {
+  const float f = speed * settings.stepTime * static_cast<float>(step);
+  const float lo = f - settings.bodyHalfDepth;
+  const float hi = f + settings.bodyHalfDepth;
+  std::vector<const ForecastTrack*>& reachable = active_;
+  reachable.clear();
+  for (const ForecastTrack& track : tracks)
+    if (!track.spans.empty() && !track.reach.Empty() && track.reach.min <= hi && track.reach.max >= lo)
+      reachable.push_back(&track);
+  return BlockedBy(reachable, step, clock, lo, hi);
 }
 
 HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fingerDown, int holdableSteps,
@@ -134,7 +143,31 @@ HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fin
   const float committedClock = nextRatio * settings.stepTime;
   if (nextRatio < 1) --holdableSteps;
   const int width = steps + 1;
-  values_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(width) * 2, Value{});
+  const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(width);
+  // Every state read below is written first: no clearing needed, only room.
+  if (values_.size() < cells * 2) values_.resize(cells * 2);
+  if (blocked_.size() < cells) blocked_.resize(cells);
+  // Whether the runner meets an obstacle on arriving at (j, r): worked out once per state, and
+  // only against the tracks the runner's body can reach at that step.
+  for (int j = 1; j <= steps; ++j) {
+    unsigned char* row = &blocked_[static_cast<std::size_t>(j) * static_cast<std::size_t>(width)];
+    const float f = speed * settings.stepTime * static_cast<float>(j + 1);
+    const float lo = f - settings.bodyHalfDepth;
+    const float hi = f + settings.bodyHalfDepth;
+    active_.clear();
+    for (const ForecastTrack& track : tracks)
+      if (!track.spans.empty() && !track.reach.Empty() && track.reach.min <= hi && track.reach.max >= lo)
+        active_.push_back(&track);
+    if (active_.empty()) {
+      std::fill(row, row + j + 1, static_cast<unsigned char>(0));
+      continue;
+    }
+    for (int r = 0; r <= j; ++r) {
+      const float clock =
+          committedClock + (static_cast<float>(j - r) * slow + static_cast<float>(r)) * settings.stepTime;
+      row[r] = BlockedBy(active_, j + 1, clock, lo, hi) ? 1 : 0;
+    }
+  }
   auto at = [&](int j, int r, bool down) -> Value& {
     return values_[(static_cast<std::size_t>(j) * static_cast<std::size_t>(width) + static_cast<std::size_t>(r)) * 2 +
                    (down ? 1 : 0)];
@@ -148,9 +181,8 @@ HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fin
   // count steps from now, the committed one included.
   auto arrive = [&](int j, int r, bool down) -> Value {
     if (j - r > holdableSteps) return Value{};  // the energy does not reach this state
-    const float clock =
-        committedClock + (static_cast<float>(j - r) * slow + static_cast<float>(r)) * settings.stepTime;
-    if (Blocked(j + 1, clock, tracks, speed)) return {j, -1};
+    if (blocked_[static_cast<std::size_t>(j) * static_cast<std::size_t>(width) + static_cast<std::size_t>(r)])
+      return {j, -1};
     return at(j, r, down);
   };
   for (int j = steps; j >= 0; --j) {

@@ -86,7 +86,8 @@ class HoldPlanner {
                   const std::vector<ForecastTrack>& tracks, int controlStep = 0);
 
  private:
-  bool Blocked(int step, float clock, const std::vector<ForecastTrack>& tracks, float speed) const;
+  bool Blocked(int step, float clock, const std::vector<ForecastTrack>& tracks, float speed);
+  bool BlockedBy(const std::vector<const ForecastTrack*>& tracks, int step, float clock, float lo, float hi) const;
 
   struct Value {
     int clear = -1;
@@ -94,4 +95,6 @@ class HoldPlanner {
   };
   // Per state (steps taken, of which at full speed, finger down): the best plan from there.
   std::vector<Value> values_;
+  std::vector<unsigned char> blocked_;
+  std::vector<const ForecastTrack*> active_;
 };

@@ -4,7 +4,9 @@
 // through a level of every obstacle section, enemies' pooled bullets included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -134,24 +136,34 @@ TEST(ObstacleRun, AHoldLongerThanTheReserveEndsWithTheRatioBackToOne) {
   EXPECT_TRUE(normalWhileHeld);
 }
 
-TEST(ObstacleRun, TheBuiltInPlayerGetsThroughEveryObstacleSectionAtTheFirstAttempt) {
-  TempDir dir;
-  std::string sections;
+// Every obstacle section, in three levels of a third of them each (so that they run side by side).
+class BuiltInPlayerRun : public testing::TestWithParam<int> {};
+
+TEST_P(BuiltInPlayerRun, GetsThroughEveryObstacleSectionOfItsThirdAtTheFirstAttempt) {
+  std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(RUNNER_ASSETS) / "templates/sections")) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind("Obstacle_", 0) != 0) continue;
-    sections += (sections.empty() ? "\"" : ", \"") + std::string("templates/sections/") + name + "\"";
+    if (name.rfind("Obstacle_", 0) == 0) names.push_back(name);
   }
-  ASSERT_FALSE(sections.empty());
+  std::sort(names.begin(), names.end());
+  ASSERT_GE(names.size(), 16u);
+  const std::size_t third = (names.size() + 2) / 3;
+  const std::size_t first = third * static_cast<std::size_t>(GetParam());
+  std::string sections;
+  for (std::size_t i = first; i < std::min(first + third, names.size()); ++i)
+    sections += (sections.empty() ? "\"" : ", \"") + std::string("templates/sections/") + names[i] + "\"";
+
+  TempDir dir;
   CopyAssetsWithObstacleLevel(dir, sections);
-  auto r = RunRunner({"--headless", "--autoplay", "--seed", "5", "--seconds", "200", "--assets", dir.File("assets"),
+  auto r = RunRunner({"--headless", "--autoplay", "--seed", "5", "--seconds", "90", "--assets", dir.File("assets"),
                       "--data-dir", dir.File("data"), "--log", dir.File("run.log")},
                      dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string log = Slurp(dir.File("run.log"));
-  const auto won = log.find("VICTORY");
-  ASSERT_NE(won, std::string::npos) << log;
+  EXPECT_NE(log.find("VICTORY"), std::string::npos) << log;
   EXPECT_EQ(log.find("GAME OVER"), std::string::npos) << log;
   // Bullets in flight when their section goes are handed back to the pools, not destroyed.
   EXPECT_EQ(log.find("destroyed whereas not ready"), std::string::npos) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(ObstacleRun, BuiltInPlayerRun, testing::Values(0, 1, 2));
