@@ -1,4 +1,5 @@
-// Screen actions of the built-in player and its obstacle rule during a run.
+// Screen actions of the built-in player and, during a run, its forecast of the obstacles and
+// the hold it chooses from it.
 #include "game/app/AutoPlayer.h"
 
 #include <algorithm>
@@ -18,9 +19,9 @@
 #include "game/core/CoreController.h"
 #include "game/core/CoreDef.h"
 #include "game/core/LevelMarkers.h"
-#include "game/core/ObstacleController.h"
 #include "game/core/Bullet.h"
 #include "game/core/MovingPlatforme.h"
+#include "game/core/ObstacleController.h"
 #include "game/core/Player.h"
 #include "game/core/RunnerSensors.h"
 #include "game/core/Section.h"
@@ -47,12 +48,12 @@ RunnerFrame FrameOf(const engine::Transform& t) {
   return {t.position(), t.right(), t.up(), t.forward()};
 }
 
-// The collider's volume under the world matrix given, as an oriented box in the runner's frame.
 // The collider's volume in its object's space, unscaled, as a box.
 engine::Aabb LocalBox(const engine::Collider& collider) {
   return collider.LocalShape().Bounds(collider.center, engine::Quat::Identity());
 }
 
+// That volume under the world matrix given, as an oriented box in the runner's frame.
 FrameBox BoxOf(const engine::Aabb& local, const engine::Matrix4x4& world, const RunnerFrame& frame) {
   const engine::Vec3 half = local.Size() * 0.5f;
   FrameBox box;
