@@ -22,13 +22,6 @@ bool Fail(std::string* error, const std::string& reason) {
 
 std::string ErrnoText(int code) { return std::strerror(code); }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 bool WriteAll(int fd, std::string_view text) {
   const char* data = text.data();
   std::size_t left = text.size();
@@ -70,9 +63,39 @@ bool Files::Exists(const std::string& path) {
 
 bool Files::WriteTextAtomic(const std::string& path, std::string_view text, std::string* error) {
   if (path.empty()) return Fail(error, "empty path");
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail(error, "cannot create " + temp + ": " + ErrnoText(errno));
+  AtomicTarget target;
+  PrepareAtomicTarget(path, target);
+  return WriteTextAtomic(target, text, error);
+}
+
+void Files::PrepareAtomicTarget(std::string_view path, AtomicTarget& target) {
+  target.path.assign(path);
+  target.temp.assign(path);
+  target.temp.append(".tmp");
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string_view::npos) {
+    target.folder.assign(1, '.');
+  } else if (slash == 0) {
+    target.folder.assign(1, '/');
+  } else {
+    target.folder.assign(path.substr(0, slash));
+  }
+}
+
+bool Files::WriteTextAtomic(const AtomicTarget& target, std::string_view text, std::string* error,
+                            bool createMissingFolder) {
+  const std::string& path = target.path;
+  const std::string& temp = target.temp;
+  if (path.empty()) return Fail(error, "empty path");
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  int fd = ::open(temp.c_str(), kFlags, 0644);
+  int openError = errno;
+  // The folder check is left to this rare path: the folder is there on every save but the first.
+  if (fd < 0 && openError == ENOENT && createMissingFolder && CreateDirectories(target.folder)) {
+    fd = ::open(temp.c_str(), kFlags, 0644);
+    openError = errno;
+  }
+  if (fd < 0) return Fail(error, "cannot create " + temp + ": " + ErrnoText(openError));
 
   auto abandon = [&](const std::string& what) {
     const int code = errno;
@@ -95,7 +118,7 @@ bool Files::WriteTextAtomic(const std::string& path, std::string_view text, std:
   }
   // Makes the rename itself durable. The new content is already in place, so a folder that
   // cannot be flushed (some file systems refuse) does not turn the write into a failure.
-  const int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder = ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);

@@ -8,17 +8,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/PersistentDataFolder.h"
 
 namespace TAMRIK::PellorToolkit {
 namespace {
-
-// An empty sub-path would name the data folder itself: reading it fails, and keeping it
-// aside would move the whole folder.
-bool CheckSubPath(const std::string& subPath, const char* action) {
-  if (!subPath.empty()) return true;
-  engine::Log::Error(std::string("PersitantDataUtils: cannot ") + action + " a record without a file name");
-  return false;
-}
 
 bool IsRegularFile(const std::string& path) {
   std::error_code ec;
@@ -27,19 +20,31 @@ bool IsRegularFile(const std::string& path) {
 
 }  // namespace
 
+// An empty sub-path would name the data folder itself: reading it fails, and keeping it
+// aside would move the whole folder.
+bool PersitantDataUtils::CheckSubPath(const std::string& subPath, const char* action) {
+  if (!subPath.empty()) return true;
+  engine::Log::Error(std::string("PersitantDataUtils: cannot ") + action + " a record without a file name");
+  return false;
+}
+
 std::string PersitantDataUtils::GetFullPersitantPath(const std::string& subPath) {
   return engine::Application::PersistentDataPath() + "/" + subPath;
 }
 
-bool PersitantDataUtils::WriteText(const std::string& subPath, const std::string& text) {
-  if (!CheckSubPath(subPath, "save")) return false;
-  const std::string path = GetFullPersitantPath(subPath);
-  // The folder may be new (first start, a sub-folder in subPath) or removed while running.
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (!folder.empty()) engine::Files::CreateDirectories(folder.string());
+bool PersitantDataUtils::WriteText(const std::string& subPath, SaveStorage& storage) {
+  // The same folder object that GetFullPersitantPath reads, by reference: comparing it costs no copy.
+  const std::string& dataFolder = engine::PersistentDataFolder::Path();
+  if (storage.target.path.empty() || storage.subPath != subPath || storage.dataFolder != dataFolder) {
+    storage.dataFolder = dataFolder;
+    storage.subPath = subPath;
+    engine::Files::PrepareAtomicTarget(GetFullPersitantPath(subPath), storage.target);
+  }
   std::string error;
-  if (!engine::Files::WriteTextAtomic(path, text, &error)) {
-    engine::Log::Error("Could not save " + path + ": " + error);
+  // The folder may be new (first start, a sub-folder in subPath) or removed while running; it is
+  // created only when the write finds it missing.
+  if (!engine::Files::WriteTextAtomic(storage.target, storage.text, &error, /*createMissingFolder=*/true)) {
+    engine::Log::Error("Could not save " + storage.target.path + ": " + error);
     return false;
   }
   return true;

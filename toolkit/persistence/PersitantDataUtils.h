@@ -6,6 +6,9 @@
 #include <string>
 
 #include "engine/assets/JsonRecords.h"
+#include "engine/assets/JsonStreamWriter.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace TAMRIK::PellorToolkit {
 
@@ -15,6 +18,17 @@ class PersitantDataUtils {
  public:
   enum class LoadResult { Loaded, Missing, Unreadable };
 
+  /// What repeated saves of one record keep between calls, so that a save in steady state
+  /// allocates nothing: the file's paths, worked out again only when the sub-path or the data
+  /// folder changes, and the text buffer. One per saved file; the owner keeps it alive.
+  struct SaveStorage {
+    /// The data folder and sub-path the target was worked out for.
+    std::string dataFolder;
+    std::string subPath;
+    engine::Files::AtomicTarget target;
+    std::string text;
+  };
+
   /// The persistent data folder, "/", subPath.
   static std::string GetFullPersitantPath(const std::string& subPath);
 
@@ -23,7 +37,21 @@ class PersitantDataUtils {
   /// False (logged as an error) when the write failed; the old file is then untouched.
   template <class T>
   static bool SaveData(const std::string& subPath, T& obj) {
-    return WriteText(subPath, engine::JsonRecords::ToJson(obj));
+    SaveStorage storage;
+    return SaveData(subPath, obj, storage);
+  }
+
+  /// SaveData that reuses storage from earlier saves of the same file instead of building the
+  /// paths and the text anew. Also false (logged) when a string of obj is not valid UTF-8.
+  template <class T>
+  static bool SaveData(const std::string& subPath, T& obj, SaveStorage& storage) {
+    if (!CheckSubPath(subPath, "save")) return false;
+    std::string error;
+    if (!engine::JsonStreamWriter::Write(obj, storage.text, &error)) {
+      engine::Log::Error("Could not save " + GetFullPersitantPath(subPath) + ": " + error);
+      return false;
+    }
+    return WriteText(subPath, storage);
   }
 
   /// Reads the record at the full path. True with obj set on success; false with obj reset
@@ -58,7 +86,11 @@ class PersitantDataUtils {
   static bool KeepAside(const std::string& subPath, std::string* keptPath = nullptr);
 
  private:
-  static bool WriteText(const std::string& subPath, const std::string& text);
+  /// Writes storage.text, working out storage.target first when it is not for subPath in the
+  /// current data folder.
+  static bool WriteText(const std::string& subPath, SaveStorage& storage);
+  /// False, logged, for an empty sub-path: it would name the data folder itself.
+  static bool CheckSubPath(const std::string& subPath, const char* action);
   /// Logs "Loading <path>", then reads the file. Loaded means the text was read.
   static LoadResult ReadText(const std::string& subPath, std::string& path, std::string& text);
   static void ReportUnreadable(const std::string& path, const std::string& error);

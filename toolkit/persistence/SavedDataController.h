@@ -55,7 +55,7 @@ class SavedDataController : public engine::Component {
       }
       unreadableFileInPlace_ = false;
     }
-    return PersitantDataUtils::SaveData(dataPath, record);
+    return PersitantDataUtils::SaveData(dataPath, record, saveStorage_);
   }
 
   /// Replaces the record by a new initial record and saves it (raising the event once).
@@ -97,6 +97,8 @@ class SavedDataController : public engine::Component {
   std::unique_ptr<DataType> savedData;
   bool unreadableFileInPlace_ = false;
   bool raising_ = false;
+  // Saves come at every reward: the paths and text buffer are kept so that they allocate nothing.
+  PersitantDataUtils::SaveStorage saveStorage_;
 };
 
 }  // namespace TAMRIK::PellorToolkit

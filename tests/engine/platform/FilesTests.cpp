@@ -111,6 +111,63 @@ TEST_F(FilesTest, CreateDirectoriesMakesParentsAndAcceptsExistingFolders) {
   EXPECT_FALSE(Files::CreateDirectories(""));
 }
 
+TEST(FilesAtomicTarget, WorksOutTheTemporaryNameAndTheFolderOfAPath) {
+  struct Case {
+    const char* path;
+    const char* temp;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"/data/slots/a.json", "/data/slots/a.json.tmp", "/data/slots"},
+      {"/a.json", "/a.json.tmp", "/"},
+      {"a.json", "a.json.tmp", "."},
+      {"rel/a.json", "rel/a.json.tmp", "rel"},
+  };
+  // One target is reused for every case, as a saved file's target is when the folder changes.
+  Files::AtomicTarget target;
+  for (const Case& c : cases) {
+    Files::PrepareAtomicTarget(c.path, target);
+    EXPECT_EQ(target.path, c.path);
+    EXPECT_EQ(target.temp, c.temp) << c.path;
+    EXPECT_EQ(target.folder, c.folder) << c.path;
+  }
+}
+
+TEST_F(FilesTest, PreparedWriteCreatesAMissingFolderOnlyWhenAskedTo) {
+  const std::string path = In("new/deeper/data.json");
+  Files::AtomicTarget target;
+  Files::PrepareAtomicTarget(path, target);
+  std::string error;
+  EXPECT_FALSE(Files::WriteTextAtomic(target, "first", &error));
+  EXPECT_EQ(error.rfind("cannot create " + path + ".tmp: ", 0), 0u) << error;
+  EXPECT_FALSE(fs::exists(In("new")));
+
+  ASSERT_TRUE(Files::WriteTextAtomic(target, "first", &error, /*createMissingFolder=*/true)) << error;
+  EXPECT_EQ(Get(path), "first");
+  ASSERT_TRUE(Files::WriteTextAtomic(target, "second", &error, /*createMissingFolder=*/true)) << error;
+  EXPECT_EQ(Get(path), "second");
+  EXPECT_FALSE(Files::Exists(path + ".tmp"));
+}
+
+TEST_F(FilesTest, PreparedWriteThatFailsForAnotherReasonCreatesNothingAndKeepsTheOldFile) {
+  const std::string path = In("data.json");
+  Put(path, "old");
+  fs::create_directory(path + ".tmp");
+  Files::AtomicTarget target;
+  Files::PrepareAtomicTarget(path, target);
+  std::string error;
+  EXPECT_FALSE(Files::WriteTextAtomic(target, "new", &error, /*createMissingFolder=*/true));
+  EXPECT_EQ(error.rfind("cannot create " + path + ".tmp: ", 0), 0u) << error;
+  EXPECT_EQ(Get(path), "old");
+
+  // A file where the folder should be is not a missing folder: it is neither replaced nor moved.
+  Put(In("blocked"), "a file");
+  Files::PrepareAtomicTarget(In("blocked/data.json"), target);
+  EXPECT_FALSE(Files::WriteTextAtomic(target, "new", &error, /*createMissingFolder=*/true));
+  EXPECT_NE(error.find("cannot create " + In("blocked/data.json.tmp")), std::string::npos) << error;
+  EXPECT_EQ(Get(In("blocked")), "a file");
+}
+
 TEST(FilesJoin, PutsExactlyOneSeparatorBetweenParts) {
   struct Case {
     const char* a;

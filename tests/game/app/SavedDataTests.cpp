@@ -7,6 +7,7 @@
 
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/assets/JsonRecords.h"
+#include "engine/assets/JsonStreamWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PersistentDataFolder.h"
 #include "game/app/SavedData.h"
@@ -45,6 +46,10 @@ TEST(SavedData, StoresAPlayerInTheDocumentedCompactForm) {
   data.inventory.AddReward(SavedDataTUType::CURRENCY, 250);
   data.vibrationEnabled = false;
   EXPECT_EQ(engine::JsonRecords::ToJson(data), kStoredPlayer);
+  // Saves stream the record into a kept buffer: the file is the same text.
+  std::string streamed;
+  ASSERT_TRUE(engine::JsonStreamWriter::Write(data, streamed));
+  EXPECT_EQ(streamed, kStoredPlayer);
 
   SavedData read;
   std::string error;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/JsonRecords.h"
+#include "engine/assets/JsonStreamWriter.h"
 #include "toolkit/SerializableDictionary.h"
 #include "toolkit/inventory/Inventory.h"
 #include "toolkit/inventory/TUTypeStrId.h"
@@ -46,4 +47,24 @@ TEST(DictionaryJson, UnequalArraysFailTheLoadWithTheMismatchMessage) {
   EXPECT_FALSE(engine::JsonRecords::FromJson(R"({"keys":["a","b"],"values":[1]})", map, error));
   EXPECT_NE(error.find("there are 2 keys and 1 values after deserialization"), std::string::npos) << error;
   EXPECT_TRUE(map.empty());
+}
+
+// Saves go through the streaming writer: an inventory must come out exactly as the document
+// writes it, after each change that moves its stored lists (a new key, an erased one, none).
+TEST(DictionaryJson, StreamedInventoryMatchesTheDocumentAfterEveryChange) {
+  Record r;
+  std::string streamed;
+  auto expectSame = [&](const char* step) {
+    ASSERT_TRUE(engine::JsonStreamWriter::Write(r, streamed)) << step;
+    EXPECT_EQ(streamed, engine::JsonRecords::ToJson(r)) << step;
+  };
+  expectSame("empty");
+  r.inventory.SetCount(Key{Category::Level, ""}, 3);
+  r.inventory.AddReward(Key{Category::Coins, "gold \"bar\""}, 250);
+  expectSame("two keys");
+  r.inventory.AddReward(Key{Category::Coins, "gold \"bar\""}, 1);
+  r.flag = false;
+  expectSame("a count changed");
+  r.inventory.erase(r.inventory.begin());
+  expectSame("the first key erased");
 }

@@ -272,3 +272,68 @@ TEST(PersitantDataUtils, RecordsRoundTripThroughASubFolder) {
   EXPECT_EQ(loaded, nullptr);
   engine::PersistentDataFolder::Reset();
 }
+
+TEST_F(SavedDataControllerTest, SavesFollowAChangeOfDataFolder) {
+  engine::Engine engine;
+  ProgressController& controller = MakeController(engine);
+  controller.SavedData().level = 1;
+  ASSERT_TRUE(controller.SaveData());
+
+  TempDir other;
+  engine::PersistentDataFolder::Set(other.Path());
+  controller.SavedData().level = 2;
+  ASSERT_TRUE(controller.SaveData());
+  EXPECT_EQ(other.Read("progress.json"), R"({"level":2,"name":"new player","sound":true})");
+  EXPECT_EQ(dir.Read("progress.json"), R"({"level":1,"name":"new player","sound":true})");
+
+  engine::PersistentDataFolder::Set(dir.Path());
+  controller.SavedData().level = 3;
+  ASSERT_TRUE(controller.SaveData());
+  EXPECT_EQ(dir.Read("progress.json"), R"({"level":3,"name":"new player","sound":true})");
+}
+
+TEST_F(SavedDataControllerTest, ASaveRecreatesItsFolderWhenItWasRemovedWhileRunning) {
+  engine::Engine engine;
+  ProgressController& controller = MakeController(engine, "slots/one/progress.json");
+  EXPECT_EQ(controller.SavedData().name, "new player");
+  ASSERT_TRUE(Exists("slots/one/progress.json"));
+
+  std::filesystem::remove_all(dir.File("slots"));
+  controller.SavedData().level = 5;
+  EXPECT_TRUE(controller.SaveData());
+  EXPECT_EQ(dir.Read("slots/one/progress.json"), R"({"level":5,"name":"new player","sound":true})");
+}
+
+TEST(PersitantDataUtils, OneSaveStorageFollowsAChangeOfFileName) {
+  TempDir dir;
+  engine::PersistentDataFolder::Set(dir.Path());
+  PersitantDataUtils::SaveStorage storage;
+  Progress first;
+  first.name = "first";
+  Progress second;
+  second.name = "second";
+  EXPECT_TRUE(PersitantDataUtils::SaveData("a.json", first, storage));
+  EXPECT_TRUE(PersitantDataUtils::SaveData("b.json", second, storage));
+  EXPECT_EQ(dir.Read("a.json"), R"({"level":0,"name":"first","sound":true})");
+  EXPECT_EQ(dir.Read("b.json"), R"({"level":0,"name":"second","sound":true})");
+  engine::PersistentDataFolder::Reset();
+}
+
+TEST(PersitantDataUtils, ARecordThatCannotBeWrittenAsTextLeavesTheFileAsItWas) {
+  TempDir dir;
+  engine::PersistentDataFolder::Set(dir.Path());
+  LogCapture logs;
+  PersitantDataUtils::SaveStorage storage;
+  Progress progress;
+  progress.name = "kim";
+  ASSERT_TRUE(PersitantDataUtils::SaveData("p.json", progress, storage));
+  progress.name = "broken \xC3";
+  progress.level = 4;
+  EXPECT_FALSE(PersitantDataUtils::SaveData("p.json", progress, storage));
+  EXPECT_TRUE(logs.Contains("Could not save " + dir.File("p.json") + ": invalid UTF-8"));
+  EXPECT_EQ(dir.Read("p.json"), R"({"level":0,"name":"kim","sound":true})");
+  progress.name = "kim again";
+  EXPECT_TRUE(PersitantDataUtils::SaveData("p.json", progress, storage)) << "a bad save does not spoil the next";
+  EXPECT_EQ(dir.Read("p.json"), R"({"level":4,"name":"kim again","sound":true})");
+  engine::PersistentDataFolder::Reset();
+}
