@@ -32,6 +32,8 @@ namespace {
 // reach it in time; ahead, one further than this past the look ahead's end does not matter.
 constexpr float kSideReach = 20.0f;
 constexpr float kBeyondLook = 6.0f;
+// Extra wait on the menu before each further retry of a lost level.
+constexpr float kRetryPause = 0.35f;
 // Energy kept in reserve: an empty reserve takes the control away until the finger is lifted.
 constexpr float kEnergyReserve = 0.02f;
 
@@ -258,13 +260,19 @@ void AutoPlayer::OnFrame() {
                         "); no clear way since " + std::to_string(blockedSince_.frames) + " frames, then " +
                         std::to_string(blockedSince_.clearSteps) + " of " + std::to_string(blockedSince_.lookedSteps) +
                         " steps clear at energy " + std::to_string(blockedSince_.energy));
+      ++retries_;
+    } else if (state == core->GS_WON) {
+      retries_ = 0;
     }
     seenState_ = state;
     stateTime_ = 0;
     return;
   }
   stateTime_ += engine::Time::UnscaledDeltaTime();
-  if (stateTime_ < screenPause) return;
+  // A retry does not start at the very same instant as the lost run: the obstacles, which move
+  // behind the menu, stand differently when the runner reaches them.
+  const float pause = screenPause + (state == core->GS_WARMUP ? kRetryPause * static_cast<float>(retries_ % 8) : 0.0f);
+  if (stateTime_ < pause) return;
   if (state == core->GS_WARMUP) {
     controller->Go();
   } else if (state == core->GS_WON) {

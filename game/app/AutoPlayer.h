@@ -1,7 +1,8 @@
 // The game's built-in player for headless runs, soak tests and balancing: it starts each run
 // the way the main menu's start does, continues after a win the way the victory screen does
 // and retries after a game over the way the game-over screen does, after a short pause that
-// stands in for the time a person spends on each screen. During a run it watches the
+// stands in for the time a person spends on each screen (a little longer at each retry of a
+// lost level, so that the retry is not the lost run again). During a run it watches the
 // obstacles near the runner's path, where they stand and how they move, looks a few seconds
 // ahead for each choice of holding or letting go, and holds a finger down when that keeps
 // them out of the runner's way, through the same touch input a person uses.
@@ -50,6 +51,8 @@ class AutoPlayer : public engine::Component {
   float stateTime_ = 0;
   bool holding_ = false;
   int ineffectiveFrames_ = 0;
+  // Game overs since the last win: each retry waits a little longer on the menu.
+  int retries_ = 0;
   RunnerCorridor corridor_;
   struct Shortfall {
     int clearSteps = 0;
