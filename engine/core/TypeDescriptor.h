@@ -16,7 +16,6 @@
 namespace engine {
 
 class JsonFieldReader;
-class JsonFieldWriter;
 class RefRemapper;
 class CallCollector;
 struct FixedArgument;

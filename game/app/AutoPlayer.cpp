@@ -37,15 +37,6 @@ constexpr float kRetryPause = 0.35f;
 // Energy kept in reserve: an empty reserve takes the control away until the finger is lifted.
 constexpr float kEnergyReserve = 0.02f;
 
-// The runner's frame: x to its right, y up, z forward, from its feet.
-struct RunnerFrame {
-  engine::Vec3 origin, right, up, forward;
-  engine::Vec3 Point(engine::Vec3 p) const { return Direction(p - origin); }
-  engine::Vec3 Direction(engine::Vec3 d) const {
-    return {engine::Vec3::Dot(d, right), engine::Vec3::Dot(d, up), engine::Vec3::Dot(d, forward)};
-  }
-};
-
 RunnerFrame FrameOf(const engine::Transform& t) {
   return {t.position(), t.right(), t.up(), t.forward()};
 }
@@ -100,11 +91,9 @@ void AutoPlayer::SetHolding(bool hold) {
   engine::Input::PushTouch(hold ? engine::TouchPhase::Began : engine::TouchPhase::Ended, x, y);
 }
 
-bool AutoPlayer::Forecast(const engine::Collider& collider, const engine::Transform& runner, ForecastTrack& track) {
-  const RunnerFrame frame = FrameOf(runner);
+bool AutoPlayer::Forecast(const engine::Collider& collider, const RunnerFrame& frame, float ahead, ForecastTrack& track) {
   const engine::Transform& t = collider.transform();
   const engine::Vec3 now = frame.Point(t.position());
-  const float ahead = lookAhead * std::max(players_.front()->currentSpeed(), 1.0f);
   if (now.z < -kSideReach || now.z > ahead + kBeyondLook || std::fabs(now.x) > kSideReach) return false;
 
   const engine::Aabb local = LocalBox(collider);
@@ -147,9 +136,7 @@ bool AutoPlayer::Forecast(const engine::Collider& collider, const engine::Transf
         track.spans.push_back(PathSpan{});
         break;
       }
-      const float u = MovingPlatforme::PassFraction(clock, bullet->_moveDuration);
-      const engine::Vec3 position = bullet->origin + (bullet->dest - bullet->origin) * u;
-      add(engine::Matrix4x4::TRS(position, bt.rotation(), bt.lossyScale()) * relative);
+      add(engine::Matrix4x4::TRS(bullet->PositionAt(clock), bt.rotation(), bt.lossyScale()) * relative);
     }
   } else {
     add(t.localToWorldMatrix());
@@ -166,6 +153,7 @@ void AutoPlayer::PlayRun(CoreController& core) {
   const ::CoreDef* def = core.CoreDef();
   const float stepTime = engine::Time::FixedDeltaTime();
 
+  const RunnerFrame frame = FrameOf(runner);
   // The corridor is the obstacle sensor's box, with the margin around it.
   corridor_ = RunnerCorridor{};
   float halfDepth = 0.3f;
@@ -173,7 +161,6 @@ void AutoPlayer::PlayRun(CoreController& core) {
     if (const engine::Collider* sensor = handler->GetComponent<engine::Collider>()) {
       const engine::Transform& st = sensor->transform();
       const engine::Aabb local = sensor->ScaledShape().Bounds(st.TransformPoint(sensor->center), st.rotation());
-      const RunnerFrame frame = FrameOf(runner);
       const engine::Vec3 lo = frame.Point(local.min);
       const engine::Vec3 hi = frame.Point(local.max);
       corridor_.halfWidth = std::max(std::fabs(lo.x), std::fabs(hi.x));
@@ -188,13 +175,14 @@ void AutoPlayer::PlayRun(CoreController& core) {
 
   obstacles_.clear();
   gameObject().scene().FindComponents(obstacles_);
+  const float ahead = lookAhead * std::max(player.currentSpeed(), 1.0f);
   std::size_t used = 0;
   for (Obstacle* obstacle : obstacles_) {
     if (!obstacle->gameObject().activeInHierarchy()) continue;
     const engine::Collider* collider = obstacle->GetComponent<engine::Collider>();
     if (!collider || !collider->enabled()) continue;
     if (used == tracks_.size()) tracks_.emplace_back();
-    if (Forecast(*collider, runner, tracks_[used])) ++used;
+    if (Forecast(*collider, frame, ahead, tracks_[used])) ++used;
   }
   // Tracks past the used ones keep their storage for later frames but take no part.
   for (std::size_t i = used; i < tracks_.size(); ++i) tracks_[i].reach = PathSpan{};

@@ -22,7 +22,6 @@ class Player;
 
 namespace engine {
 class Collider;
-class Transform;
 }  // namespace engine
 
 class AutoPlayer : public engine::Component {
@@ -43,8 +42,9 @@ class AutoPlayer : public engine::Component {
 
  private:
   void PlayRun(CoreController& core);
-  // Forecasts one obstacle collider into track; false when it is out of reach.
-  bool Forecast(const engine::Collider& collider, const engine::Transform& runner, ForecastTrack& track);
+  // Forecasts one obstacle collider into track; false when it is out of reach. ahead: the
+  // distance the runner covers in the look ahead.
+  bool Forecast(const engine::Collider& collider, const RunnerFrame& frame, float ahead, ForecastTrack& track);
   void SetHolding(bool hold);
 
   const GameStateType* seenState_ = nullptr;

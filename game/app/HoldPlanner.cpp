@@ -113,18 +113,6 @@ bool HoldPlanner::BlockedBy(const std::vector<const ForecastTrack*>& tracks, int
   return false;
 }
 
-bool HoldPlanner::Blocked(int step, float clock, const std::vector<ForecastTrack>& tracks, float speed) {
-  const float f = speed * settings.stepTime * static_cast<float>(step);
-  const float lo = f - settings.bodyHalfDepth;
-  const float hi = f + settings.bodyHalfDepth;
-  std::vector<const ForecastTrack*>& reachable = active_;
-  reachable.clear();
-  for (const ForecastTrack& track : tracks)
-    if (!track.spans.empty() && !track.reach.Empty() && track.reach.min <= hi && track.reach.max >= lo)
-      reachable.push_back(&track);
-  return BlockedBy(reachable, step, clock, lo, hi);
-}
-
 HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fingerDown, int holdableSteps,
                                           const std::vector<ForecastTrack>& tracks, int controlStep) {
   Decision decision;
@@ -148,8 +136,8 @@ HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fin
   if (values_.size() < cells * 2) values_.resize(cells * 2);
   if (blocked_.size() < cells) blocked_.resize(cells);
   // Whether the runner meets an obstacle on arriving at (j, r): worked out once per state, and
-  // only against the tracks the runner's body can reach at that step.
-  for (int j = 1; j <= steps; ++j) {
+  // only against the tracks the runner's body can reach at that step. Row 0 is the committed step.
+  for (int j = 0; j <= steps; ++j) {
     unsigned char* row = &blocked_[static_cast<std::size_t>(j) * static_cast<std::size_t>(width)];
     const float f = speed * settings.stepTime * static_cast<float>(j + 1);
     const float lo = f - settings.bodyHalfDepth;
@@ -175,8 +163,9 @@ HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fin
   auto better = [](const Value& a, const Value& b) {
     return a.clear != b.clear ? a.clear > b.clear : a.finalReleases > b.finalReleases;
   };
-  // Steps chosen j (after the committed one), of which r at full speed; a step is slowed only when the finger was already
-  // down before it (a new touch first sets full speed), and letting go is full speed at once.
+  // Steps chosen j (after the committed one), of which r at full speed; a step is slowed only
+  // when the finger was already down before it (a new touch first sets full speed), and
+  // letting go is full speed at once.
   // The state's value covers the steps after it; its own step is checked on arrival. Values
   // count steps from now, the committed one included.
   auto arrive = [&](int j, int r, bool down) -> Value {
@@ -208,7 +197,7 @@ HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fin
   decision.hold = better(held, letGo);
   const Value& best = decision.hold ? held : letGo;
   decision.lookedSteps = steps + 1;
-  decision.clearSteps = Blocked(1, committedClock, tracks, speed) ? 0 : best.clear;
+  decision.clearSteps = blocked_[0] ? 0 : best.clear;
   decision.heldSteps = best.finalReleases >= 0 ? steps - best.finalReleases : 0;
   return decision;
 }

@@ -20,6 +20,15 @@ struct PathSpan {
   }
 };
 
+/// The runner's frame: x to its right, y up, z forward, from its feet.
+struct RunnerFrame {
+  engine::Vec3 origin, right, up, forward;
+  engine::Vec3 Point(engine::Vec3 p) const { return Direction(p - origin); }
+  engine::Vec3 Direction(engine::Vec3 d) const {
+    return {engine::Vec3::Dot(d, right), engine::Vec3::Dot(d, up), engine::Vec3::Dot(d, forward)};
+  }
+};
+
 /// The runner's corridor in its own frame (x: to the right, y: up from its feet, z: forward):
 /// everything within halfWidth sideways and between bottom and top is in its way.
 struct RunnerCorridor {
@@ -86,7 +95,6 @@ class HoldPlanner {
                   const std::vector<ForecastTrack>& tracks, int controlStep = 0);
 
  private:
-  bool Blocked(int step, float clock, const std::vector<ForecastTrack>& tracks, float speed);
   bool BlockedBy(const std::vector<const ForecastTrack*>& tracks, int step, float clock, float lo, float hi) const;
 
   struct Value {

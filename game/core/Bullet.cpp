@@ -22,6 +22,11 @@ void Bullet::ThrowAtSpeed(float moveDuration, float maxDist, bool ignoreFreeze,
   dest = origin + transform().forward() * maxDist;
 }
 
+engine::Vec3 Bullet::PositionAt(float clock) const {
+  // A flight of no duration ends at its range at once (rather than at a division by zero).
+  return origin + (dest - origin) * MovingPlatforme::PassFraction(clock, _moveDuration);
+}
+
 void Bullet::OnRelease() { started_ = false; }
 
 void Bullet::OnReset() {
@@ -32,8 +37,6 @@ void Bullet::OnPhysicsStep() {
   if (!started_ || !_obstacleController) return;
   const float r = _ignoreFreeze ? 1.0f : ObstacleController::currentRatio();
   currentTimeMove += r * engine::Time::DeltaTime();
-  // A flight of no duration ends at its range at once (rather than at a division by zero).
-  const float u = MovingPlatforme::PassFraction(currentTimeMove, _moveDuration);
-  transform().SetPosition(origin + (dest - origin) * u);
+  transform().SetPosition(PositionAt(currentTimeMove));
   if (currentTimeMove >= _moveDuration) PoolsManager::ReleaseObject(gameObject());
 }

@@ -43,6 +43,9 @@ class Bullet : public CoreBehaviour, public TAMRIK::PellorToolkit::PooledObjectL
   /// after moveDuration seconds. A bullet that already has a live controller keeps it.
   void ThrowAtSpeed(float moveDuration, float maxDist, bool ignoreFreeze, ObstacleController* obstacleController);
 
+  /// Where the flight stands once its clock reads `clock` (the range's end from its duration on).
+  engine::Vec3 PositionAt(float clock) const;
+
   /// Parked in the pool: the flight ends.
   void OnRelease() override;
   /// Handed out again: the trail forgets the previous flight.
