@@ -47,7 +47,9 @@ bool ParseRunnerScript(const std::string& text, const std::string& fileName, std
     step.kind = ScriptStep::Kind::Start;
     step.line = lineNo;
     if (word == "start" || word == "up" || word == "back") {
-      step.kind = word == "start" ? ScriptStep::Kind::Start : word == "up" ? ScriptStep::Kind::Up : ScriptStep::Kind::Back;
+      step.kind = word == "start" ? ScriptStep::Kind::Start
+                  : word == "up"  ? ScriptStep::Kind::Up
+                                  : ScriptStep::Kind::Back;
     } else if (word == "wait") {
       step.kind = ScriptStep::Kind::Wait;
       if (!ReadNumber(in, step.seconds) || step.seconds < 0) return fail("\"wait\" expects a number of seconds");

@@ -1,8 +1,8 @@
 // The runner executable: parses the command line, loads the game scene and runs the frame
 // loop headless (simulated 1/60 s frames) until the requested frames or seconds are played.
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,26 +14,26 @@
 #include "RunnerTrace.h"
 #include "engine/EngineTypes.h"
 #include "engine/anim/AnimationSystem.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/HostAndroidBridge.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/Window.h"
-#include "engine/render/Screen.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/render/GlesBackend.h"
-#include "engine/render/RenderSystem.h"
-#include "game/app/AppController.h"
-#include "game/app/AutoPlayer.h"
-#include "game/core/CoreController.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/HostAndroidBridge.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/PersistentDataFolder.h"
 #include "engine/platform/RandomSource.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlesBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
+#include "game/app/AppController.h"
+#include "game/app/AutoPlayer.h"
+#include "game/core/CoreController.h"
 #include "toolkit/ToolkitTypes.h"
 
 #ifndef RUNNER_DEFAULT_ASSETS
@@ -159,7 +159,8 @@ int main(int argc, char** argv) {
   std::vector<ScriptStep> scriptSteps;
   if (!options.scriptFile.empty()) {
     std::string text;
-    if (!engine::Files::ReadText(options.scriptFile, text)) return Fail("cannot read the script \"" + options.scriptFile + "\"");
+    if (!engine::Files::ReadText(options.scriptFile, text))
+      return Fail("cannot read the script \"" + options.scriptFile + "\"");
     if (!ParseRunnerScript(text, options.scriptFile, scriptSteps, error)) return Fail(error);
   }
 
@@ -202,16 +203,17 @@ int main(int argc, char** argv) {
   auto engineLoop = std::make_unique<engine::Engine>();
   // The script pushes its events before the input system applies the frame's queue.
   if (!options.scriptFile.empty())
-    engineLoop->AddSystem(std::make_unique<ScriptRunner>(std::move(scriptSteps), MakeScriptActions(engineLoop->scene()), options.scriptFile));
+    engineLoop->AddSystem(std::make_unique<ScriptRunner>(std::move(scriptSteps), MakeScriptActions(engineLoop->scene()),
+                                                         options.scriptFile));
   engineLoop->AddSystem(std::make_unique<engine::InputSystem>());
   engineLoop->AddSystem(std::make_unique<engine::PhysicsWorld>());
   engineLoop->AddSystem(std::make_unique<engine::AnimationSystem>());
   engineLoop->AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
   engine::Log::Info("Data folder: " + engine::PersistentDataFolder::Path());
-  if (!database.LoadScene(kGameScene, engineLoop->scene(), &error))
-    return Fail("cannot load the game scene: " + error);
+  if (!database.LoadScene(kGameScene, engineLoop->scene(), &error)) return Fail("cannot load the game scene: " + error);
   engine::Log::Info(std::string("Scene loaded: ") + kGameScene);
-  if (options.autoplay && !AutoPlayer::AddTo(engineLoop->scene())) return Fail("--autoplay needs an AppController in the game scene");
+  if (options.autoplay && !AutoPlayer::AddTo(engineLoop->scene()))
+    return Fail("--autoplay needs an AppController in the game scene");
   if (!options.traceFile.empty()) {
     auto trace = std::make_unique<RunnerTrace>();
     if (!trace->Open(options.traceFile)) return Fail("cannot write the trace file \"" + options.traceFile + "\"");
@@ -250,8 +252,9 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
     if (frames > 0 && wall > 0) {
       char line[200];
-      std::snprintf(line, sizeof line, "Window frames: %lld in %.2f s, %.1f fps, %.2f ms CPU a frame, %.1f draw calls a frame",
-                    frames, wall, frames / wall, 1000.0 * cpuSeconds / frames, static_cast<double>(drawCalls) / frames);
+      std::snprintf(line, sizeof line,
+                    "Window frames: %lld in %.2f s, %.1f fps, %.2f ms CPU a frame, %.1f draw calls a frame", frames,
+                    wall, frames / wall, 1000.0 * cpuSeconds / frames, static_cast<double>(drawCalls) / frames);
       engine::Log::Info(line);
     }
     if (!options.screenshotFile.empty() && !shotTaken && !window.SaveScreenshot(options.screenshotFile))

@@ -25,8 +25,7 @@ struct StepCounter : engine::Component {
 template <class C>
 void BM_Step(benchmark::State& state) {
   engine::Engine engine;
-  for (int i = 0; i < kComponents; ++i)
-    engine.scene().CreateGameObject("object" + std::to_string(i)).AddComponent<C>();
+  for (int i = 0; i < kComponents; ++i) engine.scene().CreateGameObject("object" + std::to_string(i)).AddComponent<C>();
   // The first frame runs every component's first-frame call; measure the frames after it.
   engine.Step(kFrame);
 
@@ -35,8 +34,8 @@ void BM_Step(benchmark::State& state) {
   const double steps = (engine::Time::Mutable().fixedTime - fixedBefore) / engine::Time::FixedDeltaTime();
   state.counters["components"] = kComponents;
   state.counters["physics_steps_per_frame"] = steps / static_cast<double>(state.iterations());
-  state.counters["ns_per_call"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kComponents, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kComponents,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_StepWithOnFrame(benchmark::State& state) { BM_Step<FrameCounter>(state); }

@@ -1,8 +1,7 @@
 // Cost of the physics world's overlap pass over a level of many static boxes with one moving
 // trigger, and the heap allocations each pass makes (global operator new and Bullet's own).
-#include <benchmark/benchmark.h>
-
 #include <LinearMath/btAlignedAllocator.h>
+#include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -13,7 +12,6 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -64,8 +62,8 @@ void BM_OverlapPassSweep(benchmark::State& state) {
     counted += benchalloc::Count() - before;
   }
   state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
-  state.counters["enters/step"] =
-      benchmark::Counter(static_cast<double>(level.recorder->count - touchesBefore), benchmark::Counter::kAvgIterations);
+  state.counters["enters/step"] = benchmark::Counter(static_cast<double>(level.recorder->count - touchesBefore),
+                                                     benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OverlapPassSweep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -107,10 +105,6 @@ void BM_FirstPassAfterLoad(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FirstPassAfterLoad)
-    ->Args({10000, 0})
-    ->Args({10000, 4})
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPassAfterLoad)->Args({10000, 0})->Args({10000, 4})->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/MovingPlatforme.h"
-
 #include "support/AllocationCounter.h"
 
 namespace {

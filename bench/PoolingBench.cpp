@@ -9,9 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
-#include "toolkit/pooling/PoolingScenes.h"
-
 #include "support/AllocationCounter.h"
+#include "toolkit/pooling/PoolingScenes.h"
 
 namespace {
 
@@ -59,7 +58,8 @@ void BM_InstantiateAndDestroyImmediate(benchmark::State& state) {
   engine::GameObject& prefab = TenObjectTemplate(templates);
   engine::Engine engine;
   engine::Transform& holder = engine.scene().CreateGameObject("holder").transform();
-  for (int i = 0; i < 4; ++i) engine::DestroyImmediate(engine::Instantiate(prefab, &holder, kPlace, engine::Quat::Identity()));
+  for (int i = 0; i < 4; ++i)
+    engine::DestroyImmediate(engine::Instantiate(prefab, &holder, kPlace, engine::Quat::Identity()));
 
   const long long before = benchalloc::Count();
   for (auto _ : state) {

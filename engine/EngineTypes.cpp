@@ -3,11 +3,11 @@
 
 #include "engine/anim/AnimationTypes.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/events/EditorEvent.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
-#include "engine/core/GameObject.h"
-#include "engine/events/EditorEvent.h"
 
 namespace engine {
 

@@ -5,13 +5,11 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/app/SavedDataController.h"
-#include "game/core/ScoreController.h"
 #include "game/app/AppController.h"
 #include "game/app/AutoPlayer.h"
 #include "game/app/GameAppTypes.h"
+#include "game/app/SavedDataController.h"
 #include "game/core/CamController.h"
-#include "game/fx/GameFxTypes.h"
 #include "game/core/CoreController.h"
 #include "game/core/GameCoreTypes.h"
 #include "game/core/InputController.h"
@@ -19,8 +17,10 @@
 #include "game/core/ObstacleController.h"
 #include "game/core/ObstacleTypes.h"
 #include "game/core/Player.h"
-#include "game/core/TriggerMovingPlatformeHandler.h"
 #include "game/core/RunnerSensors.h"
+#include "game/core/ScoreController.h"
+#include "game/core/TriggerMovingPlatformeHandler.h"
+#include "game/fx/GameFxTypes.h"
 
 namespace game {
 

@@ -129,9 +129,7 @@ class SerializableDictionary {
 
   /// Appends entry unless its key is present; the bool tells whether it was added.
   std::pair<iterator, bool> insert(const value_type& entry) { return try_emplace(entry.first, entry.second); }
-  std::pair<iterator, bool> insert(value_type&& entry) {
-    return emplace(std::move(entry));
-  }
+  std::pair<iterator, bool> insert(value_type&& entry) { return emplace(std::move(entry)); }
 
   template <class... Args>
   std::pair<iterator, bool> emplace(Args&&... args) {
@@ -213,8 +211,8 @@ class SerializableDictionary {
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
       if (!try_emplace(keys[i], values[i]).second) {
-        throw std::runtime_error("An item with the same key has already been added (stored key " +
-                                 std::to_string(i) + ").");
+        throw std::runtime_error("An item with the same key has already been added (stored key " + std::to_string(i) +
+                                 ").");
       }
     }
   }

@@ -10,7 +10,7 @@ packages=(
   libbullet-dev nlohmann-json3-dev libopenal-dev libstb-dev
   fonts-dejavu-core libfontconfig-dev
   libgtest-dev googletest libbenchmark-dev
-  xvfb xauth
+  xvfb xauth clang-format
 )
 
 missing=()

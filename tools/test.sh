@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 tools/setup.sh
+tools/check_format.sh
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 
 # The JNI bridge to Android classes, exercised against the host JDK when one is installed.

@@ -17,7 +17,6 @@ std::vector<Animator*>& LiveList() {
   return live;
 }
 
-
 float StateLengthOf(const AnimatorState& s) {
   const AnimationClip* clip = s.clip.Get();
   return clip && clip->length > 0 ? clip->length : 1.0f;
@@ -155,7 +154,8 @@ int Animator::ParameterFor(int nameHash, std::string_view name, AnimatorParamete
   const bool fits = p.kind == kind || (orTrigger && p.kind == AnimatorParameterKind::Trigger);
   if (!fits) {
     if (std::find(warned_.begin(), warned_.end(), nameHash) == warned_.end())
-      Warn(nameHash, "parameter \"" + p.name + "\" is " + AnimatorParameterKindName(p.kind) + ", not " + AnimatorParameterKindName(kind));
+      Warn(nameHash, "parameter \"" + p.name + "\" is " + AnimatorParameterKindName(p.kind) + ", not " +
+                         AnimatorParameterKindName(kind));
     return -1;
   }
   return index;

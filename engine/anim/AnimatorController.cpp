@@ -9,7 +9,6 @@
 namespace engine {
 namespace {
 
-
 class Checker {
  public:
   explicit Checker(AnimatorController& c) : c_(c) {}
@@ -53,7 +52,8 @@ class Checker {
     switch (p.kind) {
       case AnimatorParameterKind::Bool:
       case AnimatorParameterKind::Trigger:
-        if (given != FixedArgument::Bool) Fail(dpath, std::string("expected true or false for ") + AnimatorParameterKindName(p.kind));
+        if (given != FixedArgument::Bool)
+          Fail(dpath, std::string("expected true or false for ") + AnimatorParameterKindName(p.kind));
         p.defaultBool = std::get<bool>(p.defaultValue.value);
         break;
       case AnimatorParameterKind::Float:
@@ -149,7 +149,8 @@ class Checker {
       Fail(path + "/mode", std::string(AnimatorParameterKindName(kind)) +
                                " parameter is tested with \"greater\", \"less\", \"equals\" or \"notEquals\"");
     if (!numeric && !boolTest)
-      Fail(path + "/mode", std::string(AnimatorParameterKindName(kind)) + " parameter is tested with \"true\" or \"false\"");
+      Fail(path + "/mode",
+           std::string(AnimatorParameterKindName(kind)) + " parameter is tested with \"true\" or \"false\"");
     if (kind == AnimatorParameterKind::Trigger && c.test == Mode::False)
       Fail(path + "/mode", "a trigger is tested only for being set");
     if (kind == AnimatorParameterKind::Int && std::trunc(c.threshold) != c.threshold)

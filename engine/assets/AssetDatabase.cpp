@@ -127,7 +127,8 @@ AssetDatabase::Entry& AssetDatabase::LoadEntry(const std::string& rawPath, const
   if (j.contains("$type")) {
     // A definition asset.
     const json& typeName = j["$type"];
-    if (!typeName.is_string()) throw AssetError(path, "/$type", "expected a type name, found " + JsonTypeName(typeName));
+    if (!typeName.is_string())
+      throw AssetError(path, "/$type", "expected a type name, found " + JsonTypeName(typeName));
     const TypeDescriptor* type = TypeRegistry::Find(typeName.get<std::string>());
     if (!type) throw AssetError(path, "/$type", "unknown type \"" + typeName.get<std::string>() + "\"");
     if (!type->isAsset || !type->create)
@@ -233,12 +234,14 @@ GameObject& AssetDatabase::BuildObject(const json& j, const std::string& jsonPat
   RegisterId(j, "id", jsonPath, load, go);
   if (const json* t = Member(j, "transform")) ReadTransform(*t, jsonPath + "/transform", load, go.transform());
   if (const json* comps = Member(j, "components")) {
-    if (!comps->is_array()) throw AssetError(load.file, jsonPath + "/components", "expected an array, found " + JsonTypeName(*comps));
+    if (!comps->is_array())
+      throw AssetError(load.file, jsonPath + "/components", "expected an array, found " + JsonTypeName(*comps));
     for (std::size_t i = 0; i < comps->size(); ++i)
       ReadComponent((*comps)[i], jsonPath + "/components/" + std::to_string(i), load, go);
   }
   if (const json* children = Member(j, "children")) {
-    if (!children->is_array()) throw AssetError(load.file, jsonPath + "/children", "expected an array, found " + JsonTypeName(*children));
+    if (!children->is_array())
+      throw AssetError(load.file, jsonPath + "/children", "expected an array, found " + JsonTypeName(*children));
     for (std::size_t i = 0; i < children->size(); ++i)
       BuildObject((*children)[i], jsonPath + "/children/" + std::to_string(i), load, &go.transform());
   }
@@ -250,7 +253,8 @@ GameObject& AssetDatabase::BuildTemplateInstance(const json& j, const std::strin
   CheckKeys(j, {"$template", "id", "name", "active", "layer", "transform", "overrides"}, load.file, jsonPath);
   const json& templatePath = j["$template"];
   if (!templatePath.is_string())
-    throw AssetError(load.file, jsonPath + "/$template", "expected a template path, found " + JsonTypeName(templatePath));
+    throw AssetError(load.file, jsonPath + "/$template",
+                     "expected a template path, found " + JsonTypeName(templatePath));
   Entry& entry = LoadEntry(templatePath.get<std::string>(), load.file, jsonPath + "/$template");
   auto* original = dynamic_cast<GameObject*>(entry.root);
   if (!original)
@@ -282,11 +286,13 @@ GameObject& AssetDatabase::BuildTemplateInstance(const json& j, const std::strin
   const json* instanceId = Member(j, "id");
   RegisterId(j, "id", jsonPath, load, go);
   if (instanceId && instanceId->is_string())
-    for (auto& [innerId, target] : entry.ids) (*load.ids)[instanceId->get<std::string>() + "/" + innerId] = copyOf(target);
+    for (auto& [innerId, target] : entry.ids)
+      (*load.ids)[instanceId->get<std::string>() + "/" + innerId] = copyOf(target);
 
   if (const json* overrides = Member(j, "overrides")) {
     if (!overrides->is_object())
-      throw AssetError(load.file, jsonPath + "/overrides", "expected an object of ids, found " + JsonTypeName(*overrides));
+      throw AssetError(load.file, jsonPath + "/overrides",
+                       "expected an object of ids, found " + JsonTypeName(*overrides));
     for (auto it = overrides->begin(); it != overrides->end(); ++it) {
       const std::string opath = jsonPath + "/overrides/" + it.key();
       auto target = entry.ids.find(it.key());
@@ -361,15 +367,18 @@ void AssetDatabase::CheckCalls(FileLoad& load) {
       Object* target = call->target.GetObject();
       if (!target) throw AssetError(load.file, "", where + " has no target");
       const MethodEntry* m = TypeRegistry::FindMethod(*target, call->method);
-      if (!m) throw AssetError(load.file, "", where + " names the unknown method \"" + call->method + "\" of " + Describe(*target));
+      if (!m)
+        throw AssetError(load.file, "",
+                         where + " names the unknown method \"" + call->method + "\" of " + Describe(*target));
       FixedArgument::Kind given = call->argument.kind();
       if (m->argKind == FixedArgument::Float && given == FixedArgument::Int) {
         call->argument.value = static_cast<float>(std::get<int>(call->argument.value));
         given = FixedArgument::Float;
       }
       if (given != m->argKind)
-        throw AssetError(load.file, "", where + ": the method \"" + call->method + "\" takes " +
-                                            (m->argKind == FixedArgument::None ? "no argument" : "another kind of argument"));
+        throw AssetError(load.file, "",
+                         where + ": the method \"" + call->method + "\" takes " +
+                             (m->argKind == FixedArgument::None ? "no argument" : "another kind of argument"));
     }
   }
 }
@@ -381,7 +390,8 @@ bool AssetDatabase::LoadScene(const std::string& rawPath, Scene& scene, std::str
     const std::string path = NormaliseAssetPath(rawPath);
     if (path.empty()) throw AssetError(rawPath, "", "expected a path inside the assets folder");
     json j = ReadFile(path, path, "");
-    if (!j.is_object()) throw AssetError(path, "", "expected an object at the top of the file, found " + JsonTypeName(j));
+    if (!j.is_object())
+      throw AssetError(path, "", "expected an object at the top of the file, found " + JsonTypeName(j));
     CheckKeys(j, {"objects"}, path, "");
     const json* objects = Member(j, "objects");
     if (!objects || !objects->is_array()) throw AssetError(path, "/objects", "expected an array of objects");

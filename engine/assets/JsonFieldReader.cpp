@@ -7,15 +7,23 @@ namespace engine {
 
 std::string JsonTypeName(const nlohmann::json& j) {
   switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return j.get<bool>() ? "true" : "false";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return j.get<bool>() ? "true" : "false";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "the integer " + j.dump();
-    case nlohmann::json::value_t::number_float: return "the number " + j.dump();
-    case nlohmann::json::value_t::string: return "the string " + j.dump();
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case nlohmann::json::value_t::number_unsigned:
+      return "the integer " + j.dump();
+    case nlohmann::json::value_t::number_float:
+      return "the number " + j.dump();
+    case nlohmann::json::value_t::string:
+      return "the string " + j.dump();
+    case nlohmann::json::value_t::array:
+      return "an array";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return "an unsupported value";
   }
 }
 
@@ -52,12 +60,18 @@ Color JsonFieldReader::ReadColor(const nlohmann::json& j, const std::string& pat
 }
 
 void JsonFieldReader::ReadArgument(const nlohmann::json& j, FixedArgument& arg, const std::string& path) {
-  if (j.is_null()) arg.value = std::monostate{};
-  else if (j.is_boolean()) arg.value = j.get<bool>();
-  else if (j.is_number_integer()) arg.value = static_cast<int>(j.get<std::int64_t>());
-  else if (j.is_number()) arg.value = static_cast<float>(j.get<double>());
-  else if (j.is_string()) arg.value = j.get<std::string>();
-  else Fail(path, "expected a fixed argument (true/false, a number or a string), found " + JsonTypeName(j));
+  if (j.is_null())
+    arg.value = std::monostate{};
+  else if (j.is_boolean())
+    arg.value = j.get<bool>();
+  else if (j.is_number_integer())
+    arg.value = static_cast<int>(j.get<std::int64_t>());
+  else if (j.is_number())
+    arg.value = static_cast<float>(j.get<double>());
+  else if (j.is_string())
+    arg.value = j.get<std::string>();
+  else
+    Fail(path, "expected a fixed argument (true/false, a number or a string), found " + JsonTypeName(j));
 }
 
 }  // namespace engine

@@ -141,12 +141,18 @@ class JsonFieldReader {
     }
     if (!j.is_string() || j.get<std::string>().empty())
       Fail(path, "expected a reference (\"#id\", \"path.json\" or \"path.json#id\") or null, found " + JsonTypeName(j));
-    PendingRef p{&ref, j.get<std::string>(), path, TypeLabel<T>(),
+    PendingRef p{&ref,
+                 j.get<std::string>(),
+                 path,
+                 TypeLabel<T>(),
                  [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; },
                  [](GameObject& go) -> Object* {
-                   if constexpr (std::is_same_v<T, GameObject>) return &go;
-                   else if constexpr (std::is_base_of_v<Component, T>) return go.GetComponent<T>();
-                   else return nullptr;
+                   if constexpr (std::is_same_v<T, GameObject>)
+                     return &go;
+                   else if constexpr (std::is_base_of_v<Component, T>)
+                     return go.GetComponent<T>();
+                   else
+                     return nullptr;
                  }};
     context_.refs.push_back(std::move(p));
   }

@@ -49,9 +49,12 @@ class JsonFieldWriter {
       return std::visit(
           [](const auto& v) -> ordered_json {
             using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::monostate>) return nullptr;
-            else if constexpr (std::is_same_v<V, Ref<Object>>) return RefText(v);
-            else return v;
+            if constexpr (std::is_same_v<V, std::monostate>)
+              return nullptr;
+            else if constexpr (std::is_same_v<V, Ref<Object>>)
+              return RefText(v);
+            else
+              return v;
           },
           field.value);
     } else if constexpr (IsRef<F>::value) {

@@ -25,7 +25,8 @@ class JsonRecords {
       ReadContext context{name, {}};
       JsonFieldReader reader(j, "", context, /*strict=*/false);
       reader.Read(j, record, "");
-      if (!context.refs.empty()) throw AssetError(name, context.refs.front().jsonPath, "a record cannot hold references");
+      if (!context.refs.empty())
+        throw AssetError(name, context.refs.front().jsonPath, "a record cannot hold references");
       return true;
     } catch (const nlohmann::json::exception& e) {
       error = name + ": " + e.what();

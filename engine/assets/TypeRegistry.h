@@ -27,8 +27,8 @@ class CallCollector {
     if constexpr (std::is_same_v<F, PersistentCall>) {
       calls.push_back(&field);
     } else if constexpr (IsVector<F>::value) {
-      if constexpr (IsVector<F>::value && (HasFields<typename IsVector<F>::Element> ||
-                                           IsVector<typename IsVector<F>::Element>::value))
+      if constexpr (IsVector<F>::value &&
+                    (HasFields<typename IsVector<F>::Element> || IsVector<typename IsVector<F>::Element>::value))
         for (auto& e : field) Visit(e);
     } else if constexpr (HasFields<F> && !IsRef<F>::value) {
       field.Fields(*this);

@@ -8,7 +8,6 @@ namespace engine {
 
 enum class RuntimePlatform { Desktop, Android, IPhone };
 
-
 struct ApplicationState {
   bool playing = true;
   bool devMode = false;

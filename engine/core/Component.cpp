@@ -19,8 +19,10 @@ void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (!gameObject_ || destroying_) return;
   Scene& scene = gameObject_->scene();
-  if (enabled && gameObject_->activeInHierarchy()) scene.CreateAndEnable(*this);
-  else if (!enabled && live_) scene.Disable(*this);
+  if (enabled && gameObject_->activeInHierarchy())
+    scene.CreateAndEnable(*this);
+  else if (!enabled && live_)
+    scene.Disable(*this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -80,13 +80,13 @@ class Component : public Object {
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;     // OnCreated ran
-  bool live_ = false;        // OnEnabled ran and OnDisabled did not since
-  bool started_ = false;     // OnFirstFrame ran
-  bool startQueued_ = false; // waiting in the scene's first-frame list
+  bool created_ = false;      // OnCreated ran
+  bool live_ = false;         // OnEnabled ran and OnDisabled did not since
+  bool started_ = false;      // OnFirstFrame ran
+  bool startQueued_ = false;  // waiting in the scene's first-frame list
   bool destroying_ = false;
-  bool hasLifecycle_ = true; // false for transforms: no calls, not in the dispatch list
-  int liveIndex_ = -1;       // slot in the scene's dispatch list
+  bool hasLifecycle_ = true;  // false for transforms: no calls, not in the dispatch list
+  int liveIndex_ = -1;        // slot in the scene's dispatch list
 };
 
 /// The engine's entry to the protected lifecycle calls (physics and platform systems use it).

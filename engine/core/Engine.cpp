@@ -17,8 +17,7 @@ Engine& Engine::Current() {
 }
 bool Engine::HasCurrent() { return current != nullptr; }
 
-Engine::Engine()
-    : scene_(std::make_unique<Scene>(true, "game")), routines_(std::make_unique<RoutineScheduler>()) {
+Engine::Engine() : scene_(std::make_unique<Scene>(true, "game")), routines_(std::make_unique<RoutineScheduler>()) {
   previous_ = current;
   current = this;
   previousActiveScene_ = Scene::Active();

@@ -17,13 +17,19 @@ struct FieldProbe {
 };
 
 template <class T>
-concept HasFields = requires(T& t, FieldProbe& v) { t.Fields(v); };
+concept HasFields = requires(T& t, FieldProbe& v) {
+  t.Fields(v);
+};
 
 template <class T>
-concept HasAfterLoad = requires(T& t) { t.OnAfterLoad(); };
+concept HasAfterLoad = requires(T& t) {
+  t.OnAfterLoad();
+};
 
 template <class T>
-concept HasBeforeStore = requires(T& t) { t.OnBeforeStore(); };
+concept HasBeforeStore = requires(T& t) {
+  t.OnBeforeStore();
+};
 
 template <class T>
 struct IsRef : std::false_type {};

@@ -90,7 +90,6 @@ class GameObject final : public Object {
   std::size_t sceneIndex_ = 0;
 };
 
-
 template <class T>
 T* GameObject::FindInSubtree(bool includeInactive) const {
   if (T* t = GetComponent<T>()) return t;

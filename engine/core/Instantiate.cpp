@@ -78,15 +78,21 @@ GameObject& Instantiate(const GameObject& original, Transform* parent, Vec3 loca
 }
 
 void Destroy(Object& object) {
-  if (auto* go = dynamic_cast<GameObject*>(&object)) go->scene().Destroy(object);
-  else if (auto* c = dynamic_cast<Component*>(&object)) c->gameObject().scene().Destroy(object);
-  else Log::Error("Destroy: not a scene object or component", &object);
+  if (auto* go = dynamic_cast<GameObject*>(&object))
+    go->scene().Destroy(object);
+  else if (auto* c = dynamic_cast<Component*>(&object))
+    c->gameObject().scene().Destroy(object);
+  else
+    Log::Error("Destroy: not a scene object or component", &object);
 }
 
 void DestroyImmediate(Object& object) {
-  if (auto* go = dynamic_cast<GameObject*>(&object)) go->scene().DestroyImmediate(object);
-  else if (auto* c = dynamic_cast<Component*>(&object)) c->gameObject().scene().DestroyImmediate(object);
-  else Log::Error("DestroyImmediate: not a scene object or component", &object);
+  if (auto* go = dynamic_cast<GameObject*>(&object))
+    go->scene().DestroyImmediate(object);
+  else if (auto* c = dynamic_cast<Component*>(&object))
+    c->gameObject().scene().DestroyImmediate(object);
+  else
+    Log::Error("DestroyImmediate: not a scene object or component", &object);
 }
 
 }  // namespace engine

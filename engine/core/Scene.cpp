@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
-#include "engine/core/Engine.h"
 
 namespace engine {
 namespace {
@@ -58,8 +58,10 @@ void Scene::FinishConstruction(GameObject& root) {
 }
 
 void Scene::AddRoot(Transform* t, int index) {
-  if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(t);
-  else roots_.insert(roots_.begin() + index, t);
+  if (index < 0 || index > static_cast<int>(roots_.size()))
+    roots_.push_back(t);
+  else
+    roots_.insert(roots_.begin() + index, t);
 }
 
 void Scene::RemoveRoot(Transform* t) {
@@ -123,8 +125,7 @@ void Scene::CreateAndEnable(Component& c) {
     c.OnCreated();
   }
   // OnCreated may have disabled the component or deactivated its object.
-  if (Object::Resolve(c.Handle()) && c.enabled_ && !c.live_ && !c.destroying_ &&
-      c.gameObject_->activeInHierarchy_)
+  if (Object::Resolve(c.Handle()) && c.enabled_ && !c.live_ && !c.destroying_ && c.gameObject_->activeInHierarchy_)
     Enable(c);
 }
 

@@ -69,9 +69,7 @@ Vec3 Transform::lossyScale() const {
   return s;
 }
 
-void Transform::SetPosition(Vec3 p) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 void Transform::SetRotation(Quat r) {
   SetLocalRotation(parent_ ? (parent_->rotation().Inverse() * r).Normalized() : r);
 }
@@ -95,8 +93,10 @@ void Transform::Translate(Vec3 delta, Space relativeTo) {
 
 void Transform::Rotate(Vec3 eulerDegrees, Space relativeTo) {
   Quat q = Quat::Euler(eulerDegrees);
-  if (relativeTo == Space::Self) SetLocalRotation((localRotation_ * q).Normalized());
-  else SetRotation((q * rotation()).Normalized());
+  if (relativeTo == Space::Self)
+    SetLocalRotation((localRotation_ * q).Normalized());
+  else
+    SetRotation((q * rotation()).Normalized());
 }
 
 void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
@@ -164,8 +164,10 @@ void Transform::AttachTo(Transform* newParent, int index) {
   parent_ = newParent;
   if (newParent) {
     auto& siblings = newParent->children_;
-    if (index < 0 || index > static_cast<int>(siblings.size())) siblings.push_back(this);
-    else siblings.insert(siblings.begin() + index, this);
+    if (index < 0 || index > static_cast<int>(siblings.size()))
+      siblings.push_back(this);
+    else
+      siblings.insert(siblings.begin() + index, this);
     newParent->BumpSubtreeVersion();
   } else {
     gameObject().scene().AddRoot(this, index);
@@ -180,8 +182,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     assert(false && "a transform cannot become a child of its own descendant");
     return;
   }
-  assert((!newParent || &newParent->gameObject().scene() == &gameObject().scene()) &&
-         "reparenting across scenes");
+  assert((!newParent || &newParent->gameObject().scene() == &gameObject().scene()) && "reparenting across scenes");
   Vec3 worldPos;
   Quat worldRot;
   Vec3 scale = lossyScale();

@@ -87,9 +87,8 @@ int AnimationCurve::AddKey(Keyframe key) {
 int AnimationCurve::MoveKey(int index, Keyframe key) {
   if (index < 0 || index >= Length()) return -1;
   const auto self = keys.begin() + index;
-  const bool taken = std::any_of(keys.begin(), keys.end(), [&](const Keyframe& other) {
-    return &other != &*self && other.time == key.time;
-  });
+  const bool taken = std::any_of(keys.begin(), keys.end(),
+                                 [&](const Keyframe& other) { return &other != &*self && other.time == key.time; });
   if (taken) key.time = self->time;
   keys.erase(self);
   // Insert after any key of equal time, so a key that keeps its time keeps its place among

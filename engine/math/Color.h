@@ -41,9 +41,27 @@ struct Color {
   /// including a missing '#', gives none.
   static constexpr std::optional<Color> ParseHex(std::string_view text);
 
-  constexpr Color& operator+=(Color o) { r += o.r; g += o.g; b += o.b; a += o.a; return *this; }
-  constexpr Color& operator-=(Color o) { r -= o.r; g -= o.g; b -= o.b; a -= o.a; return *this; }
-  constexpr Color& operator*=(float s) { r *= s; g *= s; b *= s; a *= s; return *this; }
+  constexpr Color& operator+=(Color o) {
+    r += o.r;
+    g += o.g;
+    b += o.b;
+    a += o.a;
+    return *this;
+  }
+  constexpr Color& operator-=(Color o) {
+    r -= o.r;
+    g -= o.g;
+    b -= o.b;
+    a -= o.a;
+    return *this;
+  }
+  constexpr Color& operator*=(float s) {
+    r *= s;
+    g *= s;
+    b *= s;
+    a *= s;
+    return *this;
+  }
 };
 
 constexpr Color operator+(Color x, Color y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }

@@ -20,9 +20,7 @@ struct Mathf {
   static constexpr float Clamp(float value, float min, float max) {
     return value < min ? min : (value > max ? max : value);
   }
-  static constexpr int Clamp(int value, int min, int max) {
-    return value < min ? min : (value > max ? max : value);
-  }
+  static constexpr int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
   static constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
   /// Interpolates from a to b with t clamped to 0..1.
@@ -94,8 +92,8 @@ struct Mathf {
   /// distance covered to maxSpeed * smoothTime (pass kInfinity for no limit). The step never
   /// passes the target: when it would, it lands on it with zero velocity. A deltaTime of 0
   /// leaves the value where it is.
-  static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
-                          float maxSpeed, float deltaTime) {
+  static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                          float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float x = omega * deltaTime;

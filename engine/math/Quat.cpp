@@ -54,8 +54,7 @@ Quat Quat::AngleAxis(float angle, Vec3 axis) {
 }
 
 Quat Quat::Euler(float xDegrees, float yDegrees, float zDegrees) {
-  return AngleAxis(yDegrees, Vec3::Up()) * AngleAxis(xDegrees, Vec3::Right()) *
-         AngleAxis(zDegrees, Vec3::Forward());
+  return AngleAxis(yDegrees, Vec3::Up()) * AngleAxis(xDegrees, Vec3::Right()) * AngleAxis(zDegrees, Vec3::Forward());
 }
 
 Vec3 Quat::EulerAngles() const {

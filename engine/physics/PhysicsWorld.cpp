@@ -99,8 +99,7 @@ struct PhysicsWorld::Impl {
     world.setForceUpdateAllAabbs(false);
     // Moving colliders are kinematic and so are static ones: Bullet would print a warning the
     // first time two such objects are tested, which is exactly how this world works.
-    dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() |
-                                  btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
+    dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() | btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
     queryObject.setCollisionShape(&querySphere);
   }
 
@@ -123,9 +122,12 @@ struct PhysicsWorld::Impl {
       case ColliderShapeKind::Capsule: {
         const float radius = std::max(s.radius, kMinDimension);
         const float segment = 2.0f * s.CapsuleHalfSegment();
-        if (s.direction == 0) shape = &b.shape.emplace<btCapsuleShapeX>(radius, segment);
-        else if (s.direction == 2) shape = &b.shape.emplace<btCapsuleShapeZ>(radius, segment);
-        else shape = &b.shape.emplace<btCapsuleShape>(radius, segment);
+        if (s.direction == 0)
+          shape = &b.shape.emplace<btCapsuleShapeX>(radius, segment);
+        else if (s.direction == 2)
+          shape = &b.shape.emplace<btCapsuleShapeZ>(radius, segment);
+        else
+          shape = &b.shape.emplace<btCapsuleShape>(radius, segment);
         break;
       }
     }
@@ -222,16 +224,16 @@ struct PhysicsWorld::Impl {
       const Body& b1 = BodyOf(manifold->getBody1());
       if (!b0.collider->isTrigger && !b1.collider->isTrigger) continue;
       const bool firstIs0 = b0.serial < b1.serial;
-      touching.push_back({PairKey(b0.serial, b1.serial), firstIs0 ? b0.collider : b1.collider,
-                          firstIs0 ? b1.collider : b0.collider});
+      touching.push_back(
+          {PairKey(b0.serial, b1.serial), firstIs0 ? b0.collider : b1.collider, firstIs0 ? b1.collider : b0.collider});
     }
   }
 
   void FindBegins() {
     std::sort(touching.begin(), touching.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
-    touching.erase(std::unique(touching.begin(), touching.end(),
-                               [](const Touch& x, const Touch& y) { return x.key == y.key; }),
-                   touching.end());
+    touching.erase(
+        std::unique(touching.begin(), touching.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+        touching.end());
     begins.clear();
     auto before = previous.begin();
     for (const Touch& t : touching) {
@@ -358,7 +360,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     Callback(const btVector3& a, const btVector3& b, bool t) : ClosestRayResultCallback(a, b), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-      return triggers || !Impl::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)).collider->isTrigger;
+      return triggers ||
+             !Impl::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)).collider->isTrigger;
     }
   } callback(from, to, hitTriggers);
   impl_->world.rayTest(from, to, callback);
@@ -383,8 +386,8 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::vector<Collider
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
       if (point.getDistance() > 0) return 0;
-      const btCollisionObject* other = w0->getCollisionObject() == query ? w1->getCollisionObject()
-                                                                         : w0->getCollisionObject();
+      const btCollisionObject* other =
+          w0->getCollisionObject() == query ? w1->getCollisionObject() : w0->getCollisionObject();
       Collider* c = Impl::BodyOf(other).collider;
       if (std::find(found->begin(), found->end(), c) == found->end()) found->push_back(c);
       return 0;

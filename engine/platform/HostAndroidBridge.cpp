@@ -30,8 +30,10 @@ std::string ArgumentText(const AndroidEffectArgument& argument) {
   return std::visit(
       [](const auto& value) -> std::string {
         using V = std::decay_t<decltype(value)>;
-        if constexpr (std::is_integral_v<V>) return std::to_string(value);
-        else return ListText(value);
+        if constexpr (std::is_integral_v<V>)
+          return std::to_string(value);
+        else
+          return ListText(value);
       },
       argument);
 }
@@ -92,8 +94,7 @@ void HostAndroidBridge::Rumble(std::int64_t milliseconds, int amplitude) {
   if (milliseconds <= 0) return;
   SDL_GameController* controller = Controller();
   if (!controller) return;
-  const Uint16 strength =
-      amplitude < 0 ? kDefaultStrength : static_cast<Uint16>(std::clamp(amplitude, 0, 255) * 257);
+  const Uint16 strength = amplitude < 0 ? kDefaultStrength : static_cast<Uint16>(std::clamp(amplitude, 0, 255) * 257);
   const auto duration = static_cast<Uint32>(std::min<std::int64_t>(milliseconds, std::numeric_limits<Uint32>::max()));
   SDL_GameControllerRumble(controller, strength, strength, duration);
 }

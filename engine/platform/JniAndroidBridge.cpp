@@ -71,7 +71,7 @@ JNIEnv* JniAndroidBridge::Env() {
   const jint status = vm_->GetEnv(&env, JNI_VERSION_1_6);
   if (status == JNI_OK) return static_cast<JNIEnv*>(env);
   if (status != JNI_EDETACHED) return nullptr;
-  // The main thread stays attached for the program's life: every call is made from it.
+    // The main thread stays attached for the program's life: every call is made from it.
 #if defined(__ANDROID__)
   JNIEnv* attached = nullptr;
   if (vm_->AttachCurrentThread(&attached, nullptr) != JNI_OK) return nullptr;

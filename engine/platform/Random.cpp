@@ -84,8 +84,8 @@ int Random::Next(int minValue, int maxValue) {
 }
 
 double Random::NextDouble() {
-  const std::uint64_t high = NextUInt32() >> 5;  // 27 bits
-  const std::uint64_t low = NextUInt32() >> 6;   // 26 bits
+  const std::uint64_t high = NextUInt32() >> 5;                                 // 27 bits
+  const std::uint64_t low = NextUInt32() >> 6;                                  // 26 bits
   return static_cast<double>((high << 26) | low) * (1.0 / 9007199254740992.0);  // / 2^53
 }
 

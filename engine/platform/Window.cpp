@@ -2,8 +2,8 @@
 // stb_image_write, compiled here with private linkage).
 #include "engine/platform/Window.h"
 
-#include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 
 #include <cstring>
 
@@ -91,20 +91,24 @@ WindowEvents Window::PollEvents() {
   WindowEvents out;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    const bool fromTouch = (e.type == SDL_MOUSEMOTION && e.motion.which == SDL_TOUCH_MOUSEID) ||
-                           ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
-                            e.button.which == SDL_TOUCH_MOUSEID) ||
-                           (e.type == SDL_MOUSEWHEEL && e.wheel.which == SDL_TOUCH_MOUSEID);
+    const bool fromTouch =
+        (e.type == SDL_MOUSEMOTION && e.motion.which == SDL_TOUCH_MOUSEID) ||
+        ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.which == SDL_TOUCH_MOUSEID) ||
+        (e.type == SDL_MOUSEWHEEL && e.wheel.which == SDL_TOUCH_MOUSEID);
     if (fromTouch) continue;
     if (callback_) callback_(e);
     switch (e.type) {
-      case SDL_QUIT: out.quit = true; break;
+      case SDL_QUIT:
+        out.quit = true;
+        break;
       case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) out.back = true;
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
+          case SDL_WINDOWEVENT_CLOSE:
+            out.quit = true;
+            break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_FOCUS_LOST: {
             const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
@@ -118,10 +122,12 @@ WindowEvents Window::PollEvents() {
             UpdateSize();
             out.resized = true;
             break;
-          default: break;
+          default:
+            break;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return out;

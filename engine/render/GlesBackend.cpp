@@ -308,7 +308,8 @@ struct GlesBackend::Impl {
     const GLenum usage = mesh.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SurfaceVertex)), vertices.data(), usage);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(SurfaceVertex)), vertices.data(),
+                 usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
                  mesh.indices().data(), usage);
@@ -354,7 +355,8 @@ struct GlesBackend::Impl {
       glGenTextures(1, &id);
       glBindTexture(GL_TEXTURE_2D, id);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   flipped.data());
       glGenerateMipmap(GL_TEXTURE_2D);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -420,8 +422,11 @@ struct GlesBackend::Impl {
       case CameraClearFlags::SkyGradient:
         bits = GL_DEPTH_BUFFER_BIT;
         break;
-      case CameraClearFlags::DepthOnly: bits = GL_DEPTH_BUFFER_BIT; break;
-      case CameraClearFlags::Nothing: break;
+      case CameraClearFlags::DepthOnly:
+        bits = GL_DEPTH_BUFFER_BIT;
+        break;
+      case CameraClearFlags::Nothing:
+        break;
     }
     glDepthMask(GL_TRUE);
     if (bits) glClear(bits);

@@ -89,12 +89,13 @@ void Mesh::OnAfterLoad() {
   const std::string& file = AssetPath();
   const std::size_t n = positions_.size();
   if (indices_.size() % 3 != 0)
-    throw AssetError(file, "/indices", "expected a multiple of 3 indices (whole triangles), found " +
-                                           std::to_string(indices_.size()));
+    throw AssetError(file, "/indices",
+                     "expected a multiple of 3 indices (whole triangles), found " + std::to_string(indices_.size()));
   for (std::size_t i = 0; i < indices_.size(); ++i)
     if (indices_[i] >= n)
-      throw AssetError(file, "/indices/" + std::to_string(i),
-                       "index " + std::to_string(indices_[i]) + " is past the last of " + std::to_string(n) + " positions");
+      throw AssetError(
+          file, "/indices/" + std::to_string(i),
+          "index " + std::to_string(indices_[i]) + " is past the last of " + std::to_string(n) + " positions");
   auto checkSize = [&](std::size_t size, const char* key) {
     if (size != 0 && size != n)
       throw AssetError(file, std::string("/") + key,
@@ -262,7 +263,8 @@ std::unique_ptr<Mesh> Mesh::Sphere(float radius, Color32 color, int segments, in
   if (rings < 2) rings = 2;
   Builder b;
   std::vector<std::pair<float, float>> rows;
-  for (int i = 0; i <= rings; ++i) rows.emplace_back(Mathf::kPi * static_cast<float>(i) / static_cast<float>(rings), 0.0f);
+  for (int i = 0; i <= rings; ++i)
+    rows.emplace_back(Mathf::kPi * static_cast<float>(i) / static_cast<float>(rings), 0.0f);
   Revolve(b, radius, segments, rows);
   return b.Finish(color, "Sphere");
 }
@@ -274,7 +276,8 @@ std::unique_ptr<Mesh> Mesh::Capsule(float radius, float height, Color32 color, i
   Builder b;
   // The equator appears twice, once per cap, and the band between the copies is the body.
   std::vector<std::pair<float, float>> rows;
-  for (int i = 0; i <= half; ++i) rows.emplace_back(0.5f * Mathf::kPi * static_cast<float>(i) / static_cast<float>(half), lift);
+  for (int i = 0; i <= half; ++i)
+    rows.emplace_back(0.5f * Mathf::kPi * static_cast<float>(i) / static_cast<float>(half), lift);
   for (int i = 0; i <= half; ++i)
     rows.emplace_back(0.5f * Mathf::kPi + 0.5f * Mathf::kPi * static_cast<float>(i) / static_cast<float>(half), -lift);
   Revolve(b, radius, segments, rows);
@@ -283,11 +286,16 @@ std::unique_ptr<Mesh> Mesh::Capsule(float radius, float height, Color32 color, i
 
 std::unique_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type, Vec3 size, Color32 color) {
   switch (type) {
-    case PrimitiveType::Box: return Box(size, color);
-    case PrimitiveType::Plane: return Plane({size.x, size.z}, color);
-    case PrimitiveType::Cylinder: return Cylinder(size.x * 0.5f, size.y, color);
-    case PrimitiveType::Sphere: return Sphere(size.x * 0.5f, color);
-    case PrimitiveType::Capsule: return Capsule(size.x * 0.5f, size.y, color);
+    case PrimitiveType::Box:
+      return Box(size, color);
+    case PrimitiveType::Plane:
+      return Plane({size.x, size.z}, color);
+    case PrimitiveType::Cylinder:
+      return Cylinder(size.x * 0.5f, size.y, color);
+    case PrimitiveType::Sphere:
+      return Sphere(size.x * 0.5f, color);
+    case PrimitiveType::Capsule:
+      return Capsule(size.x * 0.5f, size.y, color);
   }
   return Box(size, color);
 }
@@ -312,11 +320,16 @@ std::optional<PrimitiveType> Mesh::ParsePrimitive(std::string_view name) {
 
 const char* Mesh::PrimitiveName(PrimitiveType type) {
   switch (type) {
-    case PrimitiveType::Box: return "Box";
-    case PrimitiveType::Plane: return "Plane";
-    case PrimitiveType::Cylinder: return "Cylinder";
-    case PrimitiveType::Sphere: return "Sphere";
-    case PrimitiveType::Capsule: return "Capsule";
+    case PrimitiveType::Box:
+      return "Box";
+    case PrimitiveType::Plane:
+      return "Plane";
+    case PrimitiveType::Cylinder:
+      return "Cylinder";
+    case PrimitiveType::Sphere:
+      return "Sphere";
+    case PrimitiveType::Capsule:
+      return "Capsule";
   }
   return "?";
 }

@@ -26,8 +26,7 @@ void TrailRenderer::OnLateFrame() {
   const float dt = Time::DeltaTime();
   for (Point& p : points_) p.age += dt;
   // Points are oldest first, so the expired ones form a prefix.
-  const auto firstAlive =
-      std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return p.age <= time; });
+  const auto firstAlive = std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return p.age <= time; });
   points_.erase(points_.begin(), firstAlive);
 
   if (!emitting) return;

@@ -15,8 +15,8 @@ namespace engine {
 struct RoutineWait {
   enum class Kind { None, ScaledTime, UnscaledTime, NextFrame, EndOfFrame, Until, Child };
   Kind kind = Kind::None;
-  double until = 0;            // time to reach, for the two time kinds
-  std::int64_t frame = 0;      // frame in which the wait began
+  double until = 0;        // time to reach, for the two time kinds
+  std::int64_t frame = 0;  // frame in which the wait began
   std::function<bool()> predicate;
 };
 
@@ -107,7 +107,9 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::SetWait(h.promise(), RoutineWait::Kind::UnscaledTime, seconds); }
+  void await_suspend(Routine::Handle h) const {
+    detail::SetWait(h.promise(), RoutineWait::Kind::UnscaledTime, seconds);
+  }
   void await_resume() const noexcept {}
 };
 

@@ -14,8 +14,10 @@ void SetWait(Routine::promise_type& p, RoutineWait::Kind kind, double seconds) {
   p.wait.kind = kind;
   p.wait.frame = Time::FrameCount();
   p.wait.predicate = nullptr;
-  if (kind == RoutineWait::Kind::ScaledTime) p.wait.until = Time::Mutable().time + seconds;
-  else if (kind == RoutineWait::Kind::UnscaledTime) p.wait.until = Time::Mutable().unscaledTime + seconds;
+  if (kind == RoutineWait::Kind::ScaledTime)
+    p.wait.until = Time::Mutable().time + seconds;
+  else if (kind == RoutineWait::Kind::UnscaledTime)
+    p.wait.until = Time::Mutable().unscaledTime + seconds;
 }
 }  // namespace detail
 
@@ -71,13 +73,19 @@ bool RoutineScheduler::Ready(Routine::Handle leaf, bool endOfFrame) const {
   if (endOfFrame) return w.kind == RoutineWait::Kind::EndOfFrame;
   if (w.frame >= frame && w.kind != RoutineWait::Kind::None) return false;  // waits last a frame
   switch (w.kind) {
-    case RoutineWait::Kind::None: return true;
-    case RoutineWait::Kind::ScaledTime: return Time::Mutable().time >= w.until;
-    case RoutineWait::Kind::UnscaledTime: return Time::Mutable().unscaledTime >= w.until;
-    case RoutineWait::Kind::NextFrame: return true;
-    case RoutineWait::Kind::Until: return w.predicate && w.predicate();
+    case RoutineWait::Kind::None:
+      return true;
+    case RoutineWait::Kind::ScaledTime:
+      return Time::Mutable().time >= w.until;
+    case RoutineWait::Kind::UnscaledTime:
+      return Time::Mutable().unscaledTime >= w.until;
+    case RoutineWait::Kind::NextFrame:
+      return true;
+    case RoutineWait::Kind::Until:
+      return w.predicate && w.predicate();
     case RoutineWait::Kind::EndOfFrame:
-    case RoutineWait::Kind::Child: return false;
+    case RoutineWait::Kind::Child:
+      return false;
   }
   return false;
 }
@@ -117,8 +125,7 @@ void RoutineScheduler::StopAll(const Component& owner) {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& e) { return e.id == handle.id && !e.stopped; });
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == handle.id && !e.stopped; });
 }
 
 std::size_t RoutineScheduler::Count() const {

@@ -12,11 +12,13 @@
 void AppController::OnCreated() {
   engine::Application::SetTargetFrameRate(60);
   if (engine::Engine::HasCurrent())
-    if (auto* physics = engine::Engine::Current().GetSystem<engine::PhysicsWorld>()) physics->SetAutoSyncTransforms(false);
+    if (auto* physics = engine::Engine::Current().GetSystem<engine::PhysicsWorld>())
+      physics->SetAutoSyncTransforms(false);
   if (!coreGame) return;
   coreGame->onGameOver.AddListener([this] { OnGameOver(); });
   coreGame->onGameWon.AddListener([this] { OnGameEnded(); });
-  coreGame->currenciesController.onWinCurrencies.Subscribe([this](int count, engine::Transform*) { OnWinCurrency(count); });
+  coreGame->currenciesController.onWinCurrencies.Subscribe(
+      [this](int count, engine::Transform*) { OnWinCurrency(count); });
 }
 
 void AppController::OnFirstFrame() { Quit(); }

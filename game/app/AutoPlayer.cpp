@@ -16,10 +16,10 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Screen.h"
 #include "game/app/AppController.h"
+#include "game/core/Bullet.h"
 #include "game/core/CoreController.h"
 #include "game/core/CoreDef.h"
 #include "game/core/LevelMarkers.h"
-#include "game/core/Bullet.h"
 #include "game/core/MovingPlatforme.h"
 #include "game/core/ObstacleController.h"
 #include "game/core/Player.h"
@@ -37,9 +37,7 @@ constexpr float kRetryPause = 0.35f;
 // Energy kept in reserve: an empty reserve takes the control away until the finger is lifted.
 constexpr float kEnergyReserve = 0.02f;
 
-RunnerFrame FrameOf(const engine::Transform& t) {
-  return {t.position(), t.right(), t.up(), t.forward()};
-}
+RunnerFrame FrameOf(const engine::Transform& t) { return {t.position(), t.right(), t.up(), t.forward()}; }
 
 // The collider's volume in its object's space, unscaled, as a box.
 engine::Aabb LocalBox(const engine::Collider& collider) {
@@ -91,7 +89,8 @@ void AutoPlayer::SetHolding(bool hold) {
   engine::Input::PushTouch(hold ? engine::TouchPhase::Began : engine::TouchPhase::Ended, x, y);
 }
 
-bool AutoPlayer::Forecast(const engine::Collider& collider, const RunnerFrame& frame, float ahead, ForecastTrack& track) {
+bool AutoPlayer::Forecast(const engine::Collider& collider, const RunnerFrame& frame, float ahead,
+                          ForecastTrack& track) {
   const engine::Transform& t = collider.transform();
   const engine::Vec3 now = frame.Point(t.position());
   if (now.z < -kSideReach || now.z > ahead + kBeyondLook || std::fabs(now.x) > kSideReach) return false;
@@ -207,8 +206,8 @@ void AutoPlayer::PlayRun(CoreController& core) {
     untilControl = def->sectionTransitionDuration - inState;
   const int controlStep = untilControl > 0 ? static_cast<int>(std::ceil(untilControl / stepTime)) + 1 : 0;
   const HoldPlanner::Decision decision =
-      planner_.Decide(std::max(player.currentSpeed(), 0.0f), ObstacleController::currentRatio(), holding_,
-                      holdable, tracks_, controlStep);
+      planner_.Decide(std::max(player.currentSpeed(), 0.0f), ObstacleController::currentRatio(), holding_, holdable,
+                      tracks_, controlStep);
   const bool hold = decision.hold;
   // Kept for the game-over line: when the look ahead first found no clear way, and how it stood.
   if (decision.clearSteps >= decision.lookedSteps) {

@@ -75,7 +75,8 @@ PathSpan CorridorSpan(const FrameBox& box, const RunnerCorridor& corridor) {
       if ((n >> i) & 1) continue;
       const Vec3 p = corners[n];
       const Vec3 q = corners[n | (1 << i)];
-      const float sides[4][2] = {{-corridor.halfWidth, 0}, {corridor.halfWidth, 0}, {corridor.bottom, 1}, {corridor.top, 1}};
+      const float sides[4][2] = {
+          {-corridor.halfWidth, 0}, {corridor.halfWidth, 0}, {corridor.bottom, 1}, {corridor.top, 1}};
       for (const auto& side : sides) {
         const float pv = side[1] == 0 ? p.x : p.y;
         const float qv = side[1] == 0 ? q.x : q.y;

@@ -21,6 +21,6 @@ void CamController::OnPhysicsStep() {
   engine::Transform& rig = transform();
   rig.SetPosition(engine::Vec3::SmoothDamp(rig.position(), target->position(), posVelocity, smoothTime,
                                            std::numeric_limits<float>::infinity(), dt));
-  rig.SetRotation(TAMRIK::PellorToolkit::MathUtils::SmoothDamp(rig.rotation(), target->rotation(), rotVelocity,
-                                                               smoothTimeRot, dt));
+  rig.SetRotation(
+      TAMRIK::PellorToolkit::MathUtils::SmoothDamp(rig.rotation(), target->rotation(), rotVelocity, smoothTimeRot, dt));
 }

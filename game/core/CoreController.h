@@ -30,8 +30,7 @@ class CoreController : public CoreBehaviour {
   engine::Ref<ScoreController> scoreController;
   engine::Ref<ObstacleController> obstacleController;
 
-  engine::EditorEvent<> onWarmup, onGameStarted, onGameWon, onGameOver, onRevive, onSectionCompleted,
-      onSectionChanged;
+  engine::EditorEvent<> onWarmup, onGameStarted, onGameWon, onGameOver, onRevive, onSectionCompleted, onSectionChanged;
 
   /// A one-shot list of section templates for the next draw (debug panel, section tests).
   std::vector<engine::Ref<Section>> debugForcedLevel;

@@ -135,8 +135,10 @@ void LevelBuilder::CreateAllSection(const CoreDef& def, const std::vector<Ref<Se
 
     if (def.useTurn) {
       // A turn piece keeps the heading it is entered with; the sections after it are turned.
-      if (c.previous == typeSection::right) c.yaw += 90;
-      else if (c.previous == typeSection::left) c.yaw -= 90;
+      if (c.previous == typeSection::right)
+        c.yaw += 90;
+      else if (c.previous == typeSection::left)
+        c.yaw -= 90;
       clone.transform().SetLocalRotation(engine::Quat::Euler(0, c.yaw, 0));
     }
 

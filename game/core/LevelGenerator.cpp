@@ -91,8 +91,7 @@ Ref<Section> LevelGenerator::DrawSection(const LevelDef& level, const CoreDef& c
   }
   if (candidates.empty()) {
     // Nothing at all to draw from: leave the position out rather than pick from an empty list.
-    engine::Log::Error("CoreDef has no section template to draw level " + std::to_string(levelIdx) + " from",
-                       &coreDef);
+    engine::Log::Error("CoreDef has no section template to draw level " + std::to_string(levelIdx) + " from", &coreDef);
     return {};
   }
 

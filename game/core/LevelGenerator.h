@@ -35,7 +35,6 @@ class LevelGenerator {
   /// ran dry is refilled from every section of it; one that no section has falls back to all
   /// sections. Null only when the definition has no section at all (logged as an error).
   static engine::Ref<Section> DrawSection(const LevelDef& level, const CoreDef& coreDef, int index,
-                                          std::int64_t levelIdx,
-                                          std::vector<engine::Ref<Section>>& currentSectionsPool,
+                                          std::int64_t levelIdx, std::vector<engine::Ref<Section>>& currentSectionsPool,
                                           engine::Random& random);
 };

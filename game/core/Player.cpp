@@ -21,10 +21,12 @@ void Player::OnCreated() {
   if (winHandler) winConnection_ = winHandler->onWin.Subscribe([this] { OnWin(); });
   if (obstacleHandler) {
     obstacleConnection_ = obstacleHandler->onTriggerObstacle.Subscribe([this](Obstacle& o) { OnObstacle(o); });
-    startConnection_ = obstacleHandler->onTriggerStartSection.Subscribe([this](engine::Transform& t) { OnStartSection(t); });
+    startConnection_ =
+        obstacleHandler->onTriggerStartSection.Subscribe([this](engine::Transform& t) { OnStartSection(t); });
   }
   if (moveHandler) moveConnection_ = moveHandler->onTriggerMoveZone.Subscribe([this](MoveZone& z) { OnMoveZone(z); });
-  if (targetHandler) targetConnection_ = targetHandler->onTriggerTarget.Subscribe([this](SampleTarget& t) { OnTarget(t); });
+  if (targetHandler)
+    targetConnection_ = targetHandler->onTriggerTarget.Subscribe([this](SampleTarget& t) { OnTarget(t); });
 }
 
 void Player::OnFirstFrame() {
@@ -69,7 +71,8 @@ void Player::RunStep(float s) {
   }
   MoveZone* zone = _curZone.Get();
   const int n = zone ? static_cast<int>(zone->listPoints.size()) : 0;
-  engine::GameObject* point = _curWaitPoint < n ? zone->listPoints[static_cast<std::size_t>(_curWaitPoint)].Get() : nullptr;
+  engine::GameObject* point =
+      _curWaitPoint < n ? zone->listPoints[static_cast<std::size_t>(_curWaitPoint)].Get() : nullptr;
   if (!point) {
     // A zone without (live) waypoints ends the turn at once rather than freezing the runner.
     _isTurn = false;
@@ -85,8 +88,10 @@ void Player::RunStep(float s) {
     engine::GameObject* next =
         _curWaitPoint < n - 1 ? zone->listPoints[static_cast<std::size_t>(_curWaitPoint + 1)].Get() : nullptr;
     engine::GameObject* last = zone->listPoints[static_cast<std::size_t>(n - 1)].Get();
-    if (next) desired = Quat::LookRotation(next->transform().position() - moved, Vec3::Up());
-    else if (last) desired = last->transform().rotation();
+    if (next)
+      desired = Quat::LookRotation(next->transform().position() - moved, Vec3::Up());
+    else if (last)
+      desired = last->transform().rotation();
     const float smooth = CoreDef() ? CoreDef()->player.speedRotationOnTurn : 0.158f;
     t.SetRotation(TAMRIK::PellorToolkit::MathUtils::SmoothDamp(t.rotation(), desired, rotVelocity, smooth));
     return;

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <string>
 #include <regex>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "RunnerProcess.h"
@@ -20,13 +20,14 @@ using testsupport::TempDir;
 namespace {
 
 // The tuning of the built-in definition the checks below rely on.
-constexpr float kHoldRatio = 0.2f;       // ratioInputDownObstacle
-constexpr float kEnergyDrain = 0.35f;    // speedDecrease, per second
+constexpr float kHoldRatio = 0.2f;     // ratioInputDownObstacle
+constexpr float kEnergyDrain = 0.35f;  // speedDecrease, per second
 constexpr float kFrame = 1.0f / 60.0f;
 
 /// A copy of the built-in content whose only level is the given sections (by default the first
 /// sweeping-bar section) between the initial and final sections.
-void CopyAssetsWithObstacleLevel(const TempDir& dir, const std::string& sections = "\"templates/sections/Obstacle_00.json\"") {
+void CopyAssetsWithObstacleLevel(const TempDir& dir,
+                                 const std::string& sections = "\"templates/sections/Obstacle_00.json\"") {
   std::filesystem::copy(RUNNER_ASSETS, dir.File("assets"), std::filesystem::copy_options::recursive);
   std::string def = Slurp(dir.File("assets/defs/CoreDef.json"));
   const auto begin = def.find("\"levels\"");
@@ -35,7 +36,8 @@ void CopyAssetsWithObstacleLevel(const TempDir& dir, const std::string& sections
   ASSERT_NE(end, std::string::npos);
   def.replace(begin, end - begin,
               R"("levels": [{"levelCount": 1, "sectionCount": 3, "randomDiffPool": [{"element": 0, "weight": 1}],
-              "forcedSections": [)" + sections + "]}],\n");
+              "forcedSections": [)" +
+                  sections + "]}],\n");
   dir.Write("assets/defs/CoreDef.json", def);
 }
 
@@ -61,9 +63,9 @@ std::vector<TraceFrame> ReadTrace(const std::string& path) {
 
 e2e::RunResult RunScript(const TempDir& dir, const std::string& script, float seconds) {
   dir.Write("script.txt", script);
-  return RunRunner({"--headless", "--seconds", std::to_string(seconds), "--script", dir.File("script.txt"),
-                    "--assets", dir.File("assets"), "--data-dir", dir.File("data"), "--log", dir.File("run.log"),
-                    "--trace", dir.File("trace.jsonl")},
+  return RunRunner({"--headless", "--seconds", std::to_string(seconds), "--script", dir.File("script.txt"), "--assets",
+                    dir.File("assets"), "--data-dir", dir.File("data"), "--log", dir.File("run.log"), "--trace",
+                    dir.File("trace.jsonl")},
                    dir);
 }
 
@@ -141,7 +143,8 @@ class BuiltInPlayerRun : public testing::TestWithParam<int> {};
 
 TEST_P(BuiltInPlayerRun, GetsThroughEveryObstacleSectionOfItsThirdAtTheFirstAttempt) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(RUNNER_ASSETS) / "templates/sections")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(RUNNER_ASSETS) / "templates/sections")) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("Obstacle_", 0) == 0) names.push_back(name);
   }

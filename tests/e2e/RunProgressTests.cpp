@@ -31,11 +31,12 @@ TEST(RunProgress, AutoplayWinsTheFirstLevelAndSavesLevelIndexOne) {
 }
 
 TEST(RunProgress, ADamagedSaveIsKeptAsideAndTheGameStartsFresh) {
-  for (const std::string damaged : {std::string(R"({"inventory":{"keys":[{"type":11,"id":""}],"val)"),
-                                    std::string("\x01\x02 not json at all")}) {
+  for (const std::string damaged :
+       {std::string(R"({"inventory":{"keys":[{"type":11,"id":""}],"val)"), std::string("\x01\x02 not json at all")}) {
     TempDir dir;
     dir.Write("data/saveddata.json", damaged);
-    auto r = RunRunner({"--headless", "--frames", "5", "--data-dir", dir.File("data"), "--log", dir.File("run.log")}, dir);
+    auto r =
+        RunRunner({"--headless", "--frames", "5", "--data-dir", dir.File("data"), "--log", dir.File("run.log")}, dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Slurp(dir.File("data/saveddata.json.unreadable-1")), damaged) << "the old bytes are kept";
     EXPECT_EQ(Slurp(dir.File("data/saveddata.json")),
@@ -49,7 +50,8 @@ TEST(RunProgress, TheSameSeedRepeatsASession) {
   std::string saved[2];
   for (int i = 0; i < 2; ++i) {
     TempDir dir;
-    auto r = RunRunner({"--headless", "--autoplay", "--seconds", "40", "--seed", "5", "--data-dir", dir.File("data")}, dir);
+    auto r =
+        RunRunner({"--headless", "--autoplay", "--seconds", "40", "--seed", "5", "--data-dir", dir.File("data")}, dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     saved[i] = Slurp(dir.File("data/saveddata.json"));
   }

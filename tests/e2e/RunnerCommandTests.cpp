@@ -66,10 +66,12 @@ TEST(RunnerCommand, SceneWithAWrongFieldTypeExitsTwoNamingTheFileAndPath) {
   CopyAssets(dir);
   dir.Write("assets/scenes/game.json", R"({"objects": [{"name": "Toolkit", "components": [
       {"$type": "PoolsManager", "preloadPrefabs": [{"prefab": "templates/Bullet.json", "preloadCount": "eight"}]}]}]})");
-  auto r = RunRunner({"--headless", "--frames", "10", "--assets", dir.File("assets"), "--data-dir", dir.File("data")}, dir);
+  auto r =
+      RunRunner({"--headless", "--frames", "10", "--assets", dir.File("assets"), "--data-dir", dir.File("data")}, dir);
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.err.find("scenes/game.json: at /objects/0/components/0/preloadPrefabs/0/preloadCount: expected an integer"),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find("scenes/game.json: at /objects/0/components/0/preloadPrefabs/0/preloadCount: expected an integer"),
+      std::string::npos)
       << r.err;
 }
 

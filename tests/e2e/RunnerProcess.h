@@ -1,11 +1,12 @@
 // Runs the runner executable as a user would and collects its exit status and output.
 #pragma once
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "support/TempDir.h"

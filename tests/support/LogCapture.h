@@ -29,9 +29,8 @@ class LogCapture {
   std::vector<Line> entries;
 
   int Count(engine::LogLevel level, const std::string& message) const {
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const Line& l) {
-      return l.level == level && l.message == message;
-    }));
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(),
+                                          [&](const Line& l) { return l.level == level && l.message == message; }));
   }
   bool Contains(const std::string& fragment) const {
     return std::any_of(entries.begin(), entries.end(),

@@ -65,8 +65,10 @@ class RecordingAndroidBridge : public engine::AndroidBridge {
     for (const auto& a : arguments)
       line += " " + std::visit(
                         [](const auto& v) -> std::string {
-                          if constexpr (std::is_integral_v<std::decay_t<decltype(v)>>) return std::to_string(v);
-                          else return List(v);
+                          if constexpr (std::is_integral_v<std::decay_t<decltype(v)>>)
+                            return std::to_string(v);
+                          else
+                            return List(v);
                         },
                         a);
     calls.push_back(line);

@@ -37,8 +37,8 @@ class GenericPrefabSpawner : public engine::Component, public PooledObjectListen
     const T* source = prefab.Get();
     if (!source) return;
     // Fetched inactive and placed before activation, so its enable callbacks see it in place.
-    T* spawned = PoolsManager::InstantiatePrefab(*source, &transform(), engine::Vec3::Zero(),
-                                                 engine::Quat::Identity(), false);
+    T* spawned =
+        PoolsManager::InstantiatePrefab(*source, &transform(), engine::Vec3::Zero(), engine::Quat::Identity(), false);
     instance = spawned;
     if (!spawned) return;
     engine::Transform& t = spawned->transform();

@@ -32,8 +32,10 @@ engine::GameObject& BeginClone(const engine::GameObject& prefab, engine::Scene& 
 
 void DestroyObject(engine::GameObject& go) {
   // Editor tools run outside the frame loop, where a deferred destroy would never happen.
-  if (engine::Application::isPlaying()) engine::Destroy(go);
-  else engine::DestroyImmediate(go);
+  if (engine::Application::isPlaying())
+    engine::Destroy(go);
+  else
+    engine::DestroyImmediate(go);
 }
 
 }  // namespace
@@ -65,8 +67,8 @@ Pool& PoolsManager::FindOrCreatePool(PooledObject& prefab) {
   return it->second;
 }
 
-engine::GameObject& PoolsManager::TakeFromPool(PooledObject& prefab, engine::Transform* parent,
-                                               engine::Vec3 position, engine::Quat rotation, bool startActive) {
+engine::GameObject& PoolsManager::TakeFromPool(PooledObject& prefab, engine::Transform* parent, engine::Vec3 position,
+                                               engine::Quat rotation, bool startActive) {
   // std::map keeps this reference valid while listeners create other pools.
   Pool& pool = FindOrCreatePool(prefab);
   PooledObject* taken = nullptr;
@@ -118,8 +120,10 @@ void PoolsManager::ReleaseObject(engine::GameObject& obj) {
 
 void PoolsManager::ReleasePooledObject(PooledObject& pooledObject) {
   engine::Ref<PoolsManager> manager = Instance();
-  if (manager && pooledObject.PoolId() != -1) manager->GiveBack(pooledObject);
-  else DestroyObject(pooledObject.gameObject());
+  if (manager && pooledObject.PoolId() != -1)
+    manager->GiveBack(pooledObject);
+  else
+    DestroyObject(pooledObject.gameObject());
 }
 
 void PoolsManager::GiveBack(PooledObject& pooledObject) {
@@ -179,8 +183,8 @@ void PoolsManager::AwakeInstance() {
     const int count = preloadPrefabs[i].preloadCount;
     Pool& pool = FindOrCreatePool(*prefab);
     for (int n = 0; n < count; ++n) {
-      engine::GameObject& go = CreateInstance(pool, poolsContainer.Get(), engine::Vec3::Zero(),
-                                              engine::Quat::Identity(), false);
+      engine::GameObject& go =
+          CreateInstance(pool, poolsContainer.Get(), engine::Vec3::Zero(), engine::Quat::Identity(), false);
       GiveBack(*go.GetComponent<PooledObject>());
       ++preloaded;
     }

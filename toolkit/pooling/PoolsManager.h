@@ -31,8 +31,7 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
   /// a PooledObject, the instance comes from the template's pool: give it back with
   /// ReleaseObject, never destroy it directly.
   template <class T>
-  static T* InstantiatePrefab(const T& prefab, engine::Transform* parent,
-                              engine::Vec3 position = engine::Vec3::Zero(),
+  static T* InstantiatePrefab(const T& prefab, engine::Transform* parent, engine::Vec3 position = engine::Vec3::Zero(),
                               engine::Quat rotation = engine::Quat::Identity(), bool startActive = true) {
     const engine::GameObject& root = prefab.gameObject();
     engine::GameObject& copy = InstantiateObject(root, parent, position, rotation, startActive);

@@ -30,7 +30,7 @@ class RandomExtensions {
   static int ListIndex(engine::Random& random, int listCount);
   /// ListIndex over the collection's size.
   template <class Collection>
-    requires requires(const Collection& c) { std::size(c); }
+  requires requires(const Collection& c) { std::size(c); }
   static int ListIndex(engine::Random& random, const Collection& collection) {
     return ListIndex(random, static_cast<int>(std::size(collection)));
   }

@@ -33,8 +33,7 @@ class RandomPoolUtils {
     const std::int64_t total = GetPoolMaxValue(pool);
     // A negative sum has no r in [0, W]; treating it as 0 draws the first drawable entry instead
     // of failing, and a sum past the int range is capped where Next can still take W + 1.
-    const int maxValue = static_cast<int>(
-        std::clamp<std::int64_t>(total, 0, std::numeric_limits<int>::max() - 1));
+    const int maxValue = static_cast<int>(std::clamp<std::int64_t>(total, 0, std::numeric_limits<int>::max() - 1));
     const int r = random.Next(0, maxValue + 1);
     std::int64_t sum = 0;
     for (const auto& item : pool) {

@@ -33,7 +33,8 @@ class AndroidVibrationManager {
                              std::int32_t repeat);
   /// Vibrates with VibrationEffect.<function>(args...). No API level check: the caller picks a
   /// factory that the device has.
-  static void CreateVibrationEffect(const std::string& function, const std::vector<engine::AndroidEffectArgument>& args);
+  static void CreateVibrationEffect(const std::string& function,
+                                    const std::vector<engine::AndroidEffectArgument>& args);
 
   static void OldVibrate(std::int64_t milliseconds);
   static void OldVibrate(const std::vector<std::int64_t>& pattern, std::int32_t repeat);

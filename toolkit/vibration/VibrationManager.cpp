@@ -31,8 +31,7 @@ void VibrationManager::Vibrate(VibrationType type) {
   if (elapsed < MinDelay && lastVibrationType >= type) {
     if (LogEnabled) {
       engine::Log::Info("Vibration ignored (lower or equal type " + VibrationTypeName(type) + " / " +
-                        VibrationTypeName(lastVibrationType) +
-                        " and delay not done " + FloatText(elapsed) + ") ");
+                        VibrationTypeName(lastVibrationType) + " and delay not done " + FloatText(elapsed) + ") ");
     }
     return;
   }

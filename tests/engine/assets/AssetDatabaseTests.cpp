@@ -173,9 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "/objects/0/components/0/$type", "unknown type \"Nope\""},
         LoadErrorCase{"UnknownField", R"({"objects": [{"components": [{"$type": "Mover", "speeed": 1}]}]})",
                       "/objects/0/components/0/speeed", "unknown field \"speeed\""},
-        LoadErrorCase{"WrongType",
-                      R"({"objects": [{}, {"children": [{"components": [{"$type": "Mover", "moveDuration": "fast"}]}]}]})",
-                      "/objects/1/children/0/components/0/moveDuration", "expected a number, found the string \"fast\""},
+        LoadErrorCase{
+            "WrongType",
+            R"({"objects": [{}, {"children": [{"components": [{"$type": "Mover", "moveDuration": "fast"}]}]}]})",
+            "/objects/1/children/0/components/0/moveDuration", "expected a number, found the string \"fast\""},
         LoadErrorCase{"IntegerExpected", R"({"objects": [{"components": [{"$type": "Mover", "lane": 1.5}]}]})",
                       "/objects/0/components/0/lane", "expected an integer"},
         LoadErrorCase{"DanglingRef", R"({"objects": [{"components": [{"$type": "Mover", "target": "#ghost"}]}]})",

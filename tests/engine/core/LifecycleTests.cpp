@@ -108,7 +108,8 @@ TEST(Lifecycle, DestroyingAnObjectDuringAPassSkipsItsRemainingCalls) {
   };
   log.clear();
   engine.Step(kFrame);
-  EXPECT_EQ(Without(log, "Physics"), (CallLog{"killer.Frame", "victim.Disabled", "victim.Destroyed", "killer.LateFrame"}));
+  EXPECT_EQ(Without(log, "Physics"),
+            (CallLog{"killer.Frame", "victim.Disabled", "victim.Destroyed", "killer.LateFrame"}));
 }
 
 TEST(Lifecycle, ActivatingAParentCreatesItsActiveChildrenParentsFirst) {

@@ -1,7 +1,5 @@
 // Tests of AnimationCurve: Hermite segments with time-scaled tangents, step segments, wrap
 // modes around an offset key range, key editing and the stored field names.
-#include "engine/math/AnimationCurve.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Gradient.h"
 
 using engine::AnimationCurve;
@@ -82,8 +81,8 @@ TEST(AnimationCurve, EaseInOutStartsAndEndsFlat) {
 }
 
 TEST(AnimationCurve, InfiniteTangentMakesAStep) {
-  for (const auto& keys : {std::vector<Keyframe>{{0, 1, 0, kInf}, {1, 5, 0, 0}},
-                           std::vector<Keyframe>{{0, 1, 0, 0}, {1, 5, -kInf, 0}}}) {
+  for (const auto& keys :
+       {std::vector<Keyframe>{{0, 1, 0, kInf}, {1, 5, 0, 0}}, std::vector<Keyframe>{{0, 1, 0, 0}, {1, 5, -kInf, 0}}}) {
     const AnimationCurve step(keys);
     EXPECT_EQ(step.Evaluate(0.0f), 1.0f);
     EXPECT_EQ(step.Evaluate(0.99f), 1.0f);

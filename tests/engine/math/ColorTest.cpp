@@ -1,13 +1,13 @@
 // Tests of Color and Color32: hex parsing of good and bad strings, byte conversions with
 // rounding and clamping, blending and channel arithmetic.
-#include "engine/math/Color.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
+
+#include "engine/math/Color.h"
 
 using engine::Color;
 using engine::Color32;
@@ -32,8 +32,8 @@ TEST(Color, ParseHexAcceptsSixAndEightDigits) {
 }
 
 TEST(Color, ParseHexRejectsMalformedText) {
-  for (const char* text : {"", "#", "FF0000", "#FF00", "#FF0000F", "#FF0000FF0", "#GG0000", "#12 456", "0xFF0000",
-                           "#-10000"}) {
+  for (const char* text :
+       {"", "#", "FF0000", "#FF00", "#FF0000F", "#FF0000FF0", "#GG0000", "#12 456", "0xFF0000", "#-10000"}) {
     EXPECT_FALSE(Color::ParseHex(text).has_value()) << '"' << text << '"';
   }
 }

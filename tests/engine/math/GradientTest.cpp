@@ -1,10 +1,10 @@
 // Tests of Gradient: colour and alpha evaluated from their own keys, blending and holding the
 // ends, fixed steps, clamped times and sorting of keys handed in out of order.
-#include "engine/math/Gradient.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include "engine/math/Gradient.h"
 
 using engine::Color;
 using engine::Gradient;

@@ -1,11 +1,11 @@
 // Tests of the scalar helpers: wrapping and interpolation tables and the smoothing step's
 // numbers, speed limit, overshoot guard and zero time step.
-#include "engine/math/Mathf.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+
+#include "engine/math/Mathf.h"
 
 using engine::Mathf;
 

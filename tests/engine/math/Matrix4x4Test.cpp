@@ -1,13 +1,12 @@
 // Tests of Matrix4x4: column-major layout, TRS order, products, the general inverse, and
 // where the GL-style projections send the frustum's edges.
-#include "engine/math/Matrix4x4.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/math/Matrix4x4.h"
 
 using engine::Mathf;
 using engine::Matrix4x4;

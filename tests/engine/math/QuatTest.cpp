@@ -1,12 +1,11 @@
 // Tests of Quat: the sign and order conventions of Euler angles, decomposition round trips,
 // look and from-to rotations, inverse, angles and interpolation.
-#include "engine/math/Quat.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/math/Quat.h"
 
 using engine::Mathf;
 using engine::Quat;
@@ -22,9 +21,9 @@ void ExpectNear(Vec3 got, Vec3 want, float tol = 1e-5f) {
 
 // Same rotation (q and -q included), within tolDegrees.
 void ExpectSameRotation(Quat got, Quat want, float tolDegrees = 1e-3f) {
-  EXPECT_LT(Quat::Angle(got, want), tolDegrees) << "got (" << got.x << ", " << got.y << ", " << got.z << ", " << got.w
-                                                << ") want (" << want.x << ", " << want.y << ", " << want.z << ", "
-                                                << want.w << ")";
+  EXPECT_LT(Quat::Angle(got, want), tolDegrees)
+      << "got (" << got.x << ", " << got.y << ", " << got.z << ", " << got.w << ") want (" << want.x << ", " << want.y
+      << ", " << want.z << ", " << want.w << ")";
 }
 
 }  // namespace
@@ -124,7 +123,7 @@ TEST(Quat, FromToRotationTurnsOneDirectionOntoAnother) {
   struct Case {
     Vec3 from, to;
   };
-  const Case cases[] = {{{1, 0, 0}, {0, 1, 0}}, {{0, 0, 2}, {1, 1, 0}}, {{1, 2, 3}, {1, 2, 3}},
+  const Case cases[] = {{{1, 0, 0}, {0, 1, 0}},  {{0, 0, 2}, {1, 1, 0}},  {{1, 2, 3}, {1, 2, 3}},
                         {{0, 0, 1}, {0, 0, -1}}, {{1, 0, 0}, {-3, 0, 0}}, {{0, 1, 0}, {0, -1, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << "," << c.from.z << " -> " << c.to.x << ","

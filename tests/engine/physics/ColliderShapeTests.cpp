@@ -99,7 +99,9 @@ TEST(ColliderShapes, SpheresAndCapsulesAlongEachAxis) {
 }
 
 TEST(ColliderShapes, WorldScaleAndCentreOffsetApply) {
-  auto scaledBox = [](Vec3 scale) { return [scale](Scene& s) { MakeAt<BoxCollider>(s, {0, 0, 0}, Quat::Identity(), scale); }; };
+  auto scaledBox = [](Vec3 scale) {
+    return [scale](Scene& s) { MakeAt<BoxCollider>(s, {0, 0, 0}, Quat::Identity(), scale); };
+  };
   auto boxUnderScaledParent = [](Scene& s) {
     GameObject& parent = s.CreateGameObject("parent");
     parent.transform().SetLocalScale({3, 1, 1});
@@ -157,15 +159,20 @@ TEST(ColliderShapes, AttachedBoundsFollowTheObject) {
   };
   const float diagonal = std::sqrt(2.0f);
   const std::vector<Case> cases = {
-      {"box turned 45 degrees", [](Scene& s) -> Collider& { return MakeAt<BoxCollider>(s, {1, 2, 3}, Quat::Euler(0, 45, 0)); },
-       {1, 2, 3}, {diagonal, 1, diagonal}},
+      {"box turned 45 degrees",
+       [](Scene& s) -> Collider& {
+         return MakeAt<BoxCollider>(s, {1, 2, 3}, Quat::Euler(0, 45, 0));
+       },
+       {1, 2, 3},
+       {diagonal, 1, diagonal}},
       {"offset sphere under scale",
        [](Scene& s) -> Collider& {
          auto& c = MakeAt<SphereCollider>(s, {0, 0, 0}, Quat::Identity(), {2, 1, 1});
          c.center = {1, 0, 0};
          return c;
        },
-       {2, 0, 0}, {2, 2, 2}},
+       {2, 0, 0},
+       {2, 2, 2}},
       {"capsule along x",
        [](Scene& s) -> Collider& {
          auto& c = MakeAt<CapsuleCollider>(s);
@@ -173,14 +180,16 @@ TEST(ColliderShapes, AttachedBoundsFollowTheObject) {
          c.direction = 0;
          return c;
        },
-       {0, 0, 0}, {3, 1, 1}},
+       {0, 0, 0},
+       {3, 1, 1}},
       {"short capsule is a sphere",
        [](Scene& s) -> Collider& {
          auto& c = MakeAt<CapsuleCollider>(s);
          c.height = 0.5f;
          return c;
        },
-       {0, 0, 0}, {1, 1, 1}},
+       {0, 0, 0},
+       {1, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

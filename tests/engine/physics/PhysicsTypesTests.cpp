@@ -23,7 +23,8 @@ TEST(PhysicsTypes, CollidersLoadByNameWithTheirFieldsAndJoinTheWorld) {
   RegisterEngineTypes();
   RegisterPhysicsTypes();
   RegisterPhysicsTypes();
-  for (const char* name : {"BoxCollider", "SphereCollider", "CapsuleCollider"}) EXPECT_NE(TypeRegistry::Find(name), nullptr) << name;
+  for (const char* name : {"BoxCollider", "SphereCollider", "CapsuleCollider"})
+    EXPECT_NE(TypeRegistry::Find(name), nullptr) << name;
 
   testsupport::TempDir dir;
   dir.Write("scenes/level.json", R"({"objects": [

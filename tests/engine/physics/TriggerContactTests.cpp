@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "PhysicsScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
-#include "PhysicsScenes.h"
 
 using namespace engine;
 using physicstest::AddBody;

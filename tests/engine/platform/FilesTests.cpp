@@ -36,8 +36,8 @@ class FilesTest : public ::testing::Test {
 
 TEST_F(FilesTest, WriteThenReadGivesTheExactBytes) {
   const std::string path = In("data.json");
-  for (const std::string& text : {std::string("{\"a\":1}\n"), std::string(), std::string("line1\r\nnul\0byte", 15),
-                                  std::string(100000, 'x')}) {
+  for (const std::string& text :
+       {std::string("{\"a\":1}\n"), std::string(), std::string("line1\r\nnul\0byte", 15), std::string(100000, 'x')}) {
     std::string error;
     ASSERT_TRUE(Files::WriteTextAtomic(path, text, &error)) << error;
     EXPECT_EQ(Get(path), text);
@@ -174,10 +174,10 @@ TEST(FilesJoin, PutsExactlyOneSeparatorBetweenParts) {
     const char* b;
     const char* joined;
   };
-  for (const Case& c : {Case{"dir", "prefs.json", "dir/prefs.json"}, Case{"dir/", "prefs.json", "dir/prefs.json"},
-                        Case{"dir//", "/prefs.json", "dir/prefs.json"}, Case{"/", "prefs.json", "/prefs.json"},
-                        Case{"", "prefs.json", "prefs.json"}, Case{"dir", "", "dir"},
-                        Case{"a/b", "c/d.txt", "a/b/c/d.txt"}}) {
+  for (const Case& c :
+       {Case{"dir", "prefs.json", "dir/prefs.json"}, Case{"dir/", "prefs.json", "dir/prefs.json"},
+        Case{"dir//", "/prefs.json", "dir/prefs.json"}, Case{"/", "prefs.json", "/prefs.json"},
+        Case{"", "prefs.json", "prefs.json"}, Case{"dir", "", "dir"}, Case{"a/b", "c/d.txt", "a/b/c/d.txt"}}) {
     EXPECT_EQ(Files::Join(c.a, c.b), c.joined) << c.a << " + " << c.b;
   }
 }

@@ -145,11 +145,11 @@ TEST_F(PreferencesTest, NoFileMeansEmptyPreferencesAndNoFileUntilAChange) {
 }
 
 TEST_F(PreferencesTest, MalformedFileIsMovedAsideWithAWarning) {
-  for (const std::string& bad : {std::string("not json"), std::string("{\"a\":1"), std::string("[1,2]"),
-                                 std::string("\"text\""), std::string(R"({"a":true})"), std::string(R"({"a":null})"),
-                                 std::string(R"({"a":{"b":1}})"), std::string(R"({"a":[1]})"),
-                                 std::string(R"({"a":4294967296})"), std::string(R"({"a":-2147483649})"),
-                                 std::string(R"({"a":1e300})"), std::string(R"({"ok":1,"a":false})")}) {
+  for (const std::string& bad :
+       {std::string("not json"), std::string("{\"a\":1"), std::string("[1,2]"), std::string("\"text\""),
+        std::string(R"({"a":true})"), std::string(R"({"a":null})"), std::string(R"({"a":{"b":1}})"),
+        std::string(R"({"a":[1]})"), std::string(R"({"a":4294967296})"), std::string(R"({"a":-2147483649})"),
+        std::string(R"({"a":1e300})"), std::string(R"({"ok":1,"a":false})")}) {
     SCOPED_TRACE(bad);
     fs::remove(file + ".bad");
     log.entries.clear();

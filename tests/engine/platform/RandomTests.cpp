@@ -155,8 +155,8 @@ TEST(Random, RestoreRejectsBytesThatHoldNoGenerator) {
   badTag[0] = 'X';
   std::vector<std::uint8_t> badVersion = good;
   badVersion[4] = 2;
-  const std::vector<std::vector<std::uint8_t>> cases = {
-      {}, shortened, longer, badTag, badVersion, StateBytes(0, 0, 0, 0)};
+  const std::vector<std::vector<std::uint8_t>> cases = {{},     shortened,  longer,
+                                                        badTag, badVersion, StateBytes(0, 0, 0, 0)};
   for (const auto& bytes : cases) {
     EXPECT_THROW(Random::RestoreState(bytes), std::invalid_argument) << "size " << bytes.size();
   }

@@ -22,9 +22,10 @@ TEST(Mesh, PrimitivesFaceOutwardAndFillTheirSize) {
     Vec3 size;
     Vec3 expectedBounds;
   };
-  for (const Case c : {Case{PrimitiveType::Box, {1, 2, 3}, {1, 2, 3}}, Case{PrimitiveType::Plane, {4, 1, 2}, {4, 0, 2}},
-                       Case{PrimitiveType::Cylinder, {1, 3, 1}, {1, 3, 1}}, Case{PrimitiveType::Sphere, {2, 2, 2}, {2, 2, 2}},
-                       Case{PrimitiveType::Capsule, {1, 3, 1}, {1, 3, 1}}}) {
+  for (const Case c :
+       {Case{PrimitiveType::Box, {1, 2, 3}, {1, 2, 3}}, Case{PrimitiveType::Plane, {4, 1, 2}, {4, 0, 2}},
+        Case{PrimitiveType::Cylinder, {1, 3, 1}, {1, 3, 1}}, Case{PrimitiveType::Sphere, {2, 2, 2}, {2, 2, 2}},
+        Case{PrimitiveType::Capsule, {1, 3, 1}, {1, 3, 1}}}) {
     SCOPED_TRACE(Mesh::PrimitiveName(c.type));
     auto mesh = Mesh::CreatePrimitive(c.type, c.size, {10, 200, 30, 255});
     const Vec3 b = mesh->bounds().size();
@@ -200,9 +201,11 @@ TEST_F(ContentTest, UnknownPrimitivesAndBadLayerTablesStopTheLoad) {
   EXPECT_NE(error.find("/objects/0/components/0/primitive"), std::string::npos) << error;
   EXPECT_NE(error.find("unknown primitive shape \"Cube\""), std::string::npos) << error;
 
-  error = LoadError("settings/l.json", R"({"$type": "SortingLayerTable", "layers": [{"name": "A"}, {"name": "A", "order": 3}]})");
+  error = LoadError("settings/l.json",
+                    R"({"$type": "SortingLayerTable", "layers": [{"name": "A"}, {"name": "A", "order": 3}]})");
   EXPECT_NE(error.find("at /layers/1/name: the layer \"A\" is listed twice"), std::string::npos) << error;
-  error = LoadError("settings/d.json", R"({"$type": "SortingLayerTable", "layers": [{"name": "Default", "order": 4}]})");
+  error =
+      LoadError("settings/d.json", R"({"$type": "SortingLayerTable", "layers": [{"name": "Default", "order": 4}]})");
   EXPECT_NE(error.find("the \"Default\" layer has order 0"), std::string::npos) << error;
 }
 

@@ -20,7 +20,8 @@ namespace rendertest {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-inline engine::Camera& AddCamera(engine::Scene& scene, engine::Vec3 position = {0, 0, -10}, const char* name = "Camera") {
+inline engine::Camera& AddCamera(engine::Scene& scene, engine::Vec3 position = {0, 0, -10},
+                                 const char* name = "Camera") {
   engine::GameObject& go = scene.CreateGameObject(name);
   go.transform().SetPosition(position);
   return go.AddComponent<engine::Camera>();
@@ -79,7 +80,8 @@ inline std::vector<engine::MeshRenderer*> AddBoxWall(HeadlessScene& s, int count
   boxes.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     const engine::Vec3 at{static_cast<float>(i / 40) * 0.7f - 17.5f, static_cast<float>(i % 40) * 0.7f - 14, 60};
-    boxes.push_back(&AddBox(s.scene(), "wall", at, mats[static_cast<std::size_t>(i % materialCount)], {0.5f, 0.5f, 0.5f}));
+    boxes.push_back(
+        &AddBox(s.scene(), "wall", at, mats[static_cast<std::size_t>(i % materialCount)], {0.5f, 0.5f, 0.5f}));
   }
   return boxes;
 }

@@ -1,9 +1,8 @@
 // The GLES window and backend on a real context (SDL's offscreen driver, no display needed):
 // a known scene rendered to a PNG and checked pixel by pixel, instanced batches, dynamic
 // geometry, blending and textures, and the window's event reporting.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -50,8 +49,9 @@ const std::filesystem::path kFixtures = std::filesystem::path(__FILE__).parent_p
 struct Image {
   std::unique_ptr<engine::Texture> texture;
   Color At(int x, int yFromTop) const {
-    const std::size_t i = (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(texture->width) +
-                           static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(texture->width) + static_cast<std::size_t>(x)) *
+        4;
     return {texture->pixels[i] / 255.0f, texture->pixels[i + 1] / 255.0f, texture->pixels[i + 2] / 255.0f,
             texture->pixels[i + 3] / 255.0f};
   }
@@ -66,7 +66,8 @@ struct Image {
       std::fabs(actual.b - expected.b) <= tolerance)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "found (" << actual.r << ", " << actual.g << ", " << actual.b
-                                       << "), expected (" << expected.r << ", " << expected.g << ", " << expected.b << ")";
+                                       << "), expected (" << expected.r << ", " << expected.g << ", " << expected.b
+                                       << ")";
 }
 
 /// While alive, allocations are hidden from the leak checker: the system GL driver keeps a few
@@ -173,9 +174,9 @@ TEST_F(GlesWindow, InstancedBatchesPlaceEveryObjectAndCostOneCallPerMaterial) {
   engine::Material* blue = NewMaterial(Color::Blue());
   std::vector<engine::MeshRenderer*> boxes;
   for (int i = 0; i < 12; ++i)
-    boxes.push_back(&rendertest::AddBox(engine.scene(), "box", {static_cast<float>(i % 3) * 1.5f - 1.5f,
-                                                                static_cast<float>(i / 3) * 1.5f - 2.25f, 0},
-                                        i % 2 ? blue : red, {0.8f, 0.8f, 0.8f}));
+    boxes.push_back(&rendertest::AddBox(
+        engine.scene(), "box", {static_cast<float>(i % 3) * 1.5f - 1.5f, static_cast<float>(i / 3) * 1.5f - 2.25f, 0},
+        i % 2 ? blue : red, {0.8f, 0.8f, 0.8f}));
   const Image image = Shoot("batches.png");
   ASSERT_NE(image.texture, nullptr);
   for (int i = 0; i < 12; ++i) {
@@ -187,7 +188,8 @@ TEST_F(GlesWindow, InstancedBatchesPlaceEveryObjectAndCostOneCallPerMaterial) {
   EXPECT_EQ(gles->LastFrameDrawCalls(), 2);
   engine::RenderView predicted;
   system->BuildView(cam, engine.scene(), predicted);
-  EXPECT_EQ(engine::DrawCallsFor(predicted), gles->LastFrameDrawCalls()) << "the count tools predict is what GLES issued";
+  EXPECT_EQ(engine::DrawCallsFor(predicted), gles->LastFrameDrawCalls())
+      << "the count tools predict is what GLES issued";
   EXPECT_GE(gles->CachedMeshCount(), 1u);
 }
 

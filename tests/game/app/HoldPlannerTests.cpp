@@ -77,8 +77,8 @@ TEST(CorridorSpan, WhereABoxSharesPointsWithTheCorridor) {
       {"just touching the side", Box({1.4f, 1, 10}, {1, 1, 1}), false, 9, 11},
       // A unit square turned 45 degrees about up, centred on the path: its diamond reaches
       // sqrt(2) along the path, cut by the corridor's sides to sqrt(2) - 0.5 on the centre line.
-      {"turned about up, on the path", Box({0, 1, 10}, {1, 1, 1}, Quat::Euler({0, 45, 0})), false,
-       10 - diagonal, 10 + diagonal},
+      {"turned about up, on the path", Box({0, 1, 10}, {1, 1, 1}, Quat::Euler({0, 45, 0})), false, 10 - diagonal,
+       10 + diagonal},
       // Only the diamond's corner towards the path reaches in: at the corridor's side, x = 0.5,
       // its edges are sqrt(2) - 1.1 from its centre line along the path.
       {"turned, its corner poking in", Box({1.6f, 1, 10}, {1, 1, 1}, Quat::Euler({0, 45, 0})), false,
@@ -130,8 +130,9 @@ TEST(HoldPlanner, FindsAClearPassThroughASweeperThatFullSpeedCannotGive) {
       held += ratio < 1 ? 1 : 0;
       clock += ratio * s.stepTime;
       // The runner's body at its next step against the obstacle's span at that clock.
-      const PathSpan at = tracks[0].spans[std::min(tracks[0].spans.size() - 1,
-                                                   static_cast<std::size_t>(std::lround(clock / s.sampleTime)))];
+      const PathSpan at =
+          tracks[0]
+              .spans[std::min(tracks[0].spans.size() - 1, static_cast<std::size_t>(std::lround(clock / s.sampleTime)))];
       const float body = runnerAt + 9 * s.stepTime;
       hit = !at.Empty() && at.min <= body + s.bodyHalfDepth && at.max >= body - s.bodyHalfDepth;
     }

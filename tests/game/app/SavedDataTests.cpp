@@ -66,8 +66,8 @@ TEST(SavedData, KeysAndValuesOfDifferentLengthAreUnreadable) {
   SavedData read;
   std::string error;
   EXPECT_FALSE(engine::JsonRecords::FromJson(
-      R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[1,2]},"vibrationEnabled":true,"audioEnabled":true})",
-      read, error));
+      R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[1,2]},"vibrationEnabled":true,"audioEnabled":true})", read,
+      error));
   EXPECT_NE(error.find("keys"), std::string::npos) << error;
 }
 

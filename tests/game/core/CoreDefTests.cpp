@@ -48,10 +48,9 @@ TEST(CoreDefinition, LevelIndicesMapToConsecutiveRangesAndTheLastCoversTheRest) 
   };
   const std::int64_t huge = std::numeric_limits<std::int64_t>::max();
   const std::vector<Case> cases = {
-      {{5, 10, 20}, -1, 0},  {{5, 10, 20}, 0, 0},    {{5, 10, 20}, 4, 0},  {{5, 10, 20}, 5, 1},
-      {{5, 10, 20}, 14, 1},  {{5, 10, 20}, 15, 2},   {{5, 10, 20}, 35, 2}, {{5, 10, 20}, huge, 2},
-      {{2, 0, 3}, 1, 0},     {{2, 0, 3}, 2, 2},      {{3, 0}, 2, 0},       {{3, 0}, 3, 1},
-      {{3, 0}, 100, 1},      {{0}, 8, 0},
+      {{5, 10, 20}, -1, 0}, {{5, 10, 20}, 0, 0},  {{5, 10, 20}, 4, 0},    {{5, 10, 20}, 5, 1}, {{5, 10, 20}, 14, 1},
+      {{5, 10, 20}, 15, 2}, {{5, 10, 20}, 35, 2}, {{5, 10, 20}, huge, 2}, {{2, 0, 3}, 1, 0},   {{2, 0, 3}, 2, 2},
+      {{3, 0}, 2, 0},       {{3, 0}, 3, 1},       {{3, 0}, 100, 1},       {{0}, 8, 0},
   };
   for (const Case& c : cases) {
     CoreDef def;
@@ -79,7 +78,8 @@ TEST(CoreDefinitionLookup, ComponentFindsTheProviderOnItsObjectOrAbove) {
   engine::Engine engine;
   engine::GameObject& top = engine.scene().CreateGameObject("Core");
   top.AddComponent<CoreDefProvider>().coreDef = &def;
-  engine::GameObject& deep = engine.scene().CreateGameObject("Deep", &engine.scene().CreateGameObject("Mid", &top.transform()).transform());
+  engine::GameObject& deep =
+      engine.scene().CreateGameObject("Deep", &engine.scene().CreateGameObject("Mid", &top.transform()).transform());
   deep.SetActive(false);  // the lookup does not care whether the object is active
 
   EXPECT_EQ(top.AddComponent<Reader>().CoreDef(), &def);

@@ -76,8 +76,8 @@ TEST(LevelPlacement, StraightSectionsAreRoundedToWholeTilesAndLaidEndToEnd) {
     float lenght;
     std::size_t tiles;
   };
-  const Expect expected[] = {{"A", 0, 29.6604f, 3}, {"B", 29.6604f, 0, 0}, {"C", 29.6604f, 9.8868f, 1},
-                             {"D", 39.5472f, 9.8868f, 1}};
+  const Expect expected[] = {
+      {"A", 0, 29.6604f, 3}, {"B", 29.6604f, 0, 0}, {"C", 29.6604f, 9.8868f, 1}, {"D", 39.5472f, 9.8868f, 1}};
   for (std::size_t i = 0; i < 4; ++i) {
     const Section& s = *p.placed[i];
     SCOPED_TRACE(expected[i].name);
@@ -118,7 +118,7 @@ TEST(LevelPlacement, TurnPiecesTurnTheSectionsAfterThemAndGetTheirExitDirection)
   using T = typeSection;
   struct Case {
     const char* label;
-    std::vector<T> turns;     // placed as N, turn, N, turn, ..., N
+    std::vector<T> turns;      // placed as N, turn, N, turn, ..., N
     std::vector<Vec3> starts;  // of every placed section, in order
     std::vector<float> yaws;
     std::vector<Vec3> exits;  // movePosEnd of each placed turn piece
@@ -203,10 +203,20 @@ TEST(LevelPlacement, EndMarkerOfATurnPieceIsReadAfterItWasPlacedAndTurned) {
   p.kit.MakeGround();
   p.kit.def.useTurn = true;
   Section& n = p.kit.Make({.name = "N", .lenght = 10});
-  Section& right = p.kit.Make({.name = "R", .type = typeSection::right, .lenght = 6, .width = 8, .withEnd = true,
-                               .endLocal = {5, 0, 7}, .withZone = true});
-  Section& left = p.kit.Make({.name = "L", .type = typeSection::left, .lenght = 6, .width = 8, .withEnd = true,
-                              .endLocal = {-2, 0, 6}, .withZone = true});
+  Section& right = p.kit.Make({.name = "R",
+                               .type = typeSection::right,
+                               .lenght = 6,
+                               .width = 8,
+                               .withEnd = true,
+                               .endLocal = {5, 0, 7},
+                               .withZone = true});
+  Section& left = p.kit.Make({.name = "L",
+                              .type = typeSection::left,
+                              .lenght = 6,
+                              .width = 8,
+                              .withEnd = true,
+                              .endLocal = {-2, 0, 6},
+                              .withZone = true});
   p.Place({&n, &right, &n, &left, &n});
 
   ASSERT_EQ(p.placed.size(), 5u);
@@ -275,8 +285,10 @@ TEST(LevelPlacement, DrawnLevelsWithTurnsHeadAlongZAfterEveryPair) {
         continue;
       }
       const Vec3 forward = s->transform().forward();
-      if (turnsPassed % 2 == 0) ExpectNear(forward, {0, 0, 1}, s->gameObject().Name() + " after a pair");
-      else EXPECT_NEAR(std::abs(forward.x), 1.0f, kEps) << s->gameObject().Name() << " between two turns";
+      if (turnsPassed % 2 == 0)
+        ExpectNear(forward, {0, 0, 1}, s->gameObject().Name() + " after a pair");
+      else
+        EXPECT_NEAR(std::abs(forward.x), 1.0f, kEps) << s->gameObject().Name() << " between two turns";
     }
     EXPECT_EQ(turnsPassed, 27) << "28 drawn sections: a turn after every one but the last";
     EXPECT_EQ(p.placed.back()->gameObject().Name(), "F");

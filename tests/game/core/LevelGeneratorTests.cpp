@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "LevelKit.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/RandomSource.h"
 #include "game/core/LevelGenerator.h"
 #include "support/LogCapture.h"
-#include "LevelKit.h"
 
 using engine::LogLevel;
 using engine::Ref;
@@ -112,7 +112,8 @@ TEST_F(LevelDraw, LevelShapeFollowsCountsTurnsAndSafeZones) {
     LevelGenerator::GenerateLevel(kit.def, 0, random, nullptr, level);
     EXPECT_EQ(Shape(level), c.shape);
     // Every drawn section costs exactly one difficulty draw; turns never touch this generator.
-    EXPECT_EQ(static_cast<int>(random.askedMax.size()), static_cast<int>(std::count(c.shape.begin(), c.shape.end(), 'D')));
+    EXPECT_EQ(static_cast<int>(random.askedMax.size()),
+              static_cast<int>(std::count(c.shape.begin(), c.shape.end(), 'D')));
   }
 }
 

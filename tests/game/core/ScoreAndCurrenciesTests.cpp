@@ -55,7 +55,8 @@ TEST(RunCoins, WinsAreCountedWithOrWithoutListeners) {
   EXPECT_EQ(coins.CurrenciesWon(), 2);
 
   std::vector<std::pair<int, engine::Transform*>> seen;
-  engine::Connection c = coins.onWinCurrencies.Subscribe([&](int n, engine::Transform* from) { seen.emplace_back(n, from); });
+  engine::Connection c =
+      coins.onWinCurrencies.Subscribe([&](int n, engine::Transform* from) { seen.emplace_back(n, from); });
   coins.WinCurrency(3, nullptr);
   EXPECT_EQ(coins.CurrenciesWon(), 5);
   EXPECT_EQ(seen, (std::vector<std::pair<int, engine::Transform*>>{{3, nullptr}}));

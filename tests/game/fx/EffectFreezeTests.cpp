@@ -351,7 +351,8 @@ TEST(FreezeLookContent, ShippedObstacleTemplateLoadsDirectlyAndNested) {
   // section obstacles do.
   const std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path() / "../../../assets";
   testsupport::TempDir dir;
-  for (const char* file : {"templates/fx/FreezeObstacle.json", "materials/Obstacle.json", "materials/ObstacleFreeze.json"}) {
+  for (const char* file :
+       {"templates/fx/FreezeObstacle.json", "materials/Obstacle.json", "materials/ObstacleFreeze.json"}) {
     std::ifstream in(assets / file, std::ios::binary);
     ASSERT_TRUE(in) << "missing " << (assets / file).string();
     std::ostringstream text;

@@ -276,9 +276,9 @@ TEST(MovingPlatformeForecast, ACopyOfTheMotionSteppedAheadLandsWhereThePlatformG
     bool pingpong, oneLoop;
     float rotationDuration;
   };
-  for (const Case c : {Case{"back and forth, turning back and forth", true, false, 0.7f},
-                       Case{"wrapping, turning round and round", false, false, 0.9f},
-                       Case{"once there and back", true, true, 0.5f}}) {
+  for (const Case c :
+       {Case{"back and forth, turning back and forth", true, false, 0.7f},
+        Case{"wrapping, turning round and round", false, false, 0.9f}, Case{"once there and back", true, true, 0.5f}}) {
     SCOPED_TRACE(c.what);
     PlatformRig rig;
     MovingPlatforme& p = rig.Add(0.6f);

@@ -110,8 +110,8 @@ TEST(AppController, OnlyAScoreAboveTheBestIsSaved) {
     bool changed;
   };
   // Every run scores 2 (two targets); each target also saves its coin.
-  const Case cases[] = {{2, false, 2, false}, {1, false, 2, true}, {3, false, 3, false},
-                        {2, true, 2, false},  {1, true, 2, true}};
+  const Case cases[] = {
+      {2, false, 2, false}, {1, false, 2, true}, {3, false, 3, false}, {2, true, 2, false}, {1, true, 2, true}};
   for (const Case& c : cases) {
     const std::string what = "best " + std::to_string(c.savedBest) + (c.win ? ", won" : ", lost");
     AppWorld w;

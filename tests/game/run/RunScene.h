@@ -2,14 +2,14 @@
 // the game scene's wiring (provider, app, core, camera rig, pools, saved data in a temp folder).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/EngineTypes.h"
 #include "engine/anim/AnimationSystem.h"
@@ -293,8 +293,7 @@ class Content {
     player.obstacleHandler = &sensorBox("ObstacleSensor").AddComponent<ObstacleHandler>();
     player.moveHandler = &sensorBox("MoveSensor").AddComponent<MoveHandler>();
     player.winHandler = &sensorBox("WinSensor").AddComponent<WinHandler>();
-    player.triggerMovingPlatformeHandler =
-        &sensorBox("PlatformSensor").AddComponent<TriggerMovingPlatformeHandler>();
+    player.triggerMovingPlatformeHandler = &sensorBox("PlatformSensor").AddComponent<TriggerMovingPlatformeHandler>();
     GameObject& targetSensor = Child(root, "TargetSensor", {0, 0, 0});
     auto& sphere = targetSensor.AddComponent<engine::SphereCollider>();
     sphere.isTrigger = true;

@@ -79,9 +79,8 @@ TEST(WholeRun, AWonRunIsLoggedAndTheNextLevelIsSaved) {
   EXPECT_EQ(w.g.score->Score(), 2);
   EXPECT_EQ(w.g.app->GetPlayerLevel(), 1);
   // Coins were stored first (at the first target), then the level, then the best score.
-  EXPECT_EQ(w.data.SavedFile(),
-            R"({"inventory":{"keys":[{"type":0,"id":""},{"type":11,"id":""},{"type":10,"id":""}],)"
-            R"("values":[2,1,2]},"vibrationEnabled":true,"audioEnabled":true})");
+  EXPECT_EQ(w.data.SavedFile(), R"({"inventory":{"keys":[{"type":0,"id":""},{"type":11,"id":""},{"type":10,"id":""}],)"
+                                R"("values":[2,1,2]},"vibrationEnabled":true,"audioEnabled":true})");
   // The completed section was the one of the targets, and its transition removed it.
   EXPECT_EQ(w.core->CurrentSectionIndex(), 1);
   EXPECT_FALSE(w.core->CurrentLevel()[1]);

@@ -6,9 +6,9 @@
 #include "engine/core/Instantiate.h"
 #include "toolkit/ComponentsUtils.h"
 
-using TAMRIK::PellorToolkit::ComponentsUtils;
 using engine::GameObject;
 using engine::Ref;
+using TAMRIK::PellorToolkit::ComponentsUtils;
 
 namespace {
 

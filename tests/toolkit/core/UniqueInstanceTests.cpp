@@ -22,8 +22,8 @@ struct Plain : TAMRIK::PellorToolkit::UniqueInstance<Plain> {};
 
 }  // namespace singletontests
 
-using singletontests::Solo;
 using engine::LogLevel;
+using singletontests::Solo;
 
 TEST(UniqueInstance, IsNoneBeforeAnyInstanceWasCreated) {
   EXPECT_FALSE(Solo<0>::Instance());

@@ -112,8 +112,7 @@ TEST_F(FsmTest, TimedTransitionFiresAtTheFirstUpdateReachingMaxDuration) {
   At(12);
   fsm.Update();
   EXPECT_EQ(fsm.CurrentState(), &b);
-  EXPECT_EQ(journal,
-            (std::vector<std::string>{"enter A", "update A", "update A", "leave A", "enter B"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"enter A", "update A", "update A", "leave A", "enter B"}));
   EXPECT_FLOAT_EQ(fsm.GetCurrentStateDuration(), 0.f);
 }
 

@@ -42,7 +42,7 @@ struct JsonWriter {
 
 template <class T>
 nlohmann::json ToJson(T& value) {
-  if constexpr (requires(JsonWriter& w) { value.Fields(w); }) {
+  if constexpr (requires(JsonWriter & w) { value.Fields(w); }) {
     if constexpr (requires { value.OnBeforeStore(); }) value.OnBeforeStore();
     nlohmann::json out = nlohmann::json::object();
     JsonWriter writer{out};
@@ -50,7 +50,11 @@ nlohmann::json ToJson(T& value) {
     return out;
   } else if constexpr (std::is_enum_v<T>) {
     return static_cast<std::underlying_type_t<T>>(value);
-  } else if constexpr (requires { value.begin(); typename T::value_type; } && !std::is_same_v<T, std::string>) {
+  } else if constexpr (requires {
+                         value.begin();
+                         typename T::value_type;
+                       } &&
+                       !std::is_same_v<T, std::string>) {
     nlohmann::json out = nlohmann::json::array();
     for (auto& item : value) out.push_back(ToJson(item));
     return out;
@@ -139,9 +143,9 @@ TEST(Inventory, HasCostComparesTheStoredCount) {
     std::int64_t cost;
     bool expected;
   };
-  for (Case c : {Case{false, 0, 0, true}, Case{false, 0, 1, false}, Case{false, 0, -1, false},
-                 Case{true, 9, 10, false}, Case{true, 10, 10, true}, Case{true, 11, 10, true},
-                 Case{true, 0, -5, true}, Case{true, std::int64_t{1} << 40, (std::int64_t{1} << 40) + 1, false}}) {
+  for (Case c : {Case{false, 0, 0, true}, Case{false, 0, 1, false}, Case{false, 0, -1, false}, Case{true, 9, 10, false},
+                 Case{true, 10, 10, true}, Case{true, 11, 10, true}, Case{true, 0, -5, true},
+                 Case{true, std::int64_t{1} << 40, (std::int64_t{1} << 40) + 1, false}}) {
     Items items;
     if (c.present) items.SetCount(kCoins, c.stored);
     EXPECT_EQ(items.HasCost(Unit(kCoins, c.cost)), c.expected)

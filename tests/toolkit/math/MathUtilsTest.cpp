@@ -1,13 +1,12 @@
 // Tests of the quaternion smoothing step: it settles on the target, takes the short way to a
 // target given on the far hemisphere, keeps its velocity tangent and stands still at dt = 0.
-#include "toolkit/math/MathUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "toolkit/math/MathUtils.h"
 
 using engine::Mathf;
 using engine::Quat;

@@ -16,12 +16,12 @@
 #include "toolkit/pooling/PoolingScenes.h"
 
 using namespace poolingscenes;
-using TAMRIK::PellorToolkit::Pooling::Pool;
 using engine::GameObject;
 using engine::LogLevel;
 using engine::Quat;
 using engine::Ref;
 using engine::Vec3;
+using TAMRIK::PellorToolkit::Pooling::Pool;
 using testsupport::LogCapture;
 
 namespace {
@@ -286,8 +286,8 @@ TEST(PoolsManager, ReleaseAllPooledChildrenReleasesHandedOutOnesAndDestroysPooll
   // Handed-out objects, one nested in another and one inactive, next to the parked ones.
   PooledObject* b = PoolsManager::InstantiatePrefab(*bullet.GetComponent<PooledObject>(), &container);
   PooledObject* c = PoolsManager::InstantiatePrefab(*coin.GetComponent<PooledObject>(), &b->transform());
-  PooledObject* idle = PoolsManager::InstantiatePrefab(*coin.GetComponent<PooledObject>(), &container,
-                                                       Vec3::Zero(), Quat::Identity(), false);
+  PooledObject* idle = PoolsManager::InstantiatePrefab(*coin.GetComponent<PooledObject>(), &container, Vec3::Zero(),
+                                                       Quat::Identity(), false);
   GameObject& placed = engine.scene().CreateGameObject("placed", &container);
   placed.AddComponent<PooledObject>();
   Ref<GameObject> placedRef = &placed;

@@ -9,14 +9,14 @@
 #include "toolkit/pooling/PrefabSpawner.h"
 
 using namespace poolingscenes;
-using TAMRIK::PellorToolkit::Pooling::GenericPrefabSpawner;
-using TAMRIK::PellorToolkit::Pooling::PrefabSpawner;
 using engine::GameObject;
 using engine::LogLevel;
 using engine::Quat;
 using engine::Ref;
 using engine::Transform;
 using engine::Vec3;
+using TAMRIK::PellorToolkit::Pooling::GenericPrefabSpawner;
+using TAMRIK::PellorToolkit::Pooling::PrefabSpawner;
 
 namespace {
 

@@ -54,9 +54,9 @@ TEST(RandomPoolUtils, EachDrawPicksTheFirstEntryWhoseRunningSumReachesIt) {
     int askedMax;  // the exclusive upper bound passed to Next: W + 1
   };
   const std::vector<Case> cases = {
-      {{1, 1}, 0, 1, 3},  {{1, 1}, 1, 1, 3},    {{1, 1}, 2, 2, 3},   {{0, 3}, 0, 2, 4},   {{0, 3}, 3, 2, 4},
-      {{-2, 3}, 0, 2, 2}, {{-2, 3}, 1, 2, 2},   {{2, 0, 5}, 2, 1, 8}, {{2, 0, 5}, 3, 3, 8}, {{2, 0, 5}, 7, 3, 8},
-      {{}, 0, 0, 1},      {{0, 0}, 0, 0, 1},    {{4}, 4, 1, 5},
+      {{1, 1}, 0, 1, 3},  {{1, 1}, 1, 1, 3},  {{1, 1}, 2, 2, 3},    {{0, 3}, 0, 2, 4},    {{0, 3}, 3, 2, 4},
+      {{-2, 3}, 0, 2, 2}, {{-2, 3}, 1, 2, 2}, {{2, 0, 5}, 2, 1, 8}, {{2, 0, 5}, 3, 3, 8}, {{2, 0, 5}, 7, 3, 8},
+      {{}, 0, 0, 1},      {{0, 0}, 0, 0, 1},  {{4}, 4, 1, 5},
   };
   for (const Case& c : cases) {
     std::vector<RandomPoolElement<int>> pool;

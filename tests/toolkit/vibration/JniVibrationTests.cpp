@@ -71,7 +71,7 @@ std::string Javac() {
 // One JVM per process: created at the first use with the compiled classes on its class path.
 JavaVM* Jvm() {
   static testsupport::TempDir* classes = new testsupport::TempDir();  // lives as long as the JVM
-  static JavaVM* vm = [] () -> JavaVM* {
+  static JavaVM* vm = []() -> JavaVM* {
     classes->Write("src/android/app/Activity.java", kActivity);
     classes->Write("src/android/os/Build.java", kBuild);
     classes->Write("src/android/os/VibrationEffect.java", kEffect);

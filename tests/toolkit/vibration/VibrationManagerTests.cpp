@@ -47,13 +47,17 @@ struct DelayCase {
 TEST_F(Vibration, DelayRuleDropsEqualOrWeakerRequestsUntilTheDelayHasPassed) {
   const std::vector<DelayCase> cases = {
       {"two BIG 0.05 s apart", {{0, VibrationType::BIG}, {0.05f, VibrationType::BIG}}, {"oneShot 300 -1"}},
-      {"SMALL then BIG 0.05 s later", {{0, VibrationType::SMALL}, {0.05f, VibrationType::BIG}},
+      {"SMALL then BIG 0.05 s later",
+       {{0, VibrationType::SMALL}, {0.05f, VibrationType::BIG}},
        {"oneShot 25 64", "oneShot 300 -1"}},
-      {"BIG then SMALL 0.2 s later", {{0, VibrationType::BIG}, {0.2f, VibrationType::SMALL}},
+      {"BIG then SMALL 0.2 s later",
+       {{0, VibrationType::BIG}, {0.2f, VibrationType::SMALL}},
        {"oneShot 300 -1", "oneShot 25 64"}},
-      {"MEDIUM then SMALL 0.05 s later", {{0, VibrationType::MEDIUM}, {0.05f, VibrationType::SMALL}},
+      {"MEDIUM then SMALL 0.05 s later",
+       {{0, VibrationType::MEDIUM}, {0.05f, VibrationType::SMALL}},
        {"oneShot 100 128"}},
-      {"equal SMALL just before the delay", {{0, VibrationType::SMALL}, {0.09f, VibrationType::SMALL}},
+      {"equal SMALL just before the delay",
+       {{0, VibrationType::SMALL}, {0.09f, VibrationType::SMALL}},
        {"oneShot 25 64"}},
       // A dropped request must not restart the delay: the third is 0.12 s after the played one.
       {"dropped request keeps the timer",
