@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "game/core/CoreController.h"
-#include "game/core/ObstacleController.h"
-#include "game/core/Player.h"
+#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/run/CoreController.h"
+#include "game/core/runner/Player.h"
 
 namespace {
 const char* StateName(const CoreController& core) {

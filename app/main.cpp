@@ -25,15 +25,15 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/PersistentDataFolder.h"
 #include "engine/platform/RandomSource.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
 #include "game/app/AppController.h"
-#include "game/app/AutoPlayer.h"
-#include "game/core/CoreController.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/core/run/CoreController.h"
 #include "toolkit/ToolkitTypes.h"
 
 #ifndef RUNNER_DEFAULT_ASSETS

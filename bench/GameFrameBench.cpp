@@ -20,7 +20,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/GameTypes.h"
 #include "game/app/AppController.h"
-#include "game/core/CoreController.h"
+#include "game/core/run/CoreController.h"
 #include "support/TempDir.h"
 #include "toolkit/ToolkitTypes.h"
 

@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "../tests/game/core/LevelKit.h"
+#include "../tests/game/core/level/LevelKit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/RandomSource.h"
-#include "game/core/LevelBuilder.h"
-#include "game/core/LevelGenerator.h"
+#include "game/core/level/LevelBuilder.h"
+#include "game/core/level/LevelGenerator.h"
 
 namespace {
 

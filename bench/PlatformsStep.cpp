@@ -10,11 +10,11 @@
 #include <new>
 
 #include "../tests/engine/physics/PhysicsScenes.h"
-#include "../tests/game/obstacles/ObstacleScenes.h"
+#include "../tests/game/core/obstacles/ObstacleScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/core/MovingPlatforme.h"
+#include "game/core/obstacles/MovingPlatforme.h"
 #include "support/AllocationCounter.h"
 
 namespace {

@@ -1,49 +1,82 @@
-// The game's registered types.
+// The game's registered types: every component and definition asset under the name content
+// files use in "$type". Registered once, however often it is called.
 #include "game/GameTypes.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystemRenderer.h"  // completes the refs of InfoSwitchMat for loading
+#include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/app/AppController.h"
-#include "game/app/AutoPlayer.h"
-#include "game/app/GameAppTypes.h"
+#include "game/app/AppSettings.h"
 #include "game/app/SavedDataController.h"
-#include "game/core/CamController.h"
-#include "game/core/CoreController.h"
-#include "game/core/GameCoreTypes.h"
-#include "game/core/InputController.h"
-#include "game/core/LevelMarkers.h"
-#include "game/core/ObstacleController.h"
-#include "game/core/ObstacleTypes.h"
-#include "game/core/Player.h"
-#include "game/core/RunnerSensors.h"
-#include "game/core/ScoreController.h"
-#include "game/core/TriggerMovingPlatformeHandler.h"
-#include "game/fx/GameFxTypes.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/core/level/LevelMarkers.h"
+#include "game/core/level/MoveZone.h"
+#include "game/core/level/Section.h"
+#include "game/core/obstacles/Bullet.h"
+#include "game/core/obstacles/EnemyIA.h"
+#include "game/core/obstacles/Gunner.h"
+#include "game/core/obstacles/MovingPlatforme.h"
+#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TriggerMovingPlatforme.h"
+#include "game/core/run/CoreBehaviour.h"
+#include "game/core/run/CoreController.h"
+#include "game/core/run/CoreDef.h"
+#include "game/core/run/CoreDefProvider.h"
+#include "game/core/run/InputController.h"
+#include "game/core/run/ScoreController.h"
+#include "game/core/runner/CamController.h"
+#include "game/core/runner/Player.h"
+#include "game/core/runner/RunnerSensors.h"
+#include "game/core/runner/TriggerMovingPlatformeHandler.h"
+#include "game/fx/EffectFreeze.h"
+#include "game/fx/InfoSwitchMat.h"
 
 namespace game {
 
 void RegisterGameTypes() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
   using engine::TypeRegistry;
-  RegisterGameCoreTypes();
-  RegisterGameAppTypes();
-  RegisterGameFxTypes();
-  RegisterObstacleTypes();
+  // The app shell.
+  TypeRegistry::Register<SavedDataController>("SavedDataController");
+  TypeRegistry::Register<AppSettings>("AppSettings");
+  TypeRegistry::Register<AppController>("AppController");
+  TypeRegistry::Register<AutoPlayer>("AutoPlayer");
+  // The run and its definitions.
+  TypeRegistry::Register<CoreDef>("CoreDef");
+  TypeRegistry::Register<CoreBehaviour>("CoreBehaviour");
+  TypeRegistry::Register<CoreDefProvider>("CoreDefProvider");
+  TypeRegistry::Register<CoreController>("CoreController");
+  TypeRegistry::Register<ScoreController>("ScoreController");
+  TypeRegistry::Register<InputController>("InputController");
+  // Level building and the markers sections carry.
+  TypeRegistry::Register<Section>("Section");
+  TypeRegistry::Register<MoveZone>("MoveZone");
   TypeRegistry::Register<Obstacle>("Obstacle");
   TypeRegistry::Register<WinZone>("WinZone");
   TypeRegistry::Register<SampleTarget>("SampleTarget");
+  // The runner, its sensors and the camera.
+  TypeRegistry::Register<Player>("Player");
   TypeRegistry::Register<ObstacleHandler>("ObstacleHandler");
   TypeRegistry::Register<MoveHandler>("MoveHandler");
   TypeRegistry::Register<WinHandler>("WinHandler");
   TypeRegistry::Register<TargetHandler>("TargetHandler");
-  TypeRegistry::Register<Player>("Player");
+  TypeRegistry::Register<TriggerMovingPlatformeHandler>("TriggerMovingPlatformeHandler");
   TypeRegistry::Register<CamController>("CamController");
-  TypeRegistry::Register<CoreController>("CoreController");
+  // Obstacles and their controller.
   TypeRegistry::Register<ObstacleController>("ObstacleController");
-  TypeRegistry::Register<AppController>("AppController");
-  TypeRegistry::Register<InputController>("InputController");
-  TypeRegistry::Register<AutoPlayer>("AutoPlayer");
+  TypeRegistry::Register<MovingPlatforme>("MovingPlatforme");
+  TypeRegistry::Register<TriggerMovingPlatforme>("TriggerMovingPlatforme");
+  TypeRegistry::Register<EnemyIA>("EnemyIA");
+  TypeRegistry::Register<Bullet>("Bullet");
+  TypeRegistry::Register<Gunner>("Gunner");
+  // Visual effects.
+  TypeRegistry::Register<EffectFreeze>("EffectFreeze");
+  TypeRegistry::Register<InfoSwitchMat>("InfoSwitchMat");
 }
 
 }  // namespace game

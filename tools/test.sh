@@ -7,6 +7,7 @@ jobs=$(nproc)
 
 tools/setup.sh
 tools/check_format.sh
+tools/check_layers.sh
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 
 # The JNI bridge to Android classes, exercised against the host JDK when one is installed.

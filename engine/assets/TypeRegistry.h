@@ -11,6 +11,7 @@
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeDescriptor.h"
+#include "engine/core/TypeTable.h"
 
 namespace engine {
 
@@ -36,7 +37,9 @@ class CallCollector {
   }
 };
 
-class TypeRegistry {
+/// Registers a type by name and binds its JSON reader; lookups (Find, FindMethod, All) are the
+/// type table's.
+class TypeRegistry : public TypeTable {
  public:
   template <class T>
   static TypeDescriptor& Register(const std::string& name) {
@@ -56,16 +59,6 @@ class TypeRegistry {
     Add(d);
     return d;
   }
-
-  /// The type registered under name, or null.
-  static const TypeDescriptor* Find(const std::string& name);
-  /// A method that scene listeners may call on target: its own type's, else any registered
-  /// type's that target is an instance of (methods registered on a base class).
-  static const MethodEntry* FindMethod(const Object& target, const std::string& method);
-  static const std::vector<TypeDescriptor*>& All();
-
- private:
-  static void Add(TypeDescriptor& d);
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // Application-wide state: playing or editor tools, development mode, platform, target frame
-// rate, the persistent data folder and the quit request.
+// rate and the quit request.
 #pragma once
 
 #include <string>
@@ -27,7 +27,6 @@ class Application {
   static bool isPlaying() { return state_.playing; }
   static void SetPlaying(bool playing) { state_.playing = playing; }
   /// What the system does "in the editor": development checks and tools (--dev).
-  static bool isEditor() { return state_.devMode; }
   static bool IsDevMode() { return state_.devMode; }
   static void SetDevMode(bool dev) { state_.devMode = dev; }
   static RuntimePlatform platform() { return state_.platform; }
@@ -35,7 +34,6 @@ class Application {
   /// Frames per second the main loop aims for; -1 means the platform default.
   static int targetFrameRate() { return state_.targetFrameRate; }
   static void SetTargetFrameRate(int fps) { state_.targetFrameRate = fps; }
-  static std::string PersistentDataPath();
   /// Asks the main loop to stop after the current frame.
   static void Quit() { state_.quitRequested = true; }
   static bool QuitRequested() { return state_.quitRequested; }

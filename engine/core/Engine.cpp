@@ -3,8 +3,8 @@
 
 #include <cassert>
 
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
-#include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 namespace {

@@ -1,14 +1,14 @@
 // Invocation of scene listeners by method name.
 #include "engine/events/EditorEvent.h"
 
-#include "engine/assets/TypeRegistry.h"
+#include "engine/core/TypeTable.h"
 
 namespace engine {
 
 void PersistentCall::Invoke() const {
   Object* receiver = target.GetObject();
   if (!receiver) return;
-  const MethodEntry* m = TypeRegistry::FindMethod(*receiver, method);
+  const MethodEntry* m = TypeTable::FindMethod(*receiver, method);
   if (!m) {
     Log::Error("Event listener method not found: " + method, receiver);
     return;

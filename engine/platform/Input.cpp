@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 namespace {

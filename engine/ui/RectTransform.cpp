@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {

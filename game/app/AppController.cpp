@@ -6,8 +6,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Preferences.h"
 #include "game/app/SavedDataController.h"
-#include "game/core/CoreController.h"
-#include "game/core/ScoreController.h"
+#include "game/core/run/CoreController.h"
+#include "game/core/run/ScoreController.h"
 
 void AppController::OnCreated() {
   engine::Application::SetTargetFrameRate(60);

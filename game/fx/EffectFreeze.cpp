@@ -5,7 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/core/ObstacleController.h"
+#include "game/core/obstacles/ObstacleController.h"
 #include "game/fx/InfoSwitchMat.h"
 
 namespace {

@@ -29,7 +29,7 @@ bool PersitantDataUtils::CheckSubPath(const std::string& subPath, const char* ac
 }
 
 std::string PersitantDataUtils::GetFullPersitantPath(const std::string& subPath) {
-  return engine::Application::PersistentDataPath() + "/" + subPath;
+  return engine::PersistentDataFolder::Path() + "/" + subPath;
 }
 
 bool PersitantDataUtils::WriteText(const std::string& subPath, SaveStorage& storage) {

@@ -9,10 +9,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
-#include "engine/routine/Routine.h"
 #include "toolkit/UniqueInstance.h"
 #include "toolkit/pooling/Pool.h"
 #include "toolkit/pooling/PooledObject.h"

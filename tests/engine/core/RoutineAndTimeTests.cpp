@@ -3,8 +3,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
-#include "engine/routine/RoutineScheduler.h"
 #include "support/Probe.h"
 
 using namespace engine;

@@ -9,7 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "support/LogCapture.h"
 #include "support/Probe.h"
 

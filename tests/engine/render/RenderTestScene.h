@@ -8,13 +8,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
 
 namespace rendertest {
 

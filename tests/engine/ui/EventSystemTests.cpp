@@ -9,7 +9,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

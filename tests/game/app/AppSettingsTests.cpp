@@ -9,8 +9,8 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PersistentDataFolder.h"
+#include "game/GameTypes.h"
 #include "game/app/AppSettings.h"
-#include "game/app/GameAppTypes.h"
 #include "support/LogCapture.h"
 #include "support/RecordingAndroidBridge.h"
 #include "support/TempDir.h"
@@ -35,7 +35,7 @@ constexpr const char* kAllOn = R"({"inventory":{"keys":[],"values":[]},"vibratio
 class AppSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    game::RegisterGameAppTypes();
+    game::RegisterGameTypes();
     content.Write("scenes/app.json", kScene);
     engine::PersistentDataFolder::Set(data.Path());
     VibrationManager::lastVibrationFrameTime = -1;

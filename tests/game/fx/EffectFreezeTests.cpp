@@ -21,10 +21,9 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/GameTypes.h"
-#include "game/core/LevelMarkers.h"
-#include "game/core/ObstacleController.h"
+#include "game/core/level/LevelMarkers.h"
+#include "game/core/obstacles/ObstacleController.h"
 #include "game/fx/EffectFreeze.h"
-#include "game/fx/GameFxTypes.h"
 #include "game/fx/InfoSwitchMat.h"
 #include "support/TempDir.h"
 
@@ -290,7 +289,7 @@ TEST(MaterialSwitch, SwitchesEveryRendererThatIsSetAndSkipsTheOthers) {
 
 TEST(FreezeLookContent, EveryFieldLoadsFromATemplateAndRefsFollowTheClone) {
   engine::RegisterEngineTypes();
-  RegisterGameFxTypes();
+  game::RegisterGameTypes();
   NormalRatioAround ratio;
   testsupport::TempDir dir;
   engine::Engine engine;
@@ -346,7 +345,7 @@ TEST(FreezeLookContent, EveryFieldLoadsFromATemplateAndRefsFollowTheClone) {
 TEST(FreezeLookContent, ShippedObstacleTemplateLoadsDirectlyAndNested) {
   engine::RegisterEngineTypes();
   game::RegisterGameTypes();
-  RegisterGameFxTypes();
+  game::RegisterGameTypes();
   // A copy of the shipped template and its materials, beside a template that nests it the way
   // section obstacles do.
   const std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path() / "../../../assets";

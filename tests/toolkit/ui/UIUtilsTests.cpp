@@ -7,7 +7,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

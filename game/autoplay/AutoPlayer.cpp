@@ -1,0 +1,275 @@
+// Screen actions of the built-in player and, during a run, its forecast of the obstacles and
+// the hold it chooses from it.
+#include "game/autoplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "game/app/AppController.h"
+#include "game/core/level/LevelMarkers.h"
+#include "game/core/level/Section.h"
+#include "game/core/obstacles/Bullet.h"
+#include "game/core/obstacles/MovingPlatforme.h"
+#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/run/CoreController.h"
+#include "game/core/run/CoreDef.h"
+#include "game/core/runner/Player.h"
+#include "game/core/runner/RunnerSensors.h"
+
+namespace {
+
+// Obstacles standing further than this to the side of the runner's line, or behind it, cannot
+// reach it in time; ahead, one further than this past the look ahead's end does not matter.
+constexpr float kSideReach = 20.0f;
+constexpr float kBeyondLook = 6.0f;
+// Extra wait on the menu before each further retry of a lost level.
+constexpr float kRetryPause = 0.35f;
+// Energy kept in reserve: an empty reserve takes the control away until the finger is lifted.
+constexpr float kEnergyReserve = 0.02f;
+
+RunnerFrame FrameOf(const engine::Transform& t) { return {t.position(), t.right(), t.up(), t.forward()}; }
+
+// The collider's volume in its object's space, unscaled, as a box.
+engine::Aabb LocalBox(const engine::Collider& collider) {
+  return collider.LocalShape().Bounds(collider.center, engine::Quat::Identity());
+}
+
+// That volume under the world matrix given, as an oriented box in the runner's frame.
+FrameBox BoxOf(const engine::Aabb& local, const engine::Matrix4x4& world, const RunnerFrame& frame) {
+  const engine::Vec3 half = local.Size() * 0.5f;
+  FrameBox box;
+  box.center = frame.Point(world.MultiplyPoint3x4(local.Center()));
+  const engine::Vec3 units[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const float halves[3] = {half.x, half.y, half.z};
+  for (int i = 0; i < 3; ++i) {
+    const engine::Vec3 a = frame.Direction(world.MultiplyVector(units[i]));
+    const float length = a.Magnitude();
+    box.axis[i] = length > 0 ? a * (1.0f / length) : units[i];
+    box.halfExtents[i] = halves[i] * length;
+  }
+  return box;
+}
+
+template <class T>
+T* InSelfOrParents(const engine::Transform& t) {
+  for (const engine::Transform* p = &t; p; p = p->parent())
+    if (T* c = p->gameObject().GetComponent<T>()) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+AutoPlayer* AutoPlayer::AddTo(engine::Scene& scene) {
+  std::vector<AppController*> apps;
+  scene.FindComponents(apps);
+  if (apps.empty()) {
+    engine::Log::Error("Autoplay: the scene has no AppController to play with");
+    return nullptr;
+  }
+  AutoPlayer& player = scene.CreateGameObject("AutoPlayer").AddComponent<AutoPlayer>();
+  player.app = apps.front();
+  return &player;
+}
+
+void AutoPlayer::SetHolding(bool hold) {
+  if (hold == holding_) return;
+  holding_ = hold;
+  const float x = engine::Screen::width() * 0.5f;
+  const float y = engine::Screen::height() * 0.3f;
+  engine::Input::PushTouch(hold ? engine::TouchPhase::Began : engine::TouchPhase::Ended, x, y);
+}
+
+bool AutoPlayer::Forecast(const engine::Collider& collider, const RunnerFrame& frame, float ahead,
+                          ForecastTrack& track) {
+  const engine::Transform& t = collider.transform();
+  const engine::Vec3 now = frame.Point(t.position());
+  if (now.z < -kSideReach || now.z > ahead + kBeyondLook || std::fabs(now.x) > kSideReach) return false;
+
+  const engine::Aabb local = LocalBox(collider);
+  const float sampleTime = planner_.settings.sampleTime;
+  const int samples = static_cast<int>(std::ceil(lookAhead / sampleTime)) + 2;
+  track.spans.clear();
+  track.realTime = false;
+  track.reach = PathSpan{};
+  auto add = [&](const engine::Matrix4x4& world) {
+    const PathSpan span = CorridorSpan(BoxOf(local, world, frame), corridor_);
+    track.spans.push_back(span);
+    if (!span.Empty()) {
+      track.reach.Include(span.min);
+      track.reach.Include(span.max);
+    }
+  };
+
+  if (MovingPlatforme* platform = InSelfOrParents<MovingPlatforme>(t); platform && platform->Started()) {
+    // The platform's own steps, run ahead on a copy of its motion at ratio 1: sample i is
+    // where it stands once its clock has run i sample times.
+    const engine::Transform& pt = platform->transform();
+    const engine::Matrix4x4 relative = pt.worldToLocalMatrix() * t.localToWorldMatrix();
+    const engine::Matrix4x4 parent =
+        platform->local && pt.parent() ? pt.parent()->localToWorldMatrix() : engine::Matrix4x4::Identity();
+    const engine::Vec3 scale = platform->local ? pt.localScale() : pt.lossyScale();
+    MovingPlatforme::Motion motion = platform->CurrentMotion();
+    track.realTime = platform->ignoreFreeze;
+    for (int i = 0; i < samples; ++i) {
+      if (i > 0) platform->Advance(motion, 1.0f, sampleTime);
+      add(parent * engine::Matrix4x4::TRS(motion.position, motion.rotation, scale) * relative);
+    }
+  } else if (Bullet* bullet = InSelfOrParents<Bullet>(t); bullet && bullet->Started()) {
+    // A bullet flies straight to the end of its range and is gone.
+    const engine::Transform& bt = bullet->transform();
+    const engine::Matrix4x4 relative = bt.worldToLocalMatrix() * t.localToWorldMatrix();
+    track.realTime = bullet->_ignoreFreeze;
+    for (int i = 0; i < samples; ++i) {
+      const float clock = bullet->currentTimeMove + static_cast<float>(i) * sampleTime;
+      if (clock >= bullet->_moveDuration) {
+        track.spans.push_back(PathSpan{});
+        break;
+      }
+      add(engine::Matrix4x4::TRS(bullet->PositionAt(clock), bt.rotation(), bt.lossyScale()) * relative);
+    }
+  } else {
+    add(t.localToWorldMatrix());
+  }
+  return !track.reach.Empty();
+}
+
+void AutoPlayer::PlayRun(CoreController& core) {
+  players_.clear();
+  gameObject().scene().FindComponents(players_);
+  if (players_.empty()) return SetHolding(false);
+  const Player& player = *players_.front();
+  const engine::Transform& runner = player.transform();
+  const ::CoreDef* def = core.CoreDef();
+  const float stepTime = engine::Time::FixedDeltaTime();
+
+  const RunnerFrame frame = FrameOf(runner);
+  // The corridor is the obstacle sensor's box, with the margin around it.
+  corridor_ = RunnerCorridor{};
+  float halfDepth = 0.3f;
+  if (const ObstacleHandler* handler = player.obstacleHandler.Get()) {
+    if (const engine::Collider* sensor = handler->GetComponent<engine::Collider>()) {
+      const engine::Transform& st = sensor->transform();
+      const engine::Aabb local = sensor->ScaledShape().Bounds(st.TransformPoint(sensor->center), st.rotation());
+      const engine::Vec3 lo = frame.Point(local.min);
+      const engine::Vec3 hi = frame.Point(local.max);
+      corridor_.halfWidth = std::max(std::fabs(lo.x), std::fabs(hi.x));
+      corridor_.bottom = std::min(lo.y, hi.y);
+      corridor_.top = std::max(lo.y, hi.y);
+      halfDepth = std::max(std::fabs(lo.z), std::fabs(hi.z));
+    }
+  }
+  corridor_.halfWidth += margin;
+  corridor_.bottom -= margin;
+  corridor_.top += margin;
+
+  obstacles_.clear();
+  gameObject().scene().FindComponents(obstacles_);
+  const float ahead = lookAhead * std::max(player.currentSpeed(), 1.0f);
+  std::size_t used = 0;
+  for (Obstacle* obstacle : obstacles_) {
+    if (!obstacle->gameObject().activeInHierarchy()) continue;
+    const engine::Collider* collider = obstacle->GetComponent<engine::Collider>();
+    if (!collider || !collider->enabled()) continue;
+    if (used == tracks_.size()) tracks_.emplace_back();
+    if (Forecast(*collider, frame, ahead, tracks_[used])) ++used;
+  }
+  // Tracks past the used ones keep their storage for later frames but take no part.
+  for (std::size_t i = used; i < tracks_.size(); ++i) tracks_[i].reach = PathSpan{};
+
+  planner_.settings.stepTime = stepTime;
+  planner_.settings.slowRatio = def ? def->player.ratioInputDownObstacle : 0.2f;
+  planner_.settings.horizonSteps = static_cast<int>(lookAhead / stepTime);
+  planner_.settings.bodyHalfDepth = halfDepth + margin;
+  int holdable = planner_.settings.horizonSteps;
+  if (def && def->EnergyTime) {
+    const float drainPerStep = def->speedDecrease * stepTime;
+    const float spare = ObstacleController::currentEnergy() - kEnergyReserve;
+    holdable = drainPerStep > 0 ? std::max(0, static_cast<int>(spare / drainPerStep)) : holdable;
+  }
+  // While one section ends and the next comes in, the run takes no new touch: how long until it does.
+  float untilControl = 0;
+  const GameStateType* state = core.GameStateMachine.CurrentState();
+  const float inState = core.GameStateMachine.GetCurrentStateDuration();
+  if (def && state == core.GS_SECTION_ENDING)
+    untilControl = def->sectionEndingDuration - inState + def->sectionTransitionDuration;
+  else if (def && state == core.GS_SECTION_TRANSTION)
+    untilControl = def->sectionTransitionDuration - inState;
+  const int controlStep = untilControl > 0 ? static_cast<int>(std::ceil(untilControl / stepTime)) + 1 : 0;
+  const HoldPlanner::Decision decision =
+      planner_.Decide(std::max(player.currentSpeed(), 0.0f), ObstacleController::currentRatio(), holding_, holdable,
+                      tracks_, controlStep);
+  const bool hold = decision.hold;
+  // Kept for the game-over line: when the look ahead first found no clear way, and how it stood.
+  if (decision.clearSteps >= decision.lookedSteps) {
+    blockedSince_ = {};
+  } else if (blockedSince_.lookedSteps == 0) {
+    blockedSince_ = {decision.clearSteps, decision.lookedSteps, ObstacleController::currentEnergy(), 0};
+  }
+  ++blockedSince_.frames;
+  // A touch that began while one section ended and the next came in is not the game's: lift
+  // the finger and put it down again once the run takes touches.
+  ineffectiveFrames_ = hold && holding_ && ObstacleController::isNormalRatio() ? ineffectiveFrames_ + 1 : 0;
+  if (ineffectiveFrames_ > 3) {
+    ineffectiveFrames_ = 0;
+    SetHolding(false);
+    return;
+  }
+  SetHolding(hold);
+}
+
+void AutoPlayer::OnFrame() {
+  AppController* controller = app.Get();
+  CoreController* core = controller ? controller->coreGame.Get() : nullptr;
+  if (!core) return;
+  const GameStateType* state = core->GameStateMachine.CurrentState();
+  // The runner keeps running while one section ends and the next comes in.
+  if (state == core->GS_STARTED || state == core->GS_SECTION_ENDING || state == core->GS_SECTION_TRANSTION) {
+    PlayRun(*core);
+  } else {
+    SetHolding(false);
+  }
+  if (state != seenState_) {
+    // Where the player lost is what balancing needs to know.
+    if (state == core->GS_GAME_OVER) {
+      const Section* section = core->CurrentSection();
+      engine::Log::Info(std::string("Autoplay: game over in section ") + std::to_string(core->CurrentSectionIndex()) +
+                        " (" + (section ? section->gameObject().Name() : std::string("none")) +
+                        "); no clear way since " + std::to_string(blockedSince_.frames) + " frames, then " +
+                        std::to_string(blockedSince_.clearSteps) + " of " + std::to_string(blockedSince_.lookedSteps) +
+                        " steps clear at energy " + std::to_string(blockedSince_.energy));
+      ++retries_;
+    } else if (state == core->GS_WON) {
+      retries_ = 0;
+    }
+    seenState_ = state;
+    stateTime_ = 0;
+    return;
+  }
+  stateTime_ += engine::Time::UnscaledDeltaTime();
+  // A retry does not start at the very same instant as the lost run: the obstacles, which move
+  // behind the menu, stand differently when the runner reaches them.
+  const float pause = screenPause + (state == core->GS_WARMUP ? kRetryPause * static_cast<float>(retries_ % 8) : 0.0f);
+  if (stateTime_ < pause) return;
+  if (state == core->GS_WARMUP) {
+    controller->Go();
+  } else if (state == core->GS_WON) {
+    controller->Quit();
+  } else if (state == core->GS_GAME_OVER) {
+    // The retry: the revive offer is declined, the same level is warmed up again.
+    core->ReviveDone = false;
+    controller->Quit();
+  } else {
+    return;
+  }
+  stateTime_ = 0;
+}

@@ -1,0 +1,69 @@
+// The game's built-in player for headless runs, soak tests and balancing: it starts each run
+// the way the main menu's start does, continues after a win the way the victory screen does
+// and retries after a game over the way the game-over screen does, after a short pause that
+// stands in for the time a person spends on each screen (a little longer at each retry of a
+// lost level, so that the retry is not the lost run again). During a run it watches the
+// obstacles near the runner's path, where they stand and how they move, looks a few seconds
+// ahead for each choice of holding or letting go, and holds a finger down when that keeps
+// them out of the runner's way, through the same touch input a person uses.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/autoplay/HoldPlanner.h"
+
+class AppController;
+class CoreController;
+class GameStateType;
+class Obstacle;
+class Player;
+
+namespace engine {
+class Collider;
+}  // namespace engine
+
+class AutoPlayer : public engine::Component {
+ public:
+  engine::Ref<AppController> app;
+  /// Seconds spent on the menu, the victory and the game-over screens before acting.
+  float screenPause = 0.5f;
+  /// Seconds of running looked ahead.
+  float lookAhead = 4.5f;
+  /// Extra room, in world units, kept around the runner's body on each side, above and below.
+  float margin = 0.2f;
+
+  /// Finds the scene's app controller (the first one) and plays with it.
+  static AutoPlayer* AddTo(engine::Scene& scene);
+
+ protected:
+  void OnFrame() override;
+
+ private:
+  void PlayRun(CoreController& core);
+  // Forecasts one obstacle collider into track; false when it is out of reach. ahead: the
+  // distance the runner covers in the look ahead.
+  bool Forecast(const engine::Collider& collider, const RunnerFrame& frame, float ahead, ForecastTrack& track);
+  void SetHolding(bool hold);
+
+  const GameStateType* seenState_ = nullptr;
+  float stateTime_ = 0;
+  bool holding_ = false;
+  int ineffectiveFrames_ = 0;
+  // Game overs since the last win: each retry waits a little longer on the menu.
+  int retries_ = 0;
+  RunnerCorridor corridor_;
+  struct Shortfall {
+    int clearSteps = 0;
+    int lookedSteps = 0;
+    float energy = 0;
+    int frames = 0;
+  };
+  Shortfall blockedSince_;
+  HoldPlanner planner_;
+  // Kept between frames so that their storage is reused.
+  std::vector<ForecastTrack> tracks_;
+  std::vector<Obstacle*> obstacles_;
+  std::vector<Player*> players_;
+};

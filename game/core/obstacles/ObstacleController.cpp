@@ -1,0 +1,172 @@
+// The slowing control: touch to time ratio, energy drain and recharge, the climb back to 1
+// after an empty reserve, and the start and stop of the level's obstacles with the run.
+#include "game/core/obstacles/ObstacleController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "game/core/obstacles/EnemyIA.h"
+#include "game/core/obstacles/MovingPlatforme.h"
+#include "game/core/run/CoreController.h"
+
+using engine::Mathf;
+
+namespace {
+constexpr float kInvuStartDuration = 0.5f;
+}
+
+void ObstacleController::OnCreated() {
+  CoreController* core = app ? app->coreGame.Get() : nullptr;
+  if (!core) return;
+  subscribedCore_ = core;
+  warmupConnection_ = core->onWarmup.AddListener([this] { OnWarmup(); });
+  startedConnection_ = core->onGameStarted.AddListener([this] { OnGameStarted(); });
+  wonConnection_ = core->onGameWon.AddListener([this] { OnGameEnded(); });
+  gameOverConnection_ = core->onGameOver.AddListener([this] { OnGameEnded(); });
+}
+
+void ObstacleController::OnDestroyed() {
+  // The core controller may outlive this component (scene teardown order is not ours).
+  if (CoreController* core = subscribedCore_.Get()) {
+    core->onWarmup.RemoveListener(warmupConnection_);
+    core->onGameStarted.RemoveListener(startedConnection_);
+    core->onGameWon.RemoveListener(wonConnection_);
+    core->onGameOver.RemoveListener(gameOverConnection_);
+  }
+}
+
+void ObstacleController::Init() {
+  canInit = false;
+  SetCurrentRatio(1);
+  SetCurrentEnergy(1);
+  if (const ::CoreDef* def = CoreDef(); def && def->useInvuStart) invuStart = kInvuStartDuration;
+  recoveryTimeProgressive = false;
+  canChargeEnergy = false;
+
+  listMovingPlatform.clear();
+  listIA.clear();
+  std::vector<MovingPlatforme*> platforms;
+  std::vector<EnemyIA*> enemies;
+  gameObject().scene().FindComponents(platforms);
+  gameObject().scene().FindComponents(enemies);
+  for (MovingPlatforme* platform : platforms) {
+    platform->_obstacleController = this;
+    listMovingPlatform.emplace_back(platform);
+  }
+  for (EnemyIA* enemy : enemies) {
+    enemy->_obstacleController = this;
+    listIA.emplace_back(enemy);
+  }
+  for (const engine::Ref<MovingPlatforme>& platform : listMovingPlatform)
+    if (MovingPlatforme* p = platform.Get()) p->ActivatePlateforme(true);
+  for (const engine::Ref<EnemyIA>& enemy : listIA)
+    if (EnemyIA* e = enemy.Get()) e->ActivateIA(true);
+  isInit = true;
+}
+
+void ObstacleController::OnWarmup() {
+  // The warm-up event comes before the level is rebuilt: initialise the new level next frame.
+  if (const ::CoreDef* def = CoreDef(); def && def->obstacleMoveOnMenu) canInit = true;
+}
+
+void ObstacleController::OnGameStarted() {
+  started_ = true;
+  if (!isInit) Init();
+}
+
+void ObstacleController::OnGameEnded() {
+  isInit = false;
+  started_ = false;
+  for (const engine::Ref<MovingPlatforme>& platform : listMovingPlatform)
+    if (MovingPlatforme* p = platform.Get()) p->ActivatePlateforme(false);
+  for (const engine::Ref<EnemyIA>& enemy : listIA)
+    if (EnemyIA* e = enemy.Get()) e->ActivateIA(false);
+  // After an exhausted reserve the ratio stays where it is until the next initialisation.
+  if (!recoveryTimeProgressive) SetCurrentRatio(1);
+  canChargeEnergy = true;
+}
+
+void ObstacleController::OnFrame() {
+  const float dt = engine::Time::DeltaTime();
+  if (canInit) {
+    Init();
+    return;
+  }
+  if (!started_) return;
+  if (invuStart > 0) {
+    invuStart -= dt;
+    return;
+  }
+  // A finger that left without an up call (a cancelled touch) must not keep the obstacles slowed.
+  if (!isNormalRatio() && engine::Input::touchCount() == 0) {
+    if (!recoveryTimeProgressive) SetCurrentRatio(1);
+    canChargeEnergy = true;
+  }
+  const ::CoreDef* def = CoreDef();
+  if (!def) return;
+  if (recoveryTimeProgressive && currentRatio() < 1) {
+    // Two stores on purpose: listeners see the overshoot past 1, then the clamped 1.
+    SetCurrentRatio(currentRatio() + dt * def->player.speedRecoveryTimeNorm);
+    SetCurrentRatio(Mathf::Clamp01(currentRatio()));
+  }
+  if (!def->EnergyTime) return;
+  if (canChargeEnergy) {
+    if (currentEnergy() < 1) {
+      SetCurrentEnergy(currentEnergy() + def->speedIncrease * dt);
+      SetCurrentEnergy(Mathf::Clamp01(currentEnergy()));
+    }
+  } else if (!isNormalRatio() && currentEnergy() > 0) {
+    SetCurrentEnergy(currentEnergy() - def->speedDecrease * dt);
+    SetCurrentEnergy(Mathf::Clamp01(currentEnergy()));
+  }
+  if (currentEnergy() <= 0) {
+    canChargeEnergy = true;
+    recoveryTimeProgressive = true;
+  }
+}
+
+void ObstacleController::InputDown(engine::Vec3 screenPos) {
+  lastScreenPosition = screenPos;
+  if (!started_ || !canFreeze_ || invuStart > 0) return;
+  // Ends a gradual recovery; the slowing itself starts with the next move.
+  recoveryTimeProgressive = false;
+  canChargeEnergy = false;
+  SetCurrentRatio(1);
+}
+
+void ObstacleController::InputMove(engine::Vec3 screenPosition) {
+  // An exhausted reserve sets canChargeEnergy: the finger must be lifted and put down again.
+  if (!started_ || !canFreeze_ || canChargeEnergy || invuStart > 0) return;
+  recoveryTimeProgressive = false;
+  canChargeEnergy = false;
+  const ::CoreDef* def = CoreDef();
+  if (!def) return;
+  const PlayerDef& player = def->player;
+  if (!player.controlTime) {
+    SetCurrentRatio(player.ratioInputDownObstacle);
+    return;
+  }
+  const float d = (screenPosition.x - lastScreenPosition.x) / static_cast<float>(engine::Screen::height());
+  if (d > 0) {
+    SetCurrentRatio(Mathf::LerpUnclamped(player.ratioInputDownObstacle, player.ratioMaxFreezeObstacle,
+                                         Mathf::Clamp01(d / maxDrag)));
+  } else if (d < 0) {
+    SetCurrentRatio(Mathf::LerpUnclamped(player.ratioInputDownObstacle, player.ratioMinFreezeObstacle,
+                                         Mathf::Clamp01(-d / maxDrag)));
+  } else {
+    SetCurrentRatio(player.ratioInputDownObstacle);
+  }
+}
+
+void ObstacleController::InputUp() {
+  canChargeEnergy = true;
+  if (!recoveryTimeProgressive) SetCurrentRatio(1);
+}
+
+void ObstacleController::InputCancel() {
+  if (!recoveryTimeProgressive) SetCurrentRatio(1);
+  canChargeEnergy = true;
+}

@@ -1,0 +1,204 @@
+// The run's states and steps.
+#include "game/core/run/CoreController.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "game/core/level/LevelBuilder.h"
+#include "game/core/level/LevelGenerator.h"
+#include "game/core/level/LevelMarkers.h"
+#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/run/ScoreController.h"
+#include "game/core/runner/CamController.h"
+#include "game/core/runner/Player.h"
+#include "toolkit/pooling/PoolsManager.h"
+
+using TAMRIK::PellorToolkit::Pooling::PoolsManager;
+
+void CoreController::OnCreated() {
+  auto make = [this](std::function<void()> start, std::function<void()> update) {
+    auto state = std::make_unique<GameStateType>();
+    state->startAction = std::move(start);
+    state->updateAction = std::move(update);
+    states_.push_back(std::move(state));
+    return states_.back().get();
+  };
+  GS_WARMUP = make([this] { EnterWarmup(); }, nullptr);
+  GS_STARTED = make([this] { EnterGame(); }, [] {});
+  GS_STARTED->getInputsListenerFunc = [this]() -> IInputsListener* { return obstacleController.Get(); };
+  GS_SECTION_ENDING = make(nullptr, [this] { UpdateSectionEnding(); });
+  GS_SECTION_TRANSTION = make([this] { EnterSectionTransition(); }, [this] { UpdateSectionTransition(); });
+  GS_WON = make([this] { EnterWon(); }, nullptr);
+  GS_GAME_OVER = make([this] { EnterGameOver(); }, nullptr);
+  if (def) currenciesController.Setup(def->currencies);
+}
+
+void CoreController::OnFrame() {
+  GameStateMachine.Update();
+  // A development shortcut inside the editor only: device builds have no restart key.
+  if (engine::Application::IsDevMode() && engine::Input::GetKeyDown(engine::KeyCode::R)) {
+    Warmup(CurrentLevelIdx);
+    Go();
+  }
+}
+
+void CoreController::Warmup(std::int64_t levelIdx) {
+  CurrentLevelIdx = levelIdx;
+  onWarmup.Invoke();
+  GameStateMachine.SetState(GS_WARMUP);
+}
+
+void CoreController::Go() {
+  onGameStarted.Invoke();
+  GameStateMachine.SetState(GS_STARTED);
+}
+
+void CoreController::Restart() {
+  Warmup(CurrentLevelIdx);
+  Go();
+}
+
+IInputsListener* CoreController::GetCurrentInputsListener() {
+  GameStateType* state = GameStateMachine.CurrentState();
+  if (!state || !state->getInputsListenerFunc) return nullptr;
+  return state->getInputsListenerFunc();
+}
+
+void CoreController::EnterWarmup() {
+  Cleanup();
+  GenerateLevel();
+  CreatePlayer();
+  ::CoreDef* coreDef = CoreDef();
+  if (cam && currentPlayer_ && coreDef) cam->Setup(*currentPlayer_, coreDef->player.runningSpeeding);
+}
+
+void CoreController::Cleanup() {
+  if (scoreController) scoreController->Reset();
+  currenciesController.Reset();
+  engine::Transform* container = dynamicCont.Get();
+  if (!container) return;
+  PoolsManager::ReleaseAllPooledChildren(*container);
+  // Releasing reparents or destroys children: take the list first.
+  std::vector<engine::Ref<engine::GameObject>> children;
+  for (engine::Transform* child : container->children()) children.emplace_back(child->gameObject());
+  for (auto& child : children)
+    if (child) PoolsManager::ReleaseObject(*child);
+}
+
+void CoreController::GenerateLevel() {
+  ::CoreDef* coreDef = CoreDef();
+  if (!coreDef) return;
+  if (!gameOver_) {
+    LevelGenerator::GenerateLevel(*coreDef, CurrentLevelIdx, random_,
+                                  debugForcedLevel.empty() ? nullptr : &debugForcedLevel, currentLevelPrefabs_);
+  }
+  currentSectionIndex_ = 0;
+  debugForcedLevel.clear();
+  levelRoot_ = &LevelBuilder::CreateLevelRoot(dynamicCont.Get());
+  LevelBuilder::CreateAllSection(*coreDef, currentLevelPrefabs_, *levelRoot_, currentLevel_);
+}
+
+void CoreController::CreatePlayer() {
+  ::CoreDef* coreDef = CoreDef();
+  if (!coreDef || !coreDef->player.prefab) {
+    engine::Log::Error("CoreController: the game definition has no runner template", this);
+    return;
+  }
+  Player& player = engine::Instantiate(*coreDef->player.prefab, dynamicCont.Get());
+  currentPlayer_ = &player;
+  player.onHitTarget.Subscribe([this](SampleTarget& t) { OnHitTarget(t); });
+  player.onMiss.Subscribe([this] { GameOver(); });
+  if (player.winHandler) player.winHandler->onWin.Subscribe([this] { Win(); });
+}
+
+void CoreController::EnterGame() {
+  engine::Log::Info("Enter Game", this);
+  if (currentPlayer_) currentPlayer_->Go();
+}
+
+void CoreController::OnHitTarget(SampleTarget& target) {
+  // The section a hit target belongs to is the current one: it still names the completed
+  // section when the transition removes it.
+  currentSection_ = target.gameObject().GetComponentInParent<Section>();
+  if (scoreController) scoreController->IncScore(1, &target.transform(), ScoreType::DEFAULT_SCORE);
+  currenciesController.WinCurrency(1, &target.transform());
+  targetsLeft_.clear();
+  if (Section* section = currentSection_.Get()) section->gameObject().GetComponentsInChildren(targetsLeft_);
+  if (targetsLeft_.size() <= 1) EndSection();
+}
+
+void CoreController::EndSection() {
+  GameStateMachine.SetState(GS_SECTION_ENDING);
+  onSectionCompleted.Invoke();
+}
+
+void CoreController::UpdateSectionEnding() {
+  ::CoreDef* coreDef = CoreDef();
+  if (coreDef && GameStateMachine.GetCurrentStateDuration() > coreDef->sectionEndingDuration) NextSection();
+}
+
+void CoreController::NextSection() { GameStateMachine.SetState(GS_SECTION_TRANSTION); }
+
+void CoreController::EnterSectionTransition() {
+  ++currentSectionIndex_;
+  onSectionChanged.Invoke();
+  if (currentSectionIndex_ < static_cast<int>(currentLevelPrefabs_.size())) {
+    if (Section* section = currentSection_.Get()) {
+      // Bullets still in flight belong to the pools, not to the section whose enemies fired them.
+      PoolsManager::ReleaseAllPooledChildren(section->transform());
+      engine::Destroy(section->gameObject());
+    }
+  } else {
+    Win();
+  }
+}
+
+void CoreController::UpdateSectionTransition() {
+  ::CoreDef* coreDef = CoreDef();
+  if (coreDef && GameStateMachine.GetCurrentStateDuration() > coreDef->sectionTransitionDuration)
+    GameStateMachine.SetState(GS_STARTED);
+}
+
+void CoreController::Win() {
+  gameOver_ = false;
+  ReviveDone = false;
+  GameStateMachine.SetState(GS_WON);
+}
+
+void CoreController::EnterWon() {
+  engine::Log::Info("VICTORY", this);
+  onGameWon.Invoke();
+}
+
+void CoreController::GameOver() {
+  gameOver_ = true;
+  GameStateMachine.SetState(GS_GAME_OVER);
+}
+
+void CoreController::EnterGameOver() {
+  engine::Log::Info("GAME OVER", this);
+  onGameOver.Invoke();
+}
+
+void CoreController::Revive() {
+  engine::Vec3 position{0, 0, 0};
+  engine::Quat rotation = engine::Quat::Identity();
+  engine::Vec3 movePos{0, 0, 1};
+  if (Player* old = currentPlayer_.Get()) {
+    position = old->currentStartSectionPosition;
+    rotation = old->transform().rotation();
+    movePos = old->_movePos;
+  }
+  Warmup(CurrentLevelIdx);
+  Go();
+  ::CoreDef* coreDef = CoreDef();
+  if (Player* player = currentPlayer_.Get()) {
+    player->Revive(position, rotation, movePos);
+    if (cam && coreDef) cam->Setup(*player, coreDef->player.runningSpeeding);
+  }
+  ReviveDone = true;
+  onRevive.Invoke();
+}
+
+Player* CoreController::CurrentPlayer() const { return currentPlayer_.Get(); }

@@ -1,0 +1,109 @@
+// The run's controller: its six-state machine, the warm-up that builds the level and the
+// runner, the section steps between target-complete sections, the end of the run as won or
+// game over, and the single revive that rebuilds the run in place.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/events/EditorEvent.h"
+#include "engine/platform/Random.h"
+#include "game/core/level/Section.h"
+#include "game/core/run/CoreBehaviour.h"
+#include "game/core/run/CoreCurrenciesController.h"
+#include "game/core/run/GameStateType.h"
+#include "toolkit/fsm/FiniteStateMachine.h"
+
+class CamController;
+class ScoreController;
+class ObstacleController;
+class Player;
+class SampleTarget;
+
+class CoreController : public CoreBehaviour {
+ public:
+  engine::Ref<::CoreDef> def;
+  engine::Ref<CamController> cam;
+  engine::Ref<ScoreController> scoreController;
+  engine::Ref<ObstacleController> obstacleController;
+
+  engine::EditorEvent<> onWarmup, onGameStarted, onGameWon, onGameOver, onRevive, onSectionCompleted, onSectionChanged;
+
+  /// A one-shot list of section templates for the next draw (debug panel, section tests).
+  std::vector<engine::Ref<Section>> debugForcedLevel;
+  CoreCurrenciesController currenciesController;
+  TAMRIK::PellorToolkit::FSM::FiniteStateMachine<GameStateType> GameStateMachine;
+  GameStateType* GS_WARMUP = nullptr;
+  GameStateType* GS_STARTED = nullptr;
+  GameStateType* GS_SECTION_ENDING = nullptr;
+  GameStateType* GS_SECTION_TRANSTION = nullptr;
+  GameStateType* GS_WON = nullptr;
+  GameStateType* GS_GAME_OVER = nullptr;
+  bool ReviveDone = false;
+  std::int64_t CurrentLevelIdx = 0;
+
+  template <class V>
+  void Fields(V& v) {
+    v("def", def);
+    v("cam", cam);
+    v("scoreController", scoreController);
+    v("obstacleController", obstacleController);
+    v("dynamicCont", dynamicCont);
+  }
+
+  void Warmup(std::int64_t levelIdx);
+  void Go();
+  void Restart();
+  void GenerateLevel();
+  bool CanRevive() const { return !ReviveDone; }
+  /// Rebuilds the run and puts a new runner at the last start marker (no CanRevive check).
+  void Revive();
+  /// The listener the current state offers for touches, or null.
+  IInputsListener* GetCurrentInputsListener();
+
+  Section* CurrentSection() const { return currentSection_.Get(); }
+  int CurrentSectionIndex() const { return currentSectionIndex_; }
+  const std::vector<engine::Ref<Section>>& CurrentLevel() const { return currentLevel_; }
+  const std::vector<engine::Ref<Section>>& CurrentLevelPrefabs() const { return currentLevelPrefabs_; }
+  Player* CurrentPlayer() const;
+  engine::Transform* LevelRoot() const { return levelRoot_.Get(); }
+  engine::Transform* DynamicContainer() const { return dynamicCont.Get(); }
+  /// The level draw's generator: seeded once from the default seed source.
+  engine::Random& LevelRandom() { return random_; }
+
+ protected:
+  void OnCreated() override;
+  void OnFrame() override;
+
+ private:
+  void EnterWarmup();
+  void Cleanup();
+  void CreatePlayer();
+  void EnterGame();
+  void OnHitTarget(SampleTarget& target);
+  void EndSection();
+  void UpdateSectionEnding();
+  void NextSection();
+  void EnterSectionTransition();
+  void UpdateSectionTransition();
+  void Win();
+  void EnterWon();
+  void GameOver();
+  void EnterGameOver();
+
+  engine::Ref<engine::Transform> dynamicCont;
+  engine::Ref<engine::Transform> levelRoot_;
+  engine::Ref<Section> currentSection_;
+  int currentSectionIndex_ = 0;
+  std::vector<engine::Ref<Section>> currentLevel_;
+  std::vector<engine::Ref<Section>> currentLevelPrefabs_;
+  engine::Ref<Player> currentPlayer_;
+  engine::Random random_;
+  bool gameOver_ = false;
+  std::vector<std::unique_ptr<GameStateType>> states_;
+  // Reused by every target hit, so that a hit does not allocate once warm.
+  std::vector<SampleTarget*> targetsLeft_;
+};

@@ -1,0 +1,40 @@
+// The first touch turned into listener calls, once per frame, with touches that begin on the
+// user interface's buttons and blockers left out.
+#include "game/core/run/InputController.h"
+
+#include "engine/math/Vec3.h"
+#include "engine/platform/Input.h"
+#include "game/core/run/CoreController.h"
+#include "game/core/run/IInputsListener.h"
+#include "toolkit/ui/UIUtils.h"
+
+using engine::Input;
+using engine::TouchPhase;
+
+void InputController::OnFrame() {
+  const bool touching = Input::touchCount() > 0;
+  const engine::Touch touch = touching ? Input::GetTouch(0) : engine::Touch{};
+  const engine::Vec2 pos = touching ? touch.position : engine::Vec2::Zero();
+  const engine::Vec3 screenPos{pos.x, pos.y, 0};
+  // The listener is asked for at every call: the run's state may change during a touch.
+  auto listener = [this]() -> IInputsListener* { return core ? core->GetCurrentInputsListener() : nullptr; };
+
+  if (touching && touch.phase == TouchPhase::Began) {
+    if (!TAMRIK::PellorToolkit::UIUtils::IsInputBlocked(pos)) {
+      if (IInputsListener* l = listener()) l->InputDown(screenPos);
+      downValid = true;
+      return;
+    }
+    // A new touch on a blocking element ends whatever a cancelled touch left forwarding, so
+    // that this touch's moves and release stay away from the game too.
+    downValid = false;
+    return;
+  }
+  if (!downValid || !touching) return;
+  if (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary) {
+    if (IInputsListener* l = listener()) l->InputMove(screenPos);
+  } else if (touch.phase == TouchPhase::Ended) {
+    downValid = false;
+    if (IInputsListener* l = listener()) l->InputUp();
+  }
+}
