@@ -11,6 +11,8 @@ packages=(
   fonts-dejavu-core libfontconfig-dev
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth clang-format
+  libfreetype-dev libharfbuzz-dev libsodium-dev libvorbis-dev
+  openjdk-17-jdk-headless clang libclang-rt-14-dev
 )
 
 missing=()
