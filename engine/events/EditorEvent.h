@@ -55,6 +55,11 @@ class EditorEvent {
  public:
   PersistentCalls persistent;
 
+  /// Adds a code listener that ends with owner (see Signal): the usual form for components.
+  Connection AddListener(const Object& owner, typename Signal<Args...>::Listener listener) {
+    return runtime_.Subscribe(owner, std::move(listener));
+  }
+  /// Adds a code listener with no owner object; it stays until removed.
   Connection AddListener(typename Signal<Args...>::Listener listener) {
     return runtime_.Subscribe(std::move(listener));
   }

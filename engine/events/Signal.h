@@ -1,7 +1,9 @@
-// Signal<Args...>: a plain multicast callback. Listeners subscribe in code and unsubscribe
-// with the connection they got. Listeners may subscribe or unsubscribe during an invocation:
-// new ones wait for the next invocation, removed ones are not called again. Invoking does
-// not allocate.
+// Signal<Args...>: a multicast callback for listeners added in code. A listener bound to an
+// owner object ends with it: once the owner is destroyed it is never called again and is
+// dropped at the next raise, so components never write out their unsubscriptions. Plain
+// listeners (owners that are not objects) stay until unsubscribed with their connection.
+// Listeners may subscribe or unsubscribe during an invocation: new ones wait for the next
+// invocation, removed ones are not called again. Invoking does not allocate.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Object.h"
 
 namespace engine {
 
@@ -27,11 +31,10 @@ class Signal {
   Signal(const Signal&) {}
   Signal& operator=(const Signal&) { return *this; }
 
-  Connection Subscribe(Listener listener) {
-    Connection c{nextId_++};
-    entries_.push_back({c.id, std::make_unique<Listener>(std::move(listener)), false});
-    return c;
-  }
+  /// Adds a listener that lives as long as owner: the usual form for components.
+  Connection Subscribe(const Object& owner, Listener listener) { return Add(owner.Handle(), std::move(listener)); }
+  /// Adds a listener with no owner object; it stays until Unsubscribe or Clear.
+  Connection Subscribe(Listener listener) { return Add(ObjectHandle{}, std::move(listener)); }
   void Unsubscribe(Connection& connection) {
     for (Entry& e : entries_)
       if (e.id == connection.id) e.removed = true;
@@ -43,9 +46,10 @@ class Signal {
     Compact();
   }
   bool Empty() const { return Count() == 0; }
+  /// Listeners that would still be called (bound ones whose owner is gone do not count).
   std::size_t Count() const {
     std::size_t n = 0;
-    for (const Entry& e : entries_) n += e.removed ? 0 : 1;
+    for (const Entry& e : entries_) n += e.Live() ? 1 : 0;
     return n;
   }
 
@@ -53,8 +57,13 @@ class Signal {
     ++invoking_;
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
-      if (entries_[i].removed) continue;
-      Listener* fn = entries_[i].fn.get();  // stable even if entries_ grows meanwhile
+      Entry& e = entries_[i];
+      if (e.removed) continue;
+      if (!e.Live()) {  // the owner was destroyed: never called again
+        e.removed = true;
+        continue;
+      }
+      Listener* fn = e.fn.get();  // stable even if entries_ grows meanwhile
       (*fn)(args...);
     }
     --invoking_;
@@ -65,9 +74,16 @@ class Signal {
  private:
   struct Entry {
     std::uint64_t id;
+    ObjectHandle owner;  // zero for plain listeners
     std::unique_ptr<Listener> fn;
     bool removed;
+    bool Live() const { return !removed && (owner.generation == 0 || Object::Resolve(owner) != nullptr); }
   };
+  Connection Add(ObjectHandle owner, Listener listener) {
+    Connection c{nextId_++};
+    entries_.push_back({c.id, owner, std::make_unique<Listener>(std::move(listener)), false});
+    return c;
+  }
   void Compact() {
     if (invoking_ == 0) std::erase_if(entries_, [](const Entry& e) { return e.removed; });
   }

@@ -15,10 +15,10 @@ void AppController::OnCreated() {
     if (auto* physics = engine::Engine::Current().GetSystem<engine::PhysicsWorld>())
       physics->SetAutoSyncTransforms(false);
   if (!coreGame) return;
-  coreGame->onGameOver.AddListener([this] { OnGameOver(); });
-  coreGame->onGameWon.AddListener([this] { OnGameEnded(); });
+  coreGame->onGameOver.AddListener(*this, [this] { OnGameOver(); });
+  coreGame->onGameWon.AddListener(*this, [this] { OnGameEnded(); });
   coreGame->currenciesController.onWinCurrencies.Subscribe(
-      [this](int count, engine::Transform*) { OnWinCurrency(count); });
+      *this, [this](int count, engine::Transform*) { OnWinCurrency(count); });
 }
 
 void AppController::OnFirstFrame() { Quit(); }

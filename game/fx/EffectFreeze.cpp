@@ -5,7 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/fx/InfoSwitchMat.h"
 
 namespace {
@@ -25,17 +25,11 @@ void Collect(const engine::GameObject& root, bool subtree, std::vector<engine::R
 
 void EffectFreeze::OnFirstFrame() {
   CollectRenderers();
-  if (!ratioConnection_)
-    ratioConnection_ = ObstacleController::RatioChanged.Subscribe([this](bool normal) { OnRatioChanged(normal); });
+  TimeRatio::RatioChanged.Subscribe(*this, [this](bool normal) { OnRatioChanged(normal); });
   // An obstacle created while the obstacles are slowed starts with the freeze look.
-  const bool normal = ObstacleController::isNormalRatio();
+  const bool normal = TimeRatio::isNormalRatio();
   freeze = !normal;
   ActiveFreeze(normal);
-}
-
-void EffectFreeze::OnDestroyed() {
-  // The ratio event lives for the whole program: it must never keep a destroyed obstacle.
-  if (ratioConnection_) ObstacleController::RatioChanged.Unsubscribe(ratioConnection_);
 }
 
 void EffectFreeze::CollectRenderers() {

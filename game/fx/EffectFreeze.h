@@ -57,12 +57,10 @@ class EffectFreeze : public engine::Component {
 
  protected:
   void OnFirstFrame() override;
-  void OnDestroyed() override;
 
  private:
   void CollectRenderers();
   void OnRatioChanged(bool normalRatio);
 
   bool _resetPos = false;
-  engine::Connection ratioConnection_;
 };

@@ -7,6 +7,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/core/obstacles/MovingPlatforme.h"
 #include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "toolkit/pooling/PoolsManager.h"
 
 using TAMRIK::PellorToolkit::Pooling::PoolsManager;
@@ -35,7 +36,7 @@ void Bullet::OnReset() {
 
 void Bullet::OnPhysicsStep() {
   if (!started_ || !_obstacleController) return;
-  const float r = _ignoreFreeze ? 1.0f : ObstacleController::currentRatio();
+  const float r = _ignoreFreeze ? 1.0f : TimeRatio::currentRatio();
   currentTimeMove += r * engine::Time::DeltaTime();
   transform().SetPosition(PositionAt(currentTimeMove));
   if (currentTimeMove >= _moveDuration) PoolsManager::ReleaseObject(gameObject());

@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "game/core/obstacles/Bullet.h"
 #include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/core/obstacles/TriggerMovingPlatforme.h"
 #include "toolkit/pooling/PoolsManager.h"
 
@@ -53,7 +54,7 @@ void EnemyIA::OnPhysicsStep() {
   if (!started_) return;
   const float dt = engine::Time::DeltaTime();
   // The ratio is program-wide, so an enemy the controller never registered follows it too.
-  const float r = ignoreFreezeCooldown ? 1.0f : ObstacleController::currentRatio();
+  const float r = ignoreFreezeCooldown ? 1.0f : TimeRatio::currentRatio();
   if (needDelay) {
     delayTime += r * dt;
     if (delayTime >= DelayBeforeStartShoot) {

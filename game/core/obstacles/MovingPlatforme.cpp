@@ -10,6 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Debug.h"
 #include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/core/obstacles/TriggerMovingPlatforme.h"
 #include "game/fx/EffectFreeze.h"
 
@@ -93,7 +94,7 @@ void MovingPlatforme::OnPhysicsStep() {
   if (!started_) return;
   // The ratio is program-wide, so a platform the controller never registered follows it too.
   Motion m = CurrentMotion();
-  const StepResult step = Advance(m, ObstacleController::currentRatio(), engine::Time::DeltaTime());
+  const StepResult step = Advance(m, TimeRatio::currentRatio(), engine::Time::DeltaTime());
   currentTimeDelay = m.timeDelay;
   currentTimeMove = m.timeMove;
   currentTimeMoveRotation = m.timeRotation;

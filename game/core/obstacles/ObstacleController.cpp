@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "game/app/AppController.h"
 #include "game/core/obstacles/EnemyIA.h"
 #include "game/core/obstacles/MovingPlatforme.h"
 #include "game/core/run/CoreController.h"
@@ -21,21 +22,10 @@ constexpr float kInvuStartDuration = 0.5f;
 void ObstacleController::OnCreated() {
   CoreController* core = app ? app->coreGame.Get() : nullptr;
   if (!core) return;
-  subscribedCore_ = core;
-  warmupConnection_ = core->onWarmup.AddListener([this] { OnWarmup(); });
-  startedConnection_ = core->onGameStarted.AddListener([this] { OnGameStarted(); });
-  wonConnection_ = core->onGameWon.AddListener([this] { OnGameEnded(); });
-  gameOverConnection_ = core->onGameOver.AddListener([this] { OnGameEnded(); });
-}
-
-void ObstacleController::OnDestroyed() {
-  // The core controller may outlive this component (scene teardown order is not ours).
-  if (CoreController* core = subscribedCore_.Get()) {
-    core->onWarmup.RemoveListener(warmupConnection_);
-    core->onGameStarted.RemoveListener(startedConnection_);
-    core->onGameWon.RemoveListener(wonConnection_);
-    core->onGameOver.RemoveListener(gameOverConnection_);
-  }
+  core->onWarmup.AddListener(*this, [this] { OnWarmup(); });
+  core->onGameStarted.AddListener(*this, [this] { OnGameStarted(); });
+  core->onGameWon.AddListener(*this, [this] { OnGameEnded(); });
+  core->onGameOver.AddListener(*this, [this] { OnGameEnded(); });
 }
 
 void ObstacleController::Init() {

@@ -1,8 +1,4 @@
-// The obstacle controller and the time ratio shared by the whole program: 1 is normal speed,
-// below 1 slows every obstacle; beside it an energy reserve (0..1) that slowing drains. The
-// values and their change events are static, so obstacles, effects and screens read and
-// follow them without holding a controller; only the controller writes them.
-//
+// The obstacle controller, the only writer of the shared time ratio and energy (TimeRatio.h).
 // The scene's controller turns the player's touch into that ratio (hold to slow, drag to move
 // between two tuned limits, drain and recharge the energy, climb back to 1 after the reserve
 // ran empty) and starts and stops the level's moving platforms and enemies with the run.
@@ -13,10 +9,12 @@
 #include "engine/core/Ref.h"
 #include "engine/events/Signal.h"
 #include "engine/math/Vec3.h"
-#include "game/app/AppController.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/CoreBehaviour.h"
 #include "game/core/run/IInputsListener.h"
 
+class AppController;
+class CoreController;
 class MovingPlatforme;
 class EnemyIA;
 
@@ -25,14 +23,12 @@ class ObstacleController : public CoreBehaviour, public IInputsListener {
   using RatioChangedDelegate = engine::Signal<bool>;
   using RatioEnergyChangedDelegate = engine::Signal<float>;
 
-  /// Raised at every change of the ratio with normalRatio = (ratio == 1 exactly).
-  static inline RatioChangedDelegate RatioChanged;
-  /// Raised at every change of the energy, with the new energy.
-  static inline RatioEnergyChangedDelegate RatioEnergyChanged;
-
-  static float currentRatio() { return _currentRatio; }
-  static float currentEnergy() { return _currentEnergy; }
-  static bool isNormalRatio() { return _currentRatio == 1.0f; }
+  // The shared ratio, energy and their events, under the names scenes and screens know them by.
+  static inline RatioChangedDelegate& RatioChanged = TimeRatio::RatioChanged;
+  static inline RatioEnergyChangedDelegate& RatioEnergyChanged = TimeRatio::RatioEnergyChanged;
+  static float currentRatio() { return TimeRatio::currentRatio(); }
+  static float currentEnergy() { return TimeRatio::currentEnergy(); }
+  static bool isNormalRatio() { return TimeRatio::isNormalRatio(); }
 
   /// The application controller; only its core controller's run events are used.
   engine::Ref<AppController> app;
@@ -79,31 +75,15 @@ class ObstacleController : public CoreBehaviour, public IInputsListener {
  protected:
   void OnCreated() override;
   void OnFrame() override;
-  void OnDestroyed() override;
 
-  /// Stores a new ratio; an equal value changes nothing and raises nothing.
-  static void SetCurrentRatio(float ratio) {
-    if (ratio == _currentRatio) return;
-    _currentRatio = ratio;
-    RatioChanged.Invoke(_currentRatio == 1.0f);
-  }
-  /// Stores a new energy; an equal value changes nothing and raises nothing.
-  static void SetCurrentEnergy(float energy) {
-    if (energy == _currentEnergy) return;
-    _currentEnergy = energy;
-    RatioEnergyChanged.Invoke(_currentEnergy);
-  }
+  static void SetCurrentRatio(float ratio) { TimeRatio::SetCurrentRatio(ratio); }
+  static void SetCurrentEnergy(float energy) { TimeRatio::SetCurrentEnergy(energy); }
 
  private:
   void OnWarmup();
   void OnGameStarted();
   void OnGameEnded();
 
-  static inline float _currentRatio = 1.0f;
-  static inline float _currentEnergy = 1.0f;
-
   bool started_ = false;
   bool canFreeze_ = true;
-  engine::Ref<CoreController> subscribedCore_;
-  engine::Connection warmupConnection_, startedConnection_, wonConnection_, gameOverConnection_;
 };

@@ -107,9 +107,9 @@ void CoreController::CreatePlayer() {
   }
   Player& player = engine::Instantiate(*coreDef->player.prefab, dynamicCont.Get());
   currentPlayer_ = &player;
-  player.onHitTarget.Subscribe([this](SampleTarget& t) { OnHitTarget(t); });
-  player.onMiss.Subscribe([this] { GameOver(); });
-  if (player.winHandler) player.winHandler->onWin.Subscribe([this] { Win(); });
+  player.onHitTarget.Subscribe(*this, [this](SampleTarget& t) { OnHitTarget(t); });
+  player.onMiss.Subscribe(*this, [this] { GameOver(); });
+  if (player.winHandler) player.winHandler->onWin.Subscribe(*this, [this] { Win(); });
 }
 
 void CoreController::EnterGame() {

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "toolkit/math/MathUtils.h"
 #include "toolkit/vibration/VibrationManager.h"
 
@@ -18,31 +18,17 @@ constexpr float kWaypointReach = 0.15f;
 }
 
 void Player::OnCreated() {
-  if (winHandler) winConnection_ = winHandler->onWin.Subscribe([this] { OnWin(); });
+  if (winHandler) winHandler->onWin.Subscribe(*this, [this] { OnWin(); });
   if (obstacleHandler) {
-    obstacleConnection_ = obstacleHandler->onTriggerObstacle.Subscribe([this](Obstacle& o) { OnObstacle(o); });
-    startConnection_ =
-        obstacleHandler->onTriggerStartSection.Subscribe([this](engine::Transform& t) { OnStartSection(t); });
+    obstacleHandler->onTriggerObstacle.Subscribe(*this, [this](Obstacle& o) { OnObstacle(o); });
+    obstacleHandler->onTriggerStartSection.Subscribe(*this, [this](engine::Transform& t) { OnStartSection(t); });
   }
-  if (moveHandler) moveConnection_ = moveHandler->onTriggerMoveZone.Subscribe([this](MoveZone& z) { OnMoveZone(z); });
-  if (targetHandler)
-    targetConnection_ = targetHandler->onTriggerTarget.Subscribe([this](SampleTarget& t) { OnTarget(t); });
+  if (moveHandler) moveHandler->onTriggerMoveZone.Subscribe(*this, [this](MoveZone& z) { OnMoveZone(z); });
+  if (targetHandler) targetHandler->onTriggerTarget.Subscribe(*this, [this](SampleTarget& t) { OnTarget(t); });
 }
 
 void Player::OnFirstFrame() {
-  ratioConnection_ = ObstacleController::RatioChanged.Subscribe([this](bool normal) { OnRatioChanged(normal); });
-}
-
-void Player::OnDestroyed() {
-  // The ratio event lives for the program: it must never keep a destroyed runner.
-  ObstacleController::RatioChanged.Unsubscribe(ratioConnection_);
-  if (obstacleHandler) {
-    obstacleHandler->onTriggerObstacle.Unsubscribe(obstacleConnection_);
-    obstacleHandler->onTriggerStartSection.Unsubscribe(startConnection_);
-  }
-  if (moveHandler) moveHandler->onTriggerMoveZone.Unsubscribe(moveConnection_);
-  if (winHandler) winHandler->onWin.Unsubscribe(winConnection_);
-  if (targetHandler) targetHandler->onTriggerTarget.Unsubscribe(targetConnection_);
+  TimeRatio::RatioChanged.Subscribe(*this, [this](bool normal) { OnRatioChanged(normal); });
 }
 
 void Player::Go() {

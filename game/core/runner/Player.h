@@ -73,7 +73,6 @@ class Player : public CoreBehaviour {
   void OnCreated() override;
   void OnFirstFrame() override;
   void OnPhysicsStep() override;
-  void OnDestroyed() override;
 
  private:
   void RunStep(float stepLength);
@@ -90,6 +89,4 @@ class Player : public CoreBehaviour {
   bool win_ = false;
   bool die_ = false;
   float currentSpeed_ = 0;
-  engine::Connection obstacleConnection_, startConnection_, moveConnection_, winConnection_, targetConnection_,
-      ratioConnection_;
 };

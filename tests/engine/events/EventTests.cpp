@@ -83,3 +83,59 @@ TEST(Signal, UnsubscribeDuringInvokeStopsLaterCalls) {
   EXPECT_EQ(seen, (std::vector<int>{2}));
   EXPECT_FALSE(second);
 }
+
+namespace {
+/// A listener's owner: a plain component whose listeners record into a shared list.
+struct Owner : Component {};
+}  // namespace
+
+TEST(Signal, ABoundListenerEndsWithItsOwnerAndIsDroppedAtTheNextRaise) {
+  Engine engine;
+  GameObject& kept = engine.scene().CreateGameObject("kept");
+  GameObject& gone = engine.scene().CreateGameObject("gone");
+  Owner& keptOwner = kept.AddComponent<Owner>();
+  Owner& goneOwner = gone.AddComponent<Owner>();
+  Signal<int> signal;
+  std::vector<std::string> seen;
+  signal.Subscribe(keptOwner, [&](int v) { seen.push_back("kept " + std::to_string(v)); });
+  signal.Subscribe(goneOwner, [&](int v) { seen.push_back("gone " + std::to_string(v)); });
+  signal.Subscribe([&](int v) { seen.push_back("plain " + std::to_string(v)); });
+  signal.Invoke(1);
+  DestroyImmediate(gone);
+  EXPECT_EQ(signal.Count(), 2u);  // the dead owner's listener no longer counts
+  signal.Invoke(2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"kept 1", "gone 1", "plain 1", "kept 2", "plain 2"}));
+}
+
+TEST(Signal, AnOwnerDestroyedByAnEarlierListenerOfTheSameRaiseIsNotCalled) {
+  Engine engine;
+  GameObject& victim = engine.scene().CreateGameObject("victim");
+  Owner& owner = victim.AddComponent<Owner>();
+  Signal<> signal;
+  int calls = 0;
+  bool destroyed = false;
+  signal.Subscribe([&] {
+    if (!destroyed) DestroyImmediate(victim);
+    destroyed = true;
+  });
+  signal.Subscribe(owner, [&] { ++calls; });
+  signal.Invoke();
+  signal.Invoke();
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(EditorEvent, ACodeListenerBoundToAnOwnerEndsWithIt) {
+  Engine engine;
+  GameObject& go = engine.scene().CreateGameObject("owner");
+  Owner& owner = go.AddComponent<Owner>();
+  EditorEvent<> event;
+  int bound = 0, plain = 0;
+  event.AddListener(owner, [&] { ++bound; });
+  event.AddListener([&] { ++plain; });
+  event.Invoke();
+  DestroyImmediate(go);
+  event.Invoke();
+  EXPECT_EQ(bound, 1);
+  EXPECT_EQ(plain, 2);
+  EXPECT_EQ(event.RuntimeListenerCount(), 1u);
+}

@@ -173,3 +173,19 @@ TEST(AppController, ARestartRequestIsServedOnTheNextFrame) {
   EXPECT_EQ(w.g.core->GameStateMachine.CurrentState(), w.g.core->GS_STARTED);
   EXPECT_TRUE(w.g.core->CurrentPlayer()->Started());
 }
+
+TEST(AppController, ADestroyedControllerNoLongerHearsTheRunsEvents) {
+  AppWorld w;
+  w.Build();
+  w.StartRun();
+  w.g.core->currenciesController.onWinCurrencies.Invoke(5, nullptr);
+  const int savesBefore = w.saves;
+  ASSERT_GT(savesBefore, 0);  // the live controller saves the won coins
+  engine::DestroyImmediate(*w.g.app);
+  // Raised after the controller is gone: its listeners must neither run nor touch freed memory.
+  w.g.core->onGameOver.Invoke();
+  w.g.core->onGameWon.Invoke();
+  w.g.core->currenciesController.onWinCurrencies.Invoke(5, nullptr);
+  EXPECT_EQ(w.saves, savesBefore);
+  EXPECT_EQ(w.g.core->onGameOver.RuntimeListenerCount(), 1u);  // the obstacle controller's
+}
