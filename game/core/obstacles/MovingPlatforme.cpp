@@ -50,38 +50,31 @@ void MovingPlatforme::Activate(bool active) {
   if (started_) return;
   started_ = true;
   // The start delay and the rotation direction are not reset: the delay is served once.
-  currentTimeMove = 0;
-  currentTimeMoveRotation = 0;
-  currentTimeMoveRotationPingPong = 0;
+  motion.currentTimeMove = 0;
+  motion.currentTimeMoveRotation = 0;
+  motion.currentTimeMoveRotationPingPong = 0;
   engine::Transform& t = transform();
   p1 = local ? t.localPosition() : t.position();
   r1 = local ? t.localRotation() : t.rotation();
   P2 = p1 + moveDelta;
   R2 = r1 * Quat::Euler(rotationDelta);
   rotationSpeed = moveRotationDuration > 0 ? rotationDelta / moveRotationDuration : Vec3{0, 0, 0};
-  stepTurnScale_ = 0;
-  stepTurn_ = Quat::Identity();
+  motion.stepTurnScale = 0;
+  motion.stepTurn = Quat::Identity();
 }
 
 MovingPlatforme::Motion MovingPlatforme::CurrentMotion() const {
   const engine::Transform& t = transform();
-  Motion m;
-  m.timeDelay = currentTimeDelay;
-  m.timeMove = currentTimeMove;
-  m.timeRotation = currentTimeMoveRotation;
-  m.timeRotationPingPong = currentTimeMoveRotationPingPong;
-  m.inverseRot = inverseRot;
+  Motion m = motion;
   m.position = local ? t.localPosition() : t.position();
   m.rotation = local ? t.localRotation() : t.rotation();
-  m.stepTurnScale = stepTurnScale_;
-  m.stepTurn = stepTurn_;
   return m;
 }
 
 MovingPlatforme::StepResult MovingPlatforme::Advance(Motion& m, float ratio, float dt) const {
   StepResult result;
-  if (delayBeforeStart > 0 && m.timeDelay < delayBeforeStart) {
-    m.timeDelay += (ignoreFreezeDelay ? 1.0f : ratio) * dt;
+  if (delayBeforeStart > 0 && m.currentTimeDelay < delayBeforeStart) {
+    m.currentTimeDelay += (ignoreFreezeDelay ? 1.0f : ratio) * dt;
     return result;
   }
   const float r = ignoreFreeze ? 1.0f : ratio;
@@ -93,15 +86,13 @@ MovingPlatforme::StepResult MovingPlatforme::Advance(Motion& m, float ratio, flo
 void MovingPlatforme::OnPhysicsStep() {
   if (!started_) return;
   // The ratio is program-wide, so a platform the controller never registered follows it too.
-  Motion m = CurrentMotion();
+  Motion& m = motion;
+  {
+    const engine::Transform& t = transform();
+    m.position = local ? t.localPosition() : t.position();
+    m.rotation = local ? t.localRotation() : t.rotation();
+  }
   const StepResult step = Advance(m, TimeRatio::currentRatio(), engine::Time::DeltaTime());
-  currentTimeDelay = m.timeDelay;
-  currentTimeMove = m.timeMove;
-  currentTimeMoveRotation = m.timeRotation;
-  currentTimeMoveRotationPingPong = m.timeRotationPingPong;
-  inverseRot = m.inverseRot;
-  stepTurnScale_ = m.stepTurnScale;
-  stepTurn_ = m.stepTurn;
   if (step.moved) {
     if (EffectFreeze* effect = _effectFreeze.Get()) {
       // Re-applies the current look after a jump; does nothing until the first jump.
@@ -132,31 +123,31 @@ void MovingPlatforme::OnPhysicsStep() {
 
 bool MovingPlatforme::StepTranslation(Motion& m, float r, float dt, bool& wrapped) const {
   if (moveDuration <= 0) return false;
-  if (oneLoop && m.timeMove >= moveDuration * (pingpong ? 2.0f : 1.0f)) return false;
-  m.timeMove += r * dt;
-  if (!pingpong && !oneLoop && m.timeMove >= moveDuration) {
-    m.timeMove = 0;
+  if (oneLoop && m.currentTimeMove >= moveDuration * (pingpong ? 2.0f : 1.0f)) return false;
+  m.currentTimeMove += r * dt;
+  if (!pingpong && !oneLoop && m.currentTimeMove >= moveDuration) {
+    m.currentTimeMove = 0;
     wrapped = true;
   }
-  const float w = Mathf::Clamp01(moveCurve.Evaluate(PassFraction(m.timeMove, moveDuration)));
+  const float w = Mathf::Clamp01(moveCurve.Evaluate(PassFraction(m.currentTimeMove, moveDuration)));
   m.position = p1 + (P2 - p1) * w;
   return true;
 }
 
 bool MovingPlatforme::StepRotation(Motion& m, float r, float dt) const {
   if (moveRotationDuration <= 0) return false;
-  if (oneLoop && m.timeRotation >= moveRotationDuration * (pingpong ? 2.0f : 1.0f)) return false;
-  m.timeRotation += r * dt;
-  m.timeRotationPingPong += r * dt;
+  if (oneLoop && m.currentTimeMoveRotation >= moveRotationDuration * (pingpong ? 2.0f : 1.0f)) return false;
+  m.currentTimeMoveRotation += r * dt;
+  m.currentTimeMoveRotationPingPong += r * dt;
   if (pingpong) {
-    if (m.timeRotationPingPong >= moveRotationDuration) {
-      m.timeRotationPingPong = 0;
+    if (m.currentTimeMoveRotationPingPong >= moveRotationDuration) {
+      m.currentTimeMoveRotationPingPong = 0;
       m.inverseRot = !m.inverseRot;
     }
-  } else if (!oneLoop && m.timeRotation >= moveRotationDuration) {
+  } else if (!oneLoop && m.currentTimeMoveRotation >= moveRotationDuration) {
     // Snapping back keeps rounding from piling up over a long continuous turn.
     m.rotation = r1;
-    m.timeRotation = 0;
+    m.currentTimeMoveRotation = 0;
     return true;
   }
   const float s = m.inverseRot ? -r : r;

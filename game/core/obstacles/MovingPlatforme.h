@@ -48,12 +48,6 @@ class MovingPlatforme : public CoreBehaviour {
   engine::Quat R2 = engine::Quat::Identity();
   /// Degrees per second.
   engine::Vec3 rotationSpeed{0, 0, 0};
-  /// The ping-pong rotation currently runs backwards.
-  bool inverseRot = false;
-  float currentTimeDelay = 0;
-  float currentTimeMove = 0;
-  float currentTimeMoveRotation = 0;
-  float currentTimeMoveRotationPingPong = 0;
   /// Written by the obstacle controller's initialisation.
   engine::Ref<ObstacleController> _obstacleController;
   /// The freeze look on the same object, if any: it hides the jump of a wrapping platform.
@@ -82,10 +76,11 @@ class MovingPlatforme : public CoreBehaviour {
   /// step works on it, so a copy can be stepped ahead of time with exactly the platform's own
   /// steps (the built-in player forecasts where a platform will stand that way).
   struct Motion {
-    float timeDelay = 0;
-    float timeMove = 0;
-    float timeRotation = 0;
-    float timeRotationPingPong = 0;
+    float currentTimeDelay = 0;
+    float currentTimeMove = 0;
+    float currentTimeMoveRotation = 0;
+    float currentTimeMoveRotationPingPong = 0;
+    /// The ping-pong rotation currently runs backwards.
     bool inverseRot = false;
     /// Placement in the platform's space: local to its parent when `local`, else world.
     engine::Vec3 position{0, 0, 0};
@@ -101,6 +96,8 @@ class MovingPlatforme : public CoreBehaviour {
     /// A wrapping translation jumped back to its start.
     bool wrapped = false;
   };
+  /// The platform's clocks, the one copy its physics steps advance.
+  Motion motion;
   /// The motion as it stands now, placement read from the transform.
   Motion CurrentMotion() const;
   /// One physics step of dt seconds at the shared ratio given (the platform's own
@@ -132,6 +129,4 @@ class MovingPlatforme : public CoreBehaviour {
   bool StepRotation(Motion& m, float r, float dt) const;
 
   bool started_ = false;
-  float stepTurnScale_ = 0;
-  engine::Quat stepTurn_ = engine::Quat::Identity();
 };

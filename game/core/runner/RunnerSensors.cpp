@@ -4,11 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 
-void SampleTarget::Consume() {
-  consumed_ = true;
-  gameObject().SetActive(false);
-}
-
 void ObstacleHandler::OnTriggerEntered(engine::Collider& other) {
   if (Obstacle* obstacle = other.gameObject().GetComponentInParent<Obstacle>()) {
     onTriggerObstacle.Invoke(*obstacle);

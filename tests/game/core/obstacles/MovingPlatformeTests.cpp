@@ -203,14 +203,14 @@ TEST(MovingPlatformeLifecycle, ARestartedPlatformCyclesFromWhereItStoppedWithout
   EXPECT_EQ(p.p1, stopped);
   EXPECT_EQ(p.P2, (stopped + Vec3{10, 0, 0}));
   EXPECT_EQ(p.r1, stoppedRotation);
-  EXPECT_EQ(p.currentTimeMove, 0);
-  EXPECT_EQ(p.currentTimeMoveRotation, 0);
+  EXPECT_EQ(p.motion.currentTimeMove, 0);
+  EXPECT_EQ(p.motion.currentTimeMoveRotation, 0);
   RunSteps(rig.engine, 1);
   EXPECT_NEAR(X(p), stopped.x + 0.2f, 1e-4f) << "moves at once: the delay is served once";
 
-  const float clock = p.currentTimeMove;
+  const float clock = p.motion.currentTimeMove;
   p.Activate(true);
-  EXPECT_EQ(p.currentTimeMove, clock) << "activating a started platform changes nothing";
+  EXPECT_EQ(p.motion.currentTimeMove, clock) << "activating a started platform changes nothing";
 }
 
 TEST(MovingPlatformeLifecycle, LocalPlatformsMoveInTheirParentsSpace) {
@@ -250,12 +250,12 @@ TEST(MovingPlatformeFreezeLook, AWrappingPlatformShowsTheNormalLookOnItsJumpAndT
   rig.Start(p);
   ASSERT_TRUE(trail.enabled()) << "slowed: the trail draws";
 
-  float previous = p.currentTimeMove;
+  float previous = p.motion.currentTimeMove;
   int jumps = 0;
   for (int step = 0; step < 40 && jumps < 2; ++step) {
     RunSteps(rig.engine, 1);
-    const bool jumped = p.currentTimeMove < previous;
-    previous = p.currentTimeMove;
+    const bool jumped = p.motion.currentTimeMove < previous;
+    previous = p.motion.currentTimeMove;
     if (!jumped) {
       EXPECT_TRUE(trail.enabled()) << "step " << step;
       continue;

@@ -64,11 +64,11 @@ TEST(TriggerMovingPlatforme, FiringStartsWhatNamesItAndHidesItsObjectsAndFiringA
   EXPECT_FALSE(wall.activeSelf());
 
   RunSeconds(engine, 0.3f);
-  const float clock = platform.currentTimeMove;
+  const float clock = platform.motion.currentTimeMove;
   const float cooldown = enemy.lastFireTime;
   ASSERT_GT(clock, 0);
   trigger.ActiveObstacle();
-  EXPECT_EQ(platform.currentTimeMove, clock) << "a started platform is not restarted";
+  EXPECT_EQ(platform.motion.currentTimeMove, clock) << "a started platform is not restarted";
   EXPECT_EQ(enemy.lastFireTime, cooldown) << "a started enemy is not restarted";
   EXPECT_FALSE(wall.activeSelf());
 
