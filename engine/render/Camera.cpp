@@ -10,36 +10,14 @@
 #include "engine/platform/Screen.h"
 
 namespace engine {
-namespace {
+void Camera::OnEnabled() { listing_.Add(this); }
 
-std::vector<Camera*>& CameraList() {
-  static std::vector<Camera*> list;
-  return list;
-}
+void Camera::OnDisabled() { listing_.Remove(); }
 
-}  // namespace
-
-Camera::~Camera() { Unlist(); }
-
-void Camera::OnEnabled() {
-  if (listed_) return;
-  CameraList().push_back(this);
-  listed_ = true;
-}
-
-void Camera::OnDisabled() { Unlist(); }
-
-void Camera::Unlist() {
-  if (!listed_) return;
-  auto& list = CameraList();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  listed_ = false;
-}
-
-const std::vector<Camera*>& Camera::AllCameras() { return CameraList(); }
+const std::vector<Camera*>& Camera::AllCameras() { return EnabledList<Camera>::All(); }
 
 Camera* Camera::main() {
-  const auto& list = CameraList();
+  const auto& list = EnabledList<Camera>::All();
   for (Camera* c : list)
     if (c->isMain) return c;
   return list.empty() ? nullptr : list.front();

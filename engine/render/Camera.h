@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vec2.h"
@@ -23,7 +24,6 @@ enum class CameraClearFlags { SolidColor, SkyGradient, DepthOnly, Nothing };
 /// front of the camera along its forward axis, in world units.
 class Camera final : public Component {
  public:
-  ~Camera() override;
   /// Vertical field of view, degrees.
   float fieldOfView = 60;
   float nearClipPlane = 0.3f;
@@ -90,8 +90,7 @@ class Camera final : public Component {
   void OnDisabled() override;
 
  private:
-  void Unlist();
-  bool listed_ = false;
+  EnabledList<Camera> listing_;
 };
 
 }  // namespace engine

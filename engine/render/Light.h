@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -13,7 +14,6 @@ enum class LightType { Directional };
 
 class Light final : public Component {
  public:
-  ~Light() override;
   LightType type = LightType::Directional;
   Color color = Color::White();
   float intensity = 1;
@@ -34,8 +34,7 @@ class Light final : public Component {
   void OnDisabled() override;
 
  private:
-  void Unlist();
-  bool listed_ = false;
+  EnabledList<Light> listing_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnabledList.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -12,7 +13,6 @@ namespace engine {
 /// Put one in a scene; without one the defaults below apply.
 class RenderSettings final : public Component {
  public:
-  ~RenderSettings() override;
   /// Light that reaches every lit surface, whatever it faces.
   Color ambientLight{0.35f, 0.37f, 0.42f, 1};
   bool fog = false;
@@ -38,8 +38,7 @@ class RenderSettings final : public Component {
   void OnDisabled() override;
 
  private:
-  void Unlist();
-  bool listed_ = false;
+  EnabledList<RenderSettings> listing_;
 };
 
 }  // namespace engine
