@@ -1,5 +1,6 @@
 // The runner executable: parses the command line, loads the game scene and runs the frame
-// loop headless (simulated 1/60 s frames) until the requested frames or seconds are played.
+// loop, in the window with the real clock or headless with simulated 1/60 s frames, until the
+// game quits or the requested frames or seconds are played.
 #include <chrono>
 #include <cstdio>
 #include <ctime>
