@@ -31,7 +31,8 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* RunnerUsage() {
   return "usage: runner [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--assets DIR]\n"
          "              [--seed N] [--script FILE] [--autoplay] [--log FILE] [--trace FILE]\n"
-         "              [--screenshot FILE] [--dev] [--lang CODE]\n";
+         "              [--screenshot FILE] [--dev] [--lang CODE]\n"
+         "              [--check-levels [FROM-TO]] [--check-sections]\n";
 }
 
 std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::string& error) {
@@ -53,6 +54,25 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       o.autoplay = true;
     } else if (arg == "--dev") {
       o.dev = true;
+    } else if (arg == "--check-levels") {
+      o.checkLevels = true;
+      // An optional range: N or FROM-TO, in level numbers counted from 1.
+      if (i + 1 < argc && argv[i + 1][0] != '-') {
+        text = argv[++i];
+        const std::size_t dash = text.find('-');
+        std::int64_t from = 0, to = 0;
+        const bool ok = dash == std::string::npos ? ParseNumber(text, from) && (to = from, true)
+                                                  : ParseNumber(std::string_view(text).substr(0, dash), from) &&
+                                                        ParseNumber(std::string_view(text).substr(dash + 1), to);
+        if (!ok || from < 1 || to < from) {
+          error = "--check-levels expects N or FROM-TO, level numbers from 1, not \"" + text + "\"";
+          return std::nullopt;
+        }
+        o.checkFrom = from;
+        o.checkTo = to;
+      }
+    } else if (arg == "--check-sections") {
+      o.checkSections = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--frames") {
@@ -98,6 +118,12 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       return std::nullopt;
     }
   }
+  if (o.checkLevels && o.checkSections) {
+    error = "--check-levels and --check-sections are separate runs: give one of them";
+    return std::nullopt;
+  }
+  // The checker plays headless with the built-in player.
+  if (o.checkLevels || o.checkSections) o.headless = o.autoplay = true;
   if (!o.screenshotFile.empty() && o.headless) {
     error = "--screenshot needs the window; it cannot be used with --headless";
     return std::nullopt;

@@ -21,6 +21,11 @@ struct RunnerOptions {
   bool dev = false;
   std::string lang;
   bool help = false;
+  /// The level checker: levels checkFrom..checkTo (numbered from 1, as screens show them).
+  bool checkLevels = false;
+  std::int64_t checkFrom = 1, checkTo = 1000000;
+  /// The level checker over every section template on its own.
+  bool checkSections = false;
 };
 
 /// Parses argv; on a bad argument returns nothing and sets error to the reason.

@@ -3,6 +3,7 @@
 // game quits or the requested frames or seconds are played.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,7 @@
 #include "game/GameTypes.h"
 #include "game/app/AppController.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/LevelChecker.h"
 #include "game/core/run/CoreController.h"
 #include "toolkit/ToolkitTypes.h"
 
@@ -171,10 +173,17 @@ int main(int argc, char** argv) {
   // Headless runs keep stderr for warnings and errors; the log file gets every line.
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
 
-  if (!options.dataDir.empty()) {
-    if (!engine::Files::CreateDirectories(options.dataDir))
-      return Fail("cannot create the data folder \"" + options.dataDir + "\"");
-    engine::PersistentDataFolder::Set(options.dataDir);
+  const bool checking = options.checkLevels || options.checkSections;
+  std::string dataDir = options.dataDir;
+  if (checking && dataDir.empty()) {
+    // The checker never plays on the player's own progress.
+    std::string pattern = (std::filesystem::temp_directory_path() / "runner-check-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return Fail("cannot create a temporary data folder for the level check");
+    dataDir = pattern;
+  }
+  if (!dataDir.empty()) {
+    if (!engine::Files::CreateDirectories(dataDir)) return Fail("cannot create the data folder \"" + dataDir + "\"");
+    engine::PersistentDataFolder::Set(dataDir);
   }
   if (options.seed) engine::RandomSource::FixSeed(*options.seed);
   engine::Application::SetDevMode(options.dev);
@@ -215,6 +224,19 @@ int main(int argc, char** argv) {
   engine::Log::Info(std::string("Scene loaded: ") + kGameScene);
   if (options.autoplay && !AutoPlayer::AddTo(engineLoop->scene()))
     return Fail("--autoplay needs an AppController in the game scene");
+  LevelChecker* checker = nullptr;
+  if (checking) {
+    std::vector<CoreController*> cores;
+    engineLoop->scene().FindComponents(cores);
+    if (cores.empty()) return Fail("the level check needs a CoreController in the game scene");
+    auto jobs = options.checkLevels
+                    ? LevelChecker::LevelJobs(*cores.front(), options.checkFrom - 1, options.checkTo - 1)
+                    : LevelChecker::SectionJobs(*cores.front());
+    if (jobs.empty()) return Fail("the level check found nothing to play in that range");
+    std::fprintf(stderr, "check: %zu %s to play\n", jobs.size(), options.checkLevels ? "levels" : "sections");
+    checker = LevelChecker::AddTo(engineLoop->scene(), std::move(jobs));
+    if (!checker) return Fail("the level check needs an AppController with a run in the game scene");
+  }
   if (!options.traceFile.empty()) {
     auto trace = std::make_unique<RunnerTrace>();
     if (!trace->Open(options.traceFile)) return Fail("cannot write the trace file \"" + options.traceFile + "\"");
@@ -222,7 +244,16 @@ int main(int argc, char** argv) {
   }
 
   if (options.headless) {
-    while (!Finished(options)) engineLoop->Step(kHeadlessFrame);
+    std::size_t reported = 0;
+    while (!Finished(options)) {
+      engineLoop->Step(kHeadlessFrame);
+      // Progress of a long check: one line a finished job.
+      for (; checker && reported < checker->Results().size(); ++reported) {
+        const LevelChecker::Result& r = checker->Results()[reported];
+        std::fprintf(stderr, "check: %s %s (%zu done)\n", r.name.c_str(),
+                     r.passed ? (r.firstAttempt ? "passed" : "passed after a retry") : "NOT passed", reported + 1);
+      }
+    }
   } else {
     window.SetEventCallback([](const SDL_Event& e) { engine::Input::HandleSdlEvent(e); });
     RealClock clock;
@@ -262,10 +293,27 @@ int main(int argc, char** argv) {
       engine::Log::Error("Could not write the screenshot " + options.screenshotFile);
   }
 
+  int status = 0;
+  if (checker) {
+    std::printf("%s", checker->Table().c_str());
+    const std::string report =
+        engine::PersistentDataFolder::Path() + (options.checkLevels ? "/level-check.json" : "/section-check.json");
+    if (!engine::Files::WriteTextAtomic(report, checker->Json()))
+      engine::Log::Error("Could not write the check report " + report);
+    else
+      std::printf("report: %s\n", report.c_str());
+    if (!checker->Done()) {
+      std::fprintf(stderr, "runner: the check stopped before every job was played\n");
+      status = 1;
+    } else if (!checker->AllPassed()) {
+      std::fprintf(stderr, "runner: the check found something the built-in player cannot pass\n");
+      status = 1;
+    }
+  }
   const long long frames = static_cast<long long>(engine::Time::FrameCount());
   engineLoop->Shutdown();
   engineLoop.reset();
   engine::AndroidBridge::SetCurrent(nullptr);
   engine::Log::Info("Runner stopped after " + std::to_string(frames) + " frames");
-  return 0;
+  return status;
 }

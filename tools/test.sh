@@ -10,6 +10,11 @@ tools/check_format.sh
 tools/check_layers.sh
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 
+# The level checker over the first ten levels and every section on its own: fails when the
+# built-in player cannot pass one of them.
+build/app/runner --check-levels 1-10 --seed 11 --data-dir "$(mktemp -d)"
+build/app/runner --check-sections --seed 11 --data-dir "$(mktemp -d)"
+
 # The JNI bridge to Android classes, exercised against the host JDK when one is installed.
 if command -v javac >/dev/null 2>&1; then
   jdk="$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")"

@@ -16,6 +16,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "game/app/AppController.h"
+#include "game/autoplay/RunnerGeometry.h"
 #include "game/core/level/LevelMarkers.h"
 #include "game/core/level/Section.h"
 #include "game/core/obstacles/Bullet.h"
@@ -36,36 +37,6 @@ constexpr float kBeyondLook = 6.0f;
 constexpr float kRetryPause = 0.35f;
 // Energy kept in reserve: an empty reserve takes the control away until the finger is lifted.
 constexpr float kEnergyReserve = 0.02f;
-
-RunnerFrame FrameOf(const engine::Transform& t) { return {t.position(), t.right(), t.up(), t.forward()}; }
-
-// The collider's volume in its object's space, unscaled, as a box.
-engine::Aabb LocalBox(const engine::Collider& collider) {
-  return collider.LocalShape().Bounds(collider.center, engine::Quat::Identity());
-}
-
-// That volume under the world matrix given, as an oriented box in the runner's frame.
-FrameBox BoxOf(const engine::Aabb& local, const engine::Matrix4x4& world, const RunnerFrame& frame) {
-  const engine::Vec3 half = local.Size() * 0.5f;
-  FrameBox box;
-  box.center = frame.Point(world.MultiplyPoint3x4(local.Center()));
-  const engine::Vec3 units[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  const float halves[3] = {half.x, half.y, half.z};
-  for (int i = 0; i < 3; ++i) {
-    const engine::Vec3 a = frame.Direction(world.MultiplyVector(units[i]));
-    const float length = a.Magnitude();
-    box.axis[i] = length > 0 ? a * (1.0f / length) : units[i];
-    box.halfExtents[i] = halves[i] * length;
-  }
-  return box;
-}
-
-template <class T>
-T* InSelfOrParents(const engine::Transform& t) {
-  for (const engine::Transform* p = &t; p; p = p->parent())
-    if (T* c = p->gameObject().GetComponent<T>()) return c;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -154,20 +125,9 @@ void AutoPlayer::PlayRun(CoreController& core) {
 
   const RunnerFrame frame = FrameOf(runner);
   // The corridor is the obstacle sensor's box, with the margin around it.
-  corridor_ = RunnerCorridor{};
-  float halfDepth = 0.3f;
-  if (const ObstacleHandler* handler = player.obstacleHandler.Get()) {
-    if (const engine::Collider* sensor = handler->GetComponent<engine::Collider>()) {
-      const engine::Transform& st = sensor->transform();
-      const engine::Aabb local = sensor->ScaledShape().Bounds(st.TransformPoint(sensor->center), st.rotation());
-      const engine::Vec3 lo = frame.Point(local.min);
-      const engine::Vec3 hi = frame.Point(local.max);
-      corridor_.halfWidth = std::max(std::fabs(lo.x), std::fabs(hi.x));
-      corridor_.bottom = std::min(lo.y, hi.y);
-      corridor_.top = std::max(lo.y, hi.y);
-      halfDepth = std::max(std::fabs(lo.z), std::fabs(hi.z));
-    }
-  }
+  const RunnerBody body = BodyOf(player, frame);
+  corridor_ = body.corridor;
+  const float halfDepth = body.halfDepth;
   corridor_.halfWidth += margin;
   corridor_.bottom -= margin;
   corridor_.top += margin;

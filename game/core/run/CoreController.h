@@ -55,6 +55,9 @@ class CoreController : public CoreBehaviour {
   }
 
   void Warmup(std::int64_t levelIdx);
+  /// Forgets that the last run was lost, so the next warm-up draws its level anew instead of
+  /// replaying it (for tools that move on to another level after a loss).
+  void ForgetLostRun() { gameOver_ = false; }
   void Go();
   void Restart();
   void GenerateLevel();

@@ -1,0 +1,76 @@
+// The level checker: the built-in player plays a list of levels, or of single sections between
+// the initial and final ones, one after the other, and each run is summed up (passed at the
+// first attempt, duration, first obstacle, held share, lowest energy, tightest margin, hardest
+// section), so a designer sees at once a level that cannot be passed or is trivial.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vec3.h"
+#include "game/autoplay/RunRecorder.h"
+
+class AppController;
+class CoreController;
+class GameStateType;
+class Section;
+
+class LevelChecker : public engine::Component {
+ public:
+  /// One thing to play: a level index, or one section template played as initial, it, final.
+  struct Job {
+    std::int64_t level = 0;
+    engine::Ref<Section> section;
+    std::string name;
+  };
+  struct Result {
+    std::string name;
+    bool firstAttempt = false;
+    bool passed = false;
+    int attempts = 0;
+    /// The passing attempt's run, or the last one's when none passed.
+    RunSummary run;
+  };
+
+  engine::Ref<AppController> app;
+  /// Attempts at each job before it counts as not passable.
+  int maxAttempts = 3;
+
+  /// Adds a checker for the jobs to the scene of the first app controller; null without one.
+  static LevelChecker* AddTo(engine::Scene& scene, std::vector<Job> jobs);
+  /// Jobs for the level indices first..last (counted from 0), clamped to the level table.
+  static std::vector<Job> LevelJobs(const CoreController& core, std::int64_t first, std::int64_t last);
+  /// One job per section template of the definition (drawn sections, turn pieces, safe zone).
+  static std::vector<Job> SectionJobs(const CoreController& core);
+
+  bool Done() const { return done_; }
+  const std::vector<Result>& Results() const { return results_; }
+  /// True when every job was passed within its attempts.
+  bool AllPassed() const;
+  /// A text table, one line a job, with a header.
+  std::string Table() const;
+  /// The same as a JSON array of objects.
+  std::string Json() const;
+
+ protected:
+  void OnFrame() override;
+  void OnLateFrame() override;
+
+ private:
+  void StartJob();
+  void Sample(CoreController& core);
+  void EndAttempt(CoreController& core, bool won);
+
+  std::vector<Job> jobs_;
+  std::vector<Result> results_;
+  std::size_t current_ = 0;
+  int attempt_ = 0;
+  bool jobStarted_ = false, running_ = false, done_ = false;
+  const GameStateType* seenState_ = nullptr;
+  float runStart_ = 0, distance_ = 0, halfDepth_ = 0.3f;
+  engine::Vec3 lastPosition_{0, 0, 0};
+  RunRecorder recorder_;
+};

@@ -1,0 +1,57 @@
+// Summaries of recorded runs: the time gaps between the runner and the stretches obstacles block.
+#include "game/autoplay/RunRecorder.h"
+
+#include <algorithm>
+
+void RunRecorder::Begin() {
+  runner_.clear();
+  blocks_.clear();
+  duration_ = held_ = 0;
+  lowestEnergy_ = 1;
+}
+
+void RunRecorder::AddRunner(float time, float distance, float ratio, float energy, float dt) {
+  runner_.push_back({time, distance});
+  duration_ = std::max(duration_, time);
+  if (ratio < 1.0f) held_ += dt;
+  lowestEnergy_ = std::min(lowestEnergy_, energy);
+}
+
+void RunRecorder::AddBlock(int obstacle, const std::string& section, float time, float from, float to) {
+  auto it = std::find(sections_.begin(), sections_.end(), section);
+  if (it == sections_.end()) it = sections_.insert(sections_.end(), section);
+  blocks_.push_back({obstacle, static_cast<int>(it - sections_.begin()), time, from, to});
+}
+
+RunSummary RunRecorder::Summarize(float bodyHalfDepth) const {
+  RunSummary s;
+  s.duration = duration_;
+  s.heldFraction = duration_ > 0 ? held_ / duration_ : 0;
+  s.lowestEnergy = lowestEnergy_;
+  if (runner_.empty()) return s;
+  // The distance run never decreases, so the samples in which the body overlaps a stretch
+  // form one run of consecutive samples, found by binary search.
+  auto firstReaching = [&](float from) {
+    return std::lower_bound(runner_.begin(), runner_.end(), from,
+                            [&](const RunnerSample& r, float d) { return r.distance + bodyHalfDepth < d; });
+  };
+  auto pastLeaving = [&](float to) {
+    return std::upper_bound(runner_.begin(), runner_.end(), to,
+                            [&](float d, const RunnerSample& r) { return d < r.distance - bodyHalfDepth; });
+  };
+  int closest = -1;
+  for (const Block& b : blocks_) {
+    auto first = firstReaching(b.from);
+    auto end = pastLeaving(b.to);
+    if (first >= end) continue;  // the runner never covered this stretch
+    const float enter = first->time, leave = (end - 1)->time;
+    if (s.timeToFirstObstacle < 0 || enter < s.timeToFirstObstacle) s.timeToFirstObstacle = enter;
+    const float gap = b.time < enter ? enter - b.time : b.time > leave ? b.time - leave : 0.0f;
+    if (gap < s.tightestMargin) {
+      s.tightestMargin = gap;
+      closest = b.section;
+    }
+  }
+  if (closest >= 0) s.hardestSection = sections_[closest];
+  return s;
+}

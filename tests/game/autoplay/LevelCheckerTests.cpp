@@ -1,0 +1,108 @@
+// The level checker: the summary of a recorded run (time gaps to obstacles, held share, lowest
+// energy) and whole checks over small sections, passable or not.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/LevelChecker.h"
+#include "game/autoplay/RunRecorder.h"
+#include "game/core/run/RunScene.h"
+
+namespace {
+
+// A runner at 10 units a second sampled every 0.1 s for 3 s.
+RunRecorder SteadyRun() {
+  RunRecorder r;
+  r.Begin();
+  for (int i = 0; i <= 30; ++i) {
+    const float t = 0.1f * static_cast<float>(i);
+    r.AddRunner(t, 10 * t, i >= 10 && i < 20 ? 0.2f : 1.0f, 1.0f - 0.01f * static_cast<float>(i), 0.1f);
+  }
+  return r;
+}
+
+}  // namespace
+
+TEST(RunRecorder, TheMarginIsTheTimeGapBetweenTheBodyOnAStretchAndAnObstacleBlockingIt) {
+  struct Case {
+    const char* what;
+    float blockTime, from, to;
+    float margin;
+  };
+  // With a body half depth of 1 the runner covers 10 from t = 0.9 ([8, 10]) to t = 1.1 ([10, 12]).
+  const Case cases[] = {
+      {"blocked while the runner is on it", 1.0f, 10, 10, 0.0f},
+      {"left 0.4 s before the runner arrives", 0.5f, 10, 10, 0.4f},
+      {"arrives 0.6 s after the runner left", 1.7f, 10, 10, 0.6f},
+  };
+  for (const Case& c : cases) {
+    RunRecorder r = SteadyRun();
+    r.AddBlock(1, "Bar", c.blockTime, c.from, c.to);
+    const RunSummary s = r.Summarize(1.0f);
+    EXPECT_NEAR(s.tightestMargin, c.margin, 1e-4f) << c.what;
+    EXPECT_EQ(s.hardestSection, "Bar") << c.what;
+    EXPECT_NEAR(s.timeToFirstObstacle, 0.9f, 1e-4f) << c.what;
+  }
+}
+
+TEST(RunRecorder, TheClosestObstacleNamesTheHardestSectionAndStretchesNeverReachedDoNotCount) {
+  RunRecorder r = SteadyRun();
+  r.AddBlock(1, "Easy", 0.2f, 20, 20.5f);   // the body reaches 20 at t = 1.9: gap 1.7 s
+  r.AddBlock(2, "Tight", 1.45f, 15, 15);    // the body covers 15 from t = 1.4 to 1.6: gap 0
+  r.AddBlock(3, "Beyond", 2.9f, 500, 501);  // the run ends long before
+  const RunSummary s = r.Summarize(1.0f);
+  EXPECT_EQ(s.tightestMargin, 0.0f);
+  EXPECT_EQ(s.hardestSection, "Tight");
+  EXPECT_NEAR(s.timeToFirstObstacle, 1.4f, 1e-4f);
+  EXPECT_NEAR(s.duration, 3.0f, 1e-4f);
+  EXPECT_NEAR(s.heldFraction, 1.0f / 3.0f, 1e-3f);  // 10 of 30 samples of 0.1 s slowed
+  EXPECT_NEAR(s.lowestEnergy, 0.7f, 1e-4f);
+}
+
+TEST(RunRecorder, ARunWithoutObstaclesHasNoMarginAndNoFirstObstacle) {
+  const RunSummary s = SteadyRun().Summarize(0.5f);
+  EXPECT_TRUE(std::isinf(s.tightestMargin));
+  EXPECT_LT(s.timeToFirstObstacle, 0);
+  EXPECT_TRUE(s.hardestSection.empty());
+}
+
+TEST(LevelChecker, PlaysEverySectionOnItsOwnAndReportsTheOneThatCannotBePassed) {
+  struct World : runtest::RunWorld {
+    runtest::GameScene g;
+    CoreController* core = nullptr;
+    void Build() {
+      g = runtest::BuildGame(engine, content);
+      core = g.core;
+    }
+  } w;
+  Section& clear = w.content.Straight({.name = "Clear", .targets = {2, 4}});
+  // A fixed wall across the path: slowing time cannot help.
+  Section& wall = w.content.Straight({.name = "Wall", .obstacles = {6}});
+  w.content.def.sections = {&clear, &wall};
+  w.Build();
+  ASSERT_NE(AutoPlayer::AddTo(w.engine.scene()), nullptr);
+  LevelChecker* checker = LevelChecker::AddTo(w.engine.scene(), LevelChecker::SectionJobs(*w.core));
+  ASSERT_NE(checker, nullptr);
+  checker->maxAttempts = 2;
+  ASSERT_TRUE(w.RunUntil([&] { return checker->Done(); }, 300));
+
+  const auto& results = checker->Results();
+  ASSERT_EQ(results.size(), 5u);  // the two drawn sections, both turn pieces, the safe zone
+  EXPECT_EQ(results[0].name, "Clear");
+  EXPECT_TRUE(results[0].passed && results[0].firstAttempt);
+  EXPECT_LT(results[0].run.timeToFirstObstacle, 0);
+  EXPECT_EQ(results[1].name, "Wall");
+  EXPECT_FALSE(results[1].passed);
+  EXPECT_EQ(results[1].attempts, 2);
+  EXPECT_EQ(results[1].run.tightestMargin, 0.0f);
+  EXPECT_EQ(results[1].run.hardestSection, "Wall");
+  for (std::size_t i = 2; i < results.size(); ++i) EXPECT_TRUE(results[i].passed) << results[i].name;
+  EXPECT_FALSE(checker->AllPassed());
+  // The report carries every row.
+  const std::string json = checker->Json();
+  EXPECT_NE(json.find("\"name\":\"Wall\",\"passed\":false"), std::string::npos) << json;
+  EXPECT_NE(checker->Table().find("Wall"), std::string::npos);
+}
