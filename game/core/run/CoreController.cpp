@@ -118,11 +118,13 @@ void CoreController::EnterGame() {
 }
 
 void CoreController::OnHitTarget(SampleTarget& target) {
-  // The section a hit target belongs to is the current one: it still names the completed
-  // section when the transition removes it.
-  currentSection_ = target.gameObject().GetComponentInParent<Section>();
   if (scoreController) scoreController->IncScore(1, &target.transform(), ScoreType::DEFAULT_SCORE);
   currenciesController.WinCurrency(1, &target.transform());
+  // While a completed section ends, it stays the current one whatever else is hit: the
+  // transition must remove that section, not the one the runner has run into.
+  if (GameStateMachine.CurrentState() == GS_SECTION_ENDING && currentSection_) return;
+  // Otherwise the section a hit target belongs to becomes the current one.
+  currentSection_ = target.gameObject().GetComponentInParent<Section>();
   targetsLeft_.clear();
   if (Section* section = currentSection_.Get()) section->gameObject().GetComponentsInChildren(targetsLeft_);
   if (targetsLeft_.size() <= 1) EndSection();
