@@ -5,11 +5,13 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "game/core/level/LevelBuilder.h"
 #include "game/core/level/LevelGenerator.h"
 #include "game/core/level/LevelMarkers.h"
 #include "game/core/obstacles/ObstacleController.h"
 #include "game/core/run/ScoreController.h"
+#include "game/core/run/SectionView.h"
 #include "game/core/runner/CamController.h"
 #include "game/core/runner/Player.h"
 #include "toolkit/pooling/PoolsManager.h"
@@ -147,6 +149,7 @@ void CoreController::EnterSectionTransition() {
   onSectionChanged.Invoke();
   if (currentSectionIndex_ < static_cast<int>(currentLevelPrefabs_.size())) {
     if (Section* section = currentSection_.Get()) {
+      if (engine::Application::IsDevMode()) WarnIfStillPlayed(*section);
       // Bullets still in flight belong to the pools, not to the section whose enemies fired them.
       PoolsManager::ReleaseAllPooledChildren(section->transform());
       engine::Destroy(section->gameObject());
@@ -154,6 +157,18 @@ void CoreController::EnterSectionTransition() {
   } else {
     Win();
   }
+}
+
+void CoreController::WarnIfStillPlayed(const Section& section) const {
+  // A section template whose last target sits too far from its exit, or durations too short
+  // for the camera rig, make the ground vanish in front of the player.
+  const std::string& name = section.gameObject().Name();
+  if (const Player* player = currentPlayer_.Get();
+      player && SectionView::UnderFoot(section.gameObject(), player->transform().position()))
+    engine::Log::Warning("Section " + name + " removed while the runner stands on it", this);
+  if (const engine::Camera* camera = cam ? cam->cam.Get() : nullptr;
+      camera && SectionView::InView(section.gameObject(), *camera))
+    engine::Log::Warning("Section " + name + " removed while the camera still sees it", this);
 }
 
 void CoreController::UpdateSectionTransition() {
