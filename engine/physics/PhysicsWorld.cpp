@@ -136,8 +136,8 @@ struct PhysicsWorld::Impl {
 
   // Broadphase groups: only pairs with a trigger are ever reported, and static pairs never
   // move, so a pair is built only between a trigger and something that can move relative to
-  // it. The broadphase files each collider by its group. Queries (rays, overlaps) use the
-  // default group and see every collider.
+  // it, or that has just appeared over it. The broadphase files each collider by its group. Queries (rays, overlaps)
+  // use the default group and see every collider.
   static constexpr int kQuery = TriggerBroadphase::kQuery;
   static constexpr int kStaticSolid = TriggerBroadphase::kStaticSolid;
   static constexpr int kMovingSolid = TriggerBroadphase::kMovingSolid;
@@ -148,7 +148,8 @@ struct PhysicsWorld::Impl {
     b.trigger = trigger;
     int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE;
     int group = trigger ? kStaticTrigger : kStaticSolid;
-    int mask = kQuery | kMovingTrigger | (trigger ? kMovingSolid : 0);
+    // Two static colliders pair only when one of them has just appeared (the broadphase).
+    int mask = kQuery | kMovingTrigger | kStaticTrigger | (trigger ? kMovingSolid | kStaticSolid : 0);
     if (b.moving) {
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
       group = trigger ? kMovingTrigger : kMovingSolid;

@@ -34,6 +34,7 @@ struct TriggerBroadphase::Proxy : btBroadphaseProxy {
   btDbvtVolume volume;
   std::size_t triggerIndex = 0;            // place in movingTriggers_, for moving triggers
   std::size_t pendingIndex = kNotPending;  // place in pending_ until it joins its tree
+  std::size_t freshIndex = kNotPending;    // place in freshStatics_ until its first pass
 };
 
 // Turns tree leaves that a query reached into pairs with the querying proxy (or, for a
@@ -94,6 +95,9 @@ btBroadphaseProxy* TriggerBroadphase::createProxy(const btVector3& aabbMin, cons
   if (proxy->kind == MovingTrigger) {
     proxy->triggerIndex = movingTriggers_.size();
     movingTriggers_.push_back(proxy);
+  } else if (!IsMoving(proxy->kind)) {
+    proxy->freshIndex = freshStatics_.size();
+    freshStatics_.push_back(proxy);
   }
   return proxy;
 }
@@ -119,6 +123,11 @@ void TriggerBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* disp
     pending_.pop_back();
   } else {
     trees_[proxy->kind].remove(proxy->leaf);
+  }
+  if (proxy->freshIndex != kNotPending) {
+    freshStatics_[proxy->freshIndex] = freshStatics_.back();
+    freshStatics_[proxy->freshIndex]->freshIndex = proxy->freshIndex;
+    freshStatics_.pop_back();
   }
   if (proxy->kind == MovingTrigger) {
     assert(movingTriggers_[proxy->triggerIndex] == proxy);
@@ -161,10 +170,27 @@ void TriggerBroadphase::AddPairIfOverlapping(Proxy& a, Proxy& b) {
   if (BoxesOverlap(a, b)) pairs_.addOverlappingPair(&a, &b);
 }
 
+void TriggerBroadphase::PairFreshStatics() {
+  if (freshStatics_.empty()) return;
+  PairAdder adder(*this);
+  for (Proxy* proxy : freshStatics_) {
+    adder.query = proxy;
+    proxy->freshIndex = kNotPending;
+    const btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    // Moving proxies are paired by the usual pass below. Two fresh triggers find each other
+    // twice; the pair cache keeps one.
+    trees_[StaticTrigger].collideTVNoStackAlloc(trees_[StaticTrigger].m_root, box, queryStack_, adder);
+    if (proxy->kind == StaticTrigger)
+      trees_[StaticSolid].collideTVNoStackAlloc(trees_[StaticSolid].m_root, box, queryStack_, adder);
+  }
+  freshStatics_.clear();
+}
+
 void TriggerBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   InsertPending();
   StalePairs stale;
   pairs_.processAllOverlappingPairs(&stale, dispatcher);
+  PairFreshStatics();
 
   PairAdder adder(*this);
   for (Proxy* trigger : movingTriggers_) {

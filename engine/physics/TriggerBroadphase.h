@@ -20,7 +20,10 @@ namespace engine {
 ///
 /// A proxy's kind is fixed at creation: to change it, remove the object and add it again. New
 /// proxies join their trees at the next pass or query, in a shuffled order that keeps the trees
-/// shallow when a level's pieces arrive in their order along the track.
+/// shallow when a level's pieces arrive in their order along the track. At its first pass a new
+/// static proxy is also paired with the static proxies it overlaps (a trigger with everything,
+/// a solid with the triggers), so that what overlaps when it appears is reported at once; the
+/// pair then stays while the boxes overlap, and the later passes never look at static pairs.
 class TriggerBroadphase final : public btBroadphaseInterface {
  public:
   // The groups the kinds are read from. Queries (rays, overlaps) use the default group.
@@ -64,6 +67,8 @@ class TriggerBroadphase final : public btBroadphaseInterface {
   static bool IsMoving(Kind kind);
   /// Puts the proxies created since the last pass or query into their trees.
   void InsertPending();
+  /// Pairs the static proxies created since the last pass with the static ones they overlap.
+  void PairFreshStatics();
   void AddPairIfOverlapping(Proxy& a, Proxy& b);
 
   btDbvt trees_[KindCount];
@@ -73,6 +78,9 @@ class TriggerBroadphase final : public btBroadphaseInterface {
   // shuffled order whatever order they were added in.
   std::vector<Proxy*> pending_;
   std::minstd_rand shuffler_{12345};
+  // Static proxies created since the last pass: only they can form a pair with another static
+  // one, once, when they appear.
+  std::vector<Proxy*> freshStatics_;
   btNodeStack queryStack_;  // reused by the per-step trigger queries
   btAlignedObjectArray<const btDbvtNode*> rayStack_;
   int nextUid_ = 1;

@@ -5,11 +5,13 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "game/core/level/LevelBuilder.h"
 #include "game/core/level/LevelGenerator.h"
 #include "game/core/level/LevelMarkers.h"
 #include "game/core/obstacles/ObstacleController.h"
 #include "game/core/run/ScoreController.h"
+#include "game/core/run/SectionView.h"
 #include "game/core/runner/CamController.h"
 #include "game/core/runner/Player.h"
 #include "toolkit/pooling/PoolsManager.h"
@@ -118,11 +120,13 @@ void CoreController::EnterGame() {
 }
 
 void CoreController::OnHitTarget(SampleTarget& target) {
-  // The section a hit target belongs to is the current one: it still names the completed
-  // section when the transition removes it.
-  currentSection_ = target.gameObject().GetComponentInParent<Section>();
   if (scoreController) scoreController->IncScore(1, &target.transform(), ScoreType::DEFAULT_SCORE);
   currenciesController.WinCurrency(1, &target.transform());
+  // While a completed section ends, it stays the current one whatever else is hit: the
+  // transition must remove that section, not the one the runner has run into.
+  if (GameStateMachine.CurrentState() == GS_SECTION_ENDING && currentSection_) return;
+  // Otherwise the section a hit target belongs to becomes the current one.
+  currentSection_ = target.gameObject().GetComponentInParent<Section>();
   targetsLeft_.clear();
   if (Section* section = currentSection_.Get()) section->gameObject().GetComponentsInChildren(targetsLeft_);
   if (targetsLeft_.size() <= 1) EndSection();
@@ -145,6 +149,7 @@ void CoreController::EnterSectionTransition() {
   onSectionChanged.Invoke();
   if (currentSectionIndex_ < static_cast<int>(currentLevelPrefabs_.size())) {
     if (Section* section = currentSection_.Get()) {
+      if (engine::Application::IsDevMode()) WarnIfStillPlayed(*section);
       // Bullets still in flight belong to the pools, not to the section whose enemies fired them.
       PoolsManager::ReleaseAllPooledChildren(section->transform());
       engine::Destroy(section->gameObject());
@@ -152,6 +157,18 @@ void CoreController::EnterSectionTransition() {
   } else {
     Win();
   }
+}
+
+void CoreController::WarnIfStillPlayed(const Section& section) const {
+  // A section template whose last target sits too far from its exit, or durations too short
+  // for the camera rig, make the ground vanish in front of the player.
+  const std::string& name = section.gameObject().Name();
+  if (const Player* player = currentPlayer_.Get();
+      player && SectionView::UnderFoot(section.gameObject(), player->transform().position()))
+    engine::Log::Warning("Section " + name + " removed while the runner stands on it", this);
+  if (const engine::Camera* camera = cam ? cam->cam.Get() : nullptr;
+      camera && SectionView::InView(section.gameObject(), *camera))
+    engine::Log::Warning("Section " + name + " removed while the camera still sees it", this);
 }
 
 void CoreController::UpdateSectionTransition() {

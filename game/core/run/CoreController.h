@@ -92,6 +92,8 @@ class CoreController : public CoreBehaviour {
   void NextSection();
   void EnterSectionTransition();
   void UpdateSectionTransition();
+  /// Development mode: warns when a section is removed while it is still seen or stood on.
+  void WarnIfStillPlayed(const Section& section) const;
   void Win();
   void EnterWon();
   void GameOver();

@@ -1,5 +1,5 @@
 // Begin-touch reports of the physics world: once per contact, on both objects, only for pairs
-// with a trigger, never between static colliders, and safe against callbacks that destroy.
+// with a trigger, from the first step a collider is there, and safe against callbacks that destroy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,14 +71,40 @@ TEST(TriggerContacts, OnlyPairsWithATriggerAreReported) {
   }
 }
 
-TEST(TriggerContacts, StaticCollidersAreNeverPairedButAMovedOneIs) {
+TEST(TriggerContacts, CollidersThatAppearOverlappingAreReportedAtTheFirstStepWithoutMoving) {
+  struct Case {
+    bool firstTrigger, secondTrigger, firstMovedBefore;
+    std::size_t expectedCalls;
+  };
+  const Case cases[] = {
+      {true, true, false, 2},   {true, false, false, 2}, {false, true, false, 2},
+      {false, false, false, 0}, {true, false, true, 2},  {false, true, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.firstTrigger << c.secondTrigger << c.firstMovedBefore);
+    Log log;
+    Engine engine;
+    PhysicsWorld& world = AddWorld(engine);
+    auto& a = AddBody<BoxCollider>(engine.scene(), "a", {9, 9, 9}, c.firstTrigger, &log);
+    if (c.firstMovedBefore) RunPhysicsSteps(engine, 1);
+    // Placed after creation in the same frame, as a level builder does.
+    a.transform().SetPosition({0, 0, 0});
+    AddBody<BoxCollider>(engine.scene(), "b", {0.5f, 0, 0}, c.secondTrigger, &log);
+    RunPhysicsSteps(engine, 1);
+    EXPECT_EQ(log.size(), c.expectedCalls);
+    // Nothing moves afterwards: the touch is not reported again.
+    RunPhysicsSteps(engine, 5);
+    EXPECT_EQ(log.size(), c.expectedCalls);
+    EXPECT_EQ(world.MovingColliderCount(), c.firstMovedBefore ? 1u : 0u);
+  }
+}
+
+TEST(TriggerContacts, StillCollidersApartStayUnpairedUntilOneMovesIn) {
   Log log;
   Engine engine;
   PhysicsWorld& world = AddWorld(engine);
-  // Placed after creation in the same frame, as a level builder does: still static.
-  auto& a = AddBody<BoxCollider>(engine.scene(), "a", {9, 9, 9}, true, &log);
-  a.transform().SetPosition({0, 0, 0});
-  auto& b = AddBody<BoxCollider>(engine.scene(), "b", {0.5f, 0, 0}, true, &log);
+  AddBody<BoxCollider>(engine.scene(), "a", {0, 0, 0}, true, &log);
+  auto& b = AddBody<BoxCollider>(engine.scene(), "b", {3, 0, 0}, false, &log);
   RunPhysicsSteps(engine, 5);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(world.MovingColliderCount(), 0u);
@@ -87,7 +113,26 @@ TEST(TriggerContacts, StaticCollidersAreNeverPairedButAMovedOneIs) {
   RunPhysicsSteps(engine, 1);
   EXPECT_EQ(log, (Log{"a<b", "b<a"}));
   EXPECT_EQ(world.MovingColliderCount(), 1u);
-  EXPECT_EQ(world.ColliderCount(), 2u);
+}
+
+TEST(TriggerContacts, AStillColliderReEnabledWhileOverlappingIsReportedAtTheNextStep) {
+  Log log;
+  Engine engine;
+  AddWorld(engine);
+  AddBody<BoxCollider>(engine.scene(), "zone", {0, 0, 0}, true, &log);
+  auto& body = AddBody<BoxCollider>(engine.scene(), "body", {0.5f, 0, 0}, false, &log);
+  RunPhysicsSteps(engine, 1);
+  ASSERT_EQ(log.size(), 2u);
+  body.SetEnabled(false);
+  RunPhysicsSteps(engine, 1);
+  body.SetEnabled(true);
+  RunPhysicsSteps(engine, 1);
+  EXPECT_EQ(log.size(), 4u);
+  body.gameObject().SetActive(false);
+  RunPhysicsSteps(engine, 1);
+  body.gameObject().SetActive(true);
+  RunPhysicsSteps(engine, 1);
+  EXPECT_EQ(log.size(), 6u);
 }
 
 TEST(TriggerContacts, DisablingRemovesTheColliderAndReEnablingWhileOverlappingReportsAgain) {
@@ -146,9 +191,11 @@ TEST(TriggerContacts, ACallbackThatDestroysTheOtherObjectDoesNotBreakThePass) {
     DestroyImmediate(other.gameObject());
   };
   killer.gameObject().AddComponent<TouchRecorder>().log = &log;
-  AddBody<SphereCollider>(engine.scene(), "b", {0.3f, 0, 0}, false, &log);
-  AddBody<SphereCollider>(engine.scene(), "c", {-0.3f, 0, 0}, true, &log);
+  // Apart from each other, both within reach of the killer's place.
+  AddBody<SphereCollider>(engine.scene(), "b", {0.6f, 0, 0}, false, &log);
+  AddBody<SphereCollider>(engine.scene(), "c", {-0.6f, 0, 0}, true, &log);
   RunPhysicsSteps(engine, 1);
+  ASSERT_TRUE(log.empty());
 
   killer.transform().SetPosition({0, 0, 0});
   RunPhysicsSteps(engine, 1);

@@ -152,14 +152,15 @@ TEST(TriggerPairing, TheBeginsOfOneStepGoOutInJoiningOrderWhateverFoundThem) {
   Log log;
   Engine engine;
   AddWorld(engine);
-  // Joining order: sensor, wall, zone, crate. The wall and the zone overlap but stay put, so
-  // they are never paired.
+  // Joining order: sensor, wall, zone, crate. The wall and the zone overlap from the start and
+  // stay put: their touch goes out at the first step and never again.
   auto& sensor = AddBody<SphereCollider>(engine.scene(), "sensor", {0, 20, 0}, true, &log);
   AddBody<BoxCollider>(engine.scene(), "wall", {0, 0, 0}, false, &log);
   AddBody<BoxCollider>(engine.scene(), "zone", {0.3f, 0, 0}, true, &log);
   auto& crate = AddBody<BoxCollider>(engine.scene(), "crate", {0, -20, 0}, false, &log);
   RunPhysicsSteps(engine, 1);
-  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(log, (Log{"wall<zone", "zone<wall"}));
+  log.clear();
   sensor.transform().SetPosition({0.1f, 0, 0});
   crate.transform().SetPosition({0.2f, 0, 0});
   RunPhysicsSteps(engine, 1);

@@ -260,3 +260,31 @@ TEST(CoreController, TheRestartKeyRebuildsAndRestartsOnlyInTheEditor) {
     }
   }
 }
+
+TEST(CoreController, AHitInTheNextSectionDuringTheEndingCountsButTheCompletedSectionIsRemoved) {
+  CoreWorld w;
+  Section& done = w.content.Straight({.name = "Done", .targets = {4}});
+  // Its first target sits at the entry, where the runner is while the completed one ends.
+  Section& next = w.content.Straight({.name = "Next", .targets = {1, 30}});
+  w.content.ForceLevel({&done, &next});
+  w.core->Warmup(0);
+  w.Frames(1);
+  w.core->Go();
+  Section* completed = w.core->CurrentLevel()[1].Get();
+  Section* following = w.core->CurrentLevel()[2].Get();
+  w.TouchAt(w.InSection(1, {0, 1, 4}));
+  ASSERT_EQ(w.core->GameStateMachine.CurrentState(), w.core->GS_SECTION_ENDING);
+
+  w.TouchAt(w.InSection(2, {0, 1, 1}));
+  EXPECT_EQ(w.core->GameStateMachine.CurrentState(), w.core->GS_SECTION_ENDING);
+  EXPECT_EQ(w.core->CurrentSection(), completed) << "the completion does not move";
+  EXPECT_EQ(w.g.score->Score(), 2) << "the hit still scores";
+  EXPECT_EQ(w.core->currenciesController.CurrenciesWon(), 2);
+
+  ASSERT_TRUE(w.RunUntil([&] { return w.core->GameStateMachine.CurrentState() == w.core->GS_SECTION_TRANSTION; }, 2));
+  EXPECT_FALSE(w.core->CurrentLevel()[1]) << "the completed section is removed";
+  ASSERT_TRUE(w.core->CurrentLevel()[2]) << "the section the runner is on stays";
+  std::vector<SampleTarget*> left;
+  following->gameObject().GetComponentsInChildren(left);
+  EXPECT_EQ(left.size(), 1u) << "with the target not yet hit";
+}

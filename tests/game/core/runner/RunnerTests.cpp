@@ -292,3 +292,36 @@ TEST(Runner, TrailsAreClearedAtEveryChangeWhileSlowedAndStopAtNormalRatio) {
   EXPECT_EQ(ObstacleController::RatioChanged.Count(), listenersBefore) << "a destroyed runner leaves the event";
   RatioWriter::Ratio(0.5f);
 }
+
+TEST(Runner, WhatItStandsInWhenItAppearsIsReportedBeforeGo) {
+  // The pieces are there first; the runner appears standing in them and never moves.
+  {
+    RunnerWorld w;
+    w.Piece("Start", {0, 1, 0}, {6, 2, 0.4f}, true);
+    Player& runner = w.Spawn();
+    w.Frames(2, kStep);
+    runner.Go();
+    w.Frames(1, kStep);
+    EXPECT_EQ(runner.currentStartSectionPosition, (Vec3{0, 0, 0}))
+        << "a marker under the spawn is met before Go, so it does not count";
+  }
+  {
+    RunnerWorld w;
+    MoveZone& zone = w.Zone({{{0, 0, 5}, 0}}, {0, 0, 1});
+    auto& box = zone.gameObject().AddComponent<engine::BoxCollider>();
+    box.size = {6, 2, 1};
+    box.center = {0, 1, 0};
+    box.isTrigger = true;
+    Player& runner = w.Spawn();
+    w.Frames(2, kStep);
+    EXPECT_FALSE(runner.Started());
+    EXPECT_TRUE(runner._isTurn) << "a zone overlapped at spawn starts the turn at once";
+  }
+  {
+    RunnerWorld w;
+    w.ObstacleAt(0);
+    Player& runner = w.Spawn();
+    w.Frames(2, kStep);
+    EXPECT_TRUE(runner.Die()) << "a still obstacle kills a standing runner";
+  }
+}
