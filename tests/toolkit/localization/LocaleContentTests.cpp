@@ -1,14 +1,23 @@
 // The shipped locales: English first, one locale per language, every key in every locale with
-// a text that keeps the placeholders of the English one.
+// a text that keeps the placeholders of the English one; a scene's manager picks among them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
 
 #include "engine/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "toolkit/ToolkitTypes.h"
+#include "toolkit/localization/DeviceLanguage.h"
 #include "toolkit/localization/LocaleDef.h"
 #include "toolkit/localization/LocalesList.h"
 #include "toolkit/localization/SystemLanguage.h"
@@ -67,4 +76,39 @@ TEST(LocaleContent, EveryShippedLocaleHasEveryKeyWithTheSamePlaceholders) {
   for (SystemLanguage l : {SystemLanguage::French, SystemLanguage::German, SystemLanguage::Spanish,
                            SystemLanguage::Portuguese, SystemLanguage::Russian, SystemLanguage::Polish})
     EXPECT_TRUE(languages.contains(l)) << SystemLanguageName(l);
+}
+
+TEST(LocaleContent, ASceneManagerWithTheShippedListFollowsTheDevice) {
+  engine::RegisterEngineTypes();
+  TAMRIK::PellorToolkit::RegisterToolkitTypes();
+  testsupport::TempDir dir;
+  std::filesystem::copy("assets/locales", dir.Path() + "/locales");
+  dir.Write("templates/Localization.json", R"({"name": "localization", "components": [
+      {"$type": "LocalizationManager", "localesList": "locales/LocalesList.json", "autoSetLang": true}],
+    "children": [{"name": "label", "components": [
+      {"$type": "RectTransform"}, {"$type": "Text"}, {"$type": "TextWrapper"},
+      {"$type": "LocalizedText", "key": "hold_to_slow_time"}]}]})");
+  struct Case {
+    SystemLanguage device;
+    const char* text;
+  };
+  const Case cases[] = {
+      {SystemLanguage::Russian, "Удерживайте, чтобы замедлить время"},
+      {SystemLanguage::Polish, "Przytrzymaj, aby spowolnić czas"},
+      {SystemLanguage::Japanese, "Hold to slow down time"},  // not shipped: the default
+  };
+  for (const Case& c : cases) {
+    DeviceLanguage::SetSource([&c] { return c.device; });
+    testsupport::LogCapture log;
+    engine::Engine engine;
+    engine::AssetDatabase assets(dir.Path());
+    std::string error;
+    engine::GameObject* root = assets.Load<engine::GameObject>("templates/Localization.json", &error);
+    ASSERT_NE(root, nullptr) << error;
+    engine::GameObject& instance = engine::Instantiate(*root, nullptr);
+    engine.Step(0.02f);
+    const engine::Text* label = instance.transform().Find("label")->gameObject().GetComponent<engine::Text>();
+    EXPECT_EQ(label->text(), c.text) << SystemLanguageName(c.device);
+  }
+  DeviceLanguage::SetSource({});
 }
