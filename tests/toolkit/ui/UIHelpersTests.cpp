@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -98,6 +99,14 @@ TEST_F(Interface, AlignsAnElementOverAWorldPointUnlessThePointIsBehindTheCamera)
   const engine::Rect onScreen = rect->GetScreenRect();
   EXPECT_NEAR(onScreen.center().x, 100, 1e-3);
   EXPECT_NEAR(onScreen.center().y, 200, 1e-3);
+
+  // A scaler doubling the layout: positions are in layout units, half the pixels.
+  canvas.AddComponent<engine::CanvasScaler>().referenceResolution = {50, 100};
+  parent.GetComponent<engine::RectTransform>()->anchoredPosition = {0, 0};
+  UIUtils::AlignToWorldPosition(topRight, rect);
+  EXPECT_NEAR(rect->anchoredPosition.x, 25, 1e-3);
+  EXPECT_NEAR(rect->anchoredPosition.y, 50, 1e-3);
+  EXPECT_NEAR(rect->GetScreenRect().center().x, 100, 1e-3);
 }
 
 TEST_F(Interface, AlignmentComponentsAlignBeforeTheFirstFrameAndFollowWhileAsked) {
