@@ -82,7 +82,9 @@ void UIIncrementableCounter::OnFrame() {
   const float t = std::clamp((elapsed - delay) / incDuration, 0.0f, 1.0f);
   const auto a = static_cast<float>(lastTargetChangeValue_);
   const auto b = static_cast<float>(targetValue_);
-  SetCurrentValue(ToInteger(a + (b - a) * t, lastTargetChangeValue_, targetValue_));
+  // Slow counts show one number for several frames: write only when it changes.
+  const std::int64_t shown = ToInteger(a + (b - a) * t, lastTargetChangeValue_, targetValue_);
+  if (shown != currentValue_) SetCurrentValue(shown);
 }
 
 }  // namespace TAMRIK::PellorToolkit::UI
