@@ -2,13 +2,59 @@
 // name content files give it in "$type".
 #include "toolkit/ToolkitTypes.h"
 
+#include "engine/anim/AnimationProperties.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/events/EditorEvent.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "toolkit/localization/LocaleDef.h"
+#include "toolkit/localization/LocalesList.h"
+#include "toolkit/localization/LocalizationManager.h"
+#include "toolkit/localization/LocalizedText.h"
 #include "toolkit/pooling/PooledObject.h"
 #include "toolkit/pooling/PoolsManager.h"
 #include "toolkit/pooling/PrefabSpawner.h"
+#include "toolkit/ui/TextWrapper.h"
+#include "toolkit/ui/UIAlignToWorldPosition.h"
+#include "toolkit/ui/UIAlignToWorldTarget.h"
+#include "toolkit/ui/UIBestScorePanel.h"
+#include "toolkit/ui/UIHoldButton.h"
+#include "toolkit/ui/UIIncrementableCounter.h"
+#include "toolkit/ui/UIIncrementableGauge.h"
 #include "toolkit/ui/UIInputBlocker.h"
+#include "toolkit/ui/UIMenuBase.h"
+#include "toolkit/ui/UIMenusController.h"
+#include "toolkit/ui/UINonDrawingGraphic.h"
+#include "toolkit/ui/UIToggleOffGraphic.h"
+#include "toolkit/ui/UITouchable.h"
 
 namespace TAMRIK::PellorToolkit {
+
+namespace {
+
+// What the toolkit's interface clips animate: the fade of a menu's canvas group and a tint laid
+// over a label's own colour, so a flash ends on that colour whatever it is. Registering a name
+// again only replaces its accessors.
+void RegisterAnimatedInterfaceProperties() {
+  using engine::AnimationProperties;
+  AnimationProperties::RegisterFloat<engine::CanvasGroup>(
+      "CanvasGroup", "alpha", [](const engine::CanvasGroup& g) { return g.alpha; },
+      [](engine::CanvasGroup& g, float v) { g.alpha = v; });
+  AnimationProperties::RegisterFloat<engine::Graphic>(
+      "Graphic", "tint.r", [](const engine::Graphic& g) { return g.transitionTint.r; },
+      [](engine::Graphic& g, float v) { g.transitionTint.r = v; });
+  AnimationProperties::RegisterFloat<engine::Graphic>(
+      "Graphic", "tint.g", [](const engine::Graphic& g) { return g.transitionTint.g; },
+      [](engine::Graphic& g, float v) { g.transitionTint.g = v; });
+  AnimationProperties::RegisterFloat<engine::Graphic>(
+      "Graphic", "tint.b", [](const engine::Graphic& g) { return g.transitionTint.b; },
+      [](engine::Graphic& g, float v) { g.transitionTint.b = v; });
+  AnimationProperties::RegisterFloat<engine::Graphic>(
+      "Graphic", "tint.a", [](const engine::Graphic& g) { return g.transitionTint.a; },
+      [](engine::Graphic& g, float v) { g.transitionTint.a = v; });
+}
+
+}  // namespace
 
 void RegisterToolkitTypes() {
   static bool done = false;
@@ -18,6 +64,33 @@ void RegisterToolkitTypes() {
   engine::TypeRegistry::Register<Pooling::PooledObject>("PooledObject");
   engine::TypeRegistry::Register<Pooling::PrefabSpawner>("PrefabSpawner");
   engine::TypeRegistry::Register<UIInputBlocker>("UIInputBlocker");
+
+  // Menus, counters, gauges and the interface helpers.
+  RegisterAnimatedInterfaceProperties();
+  engine::TypeRegistry::Register<UI::UIMenuBase>("UIMenuBase");
+  engine::TypeRegistry::Register<UI::UIMenusController>("UIMenusController");
+  engine::RegisterMethod<UI::UIMenuBase>("Show", &UI::UIMenuBase::Show);
+  engine::RegisterMethod<UI::UIMenuBase>("Hide", &UI::UIMenuBase::Hide);
+  engine::RegisterMethod<UI::UIMenuBase>("DisableNow", &UI::UIMenuBase::DisableNow);
+  engine::TypeRegistry::Register<UI::UIIncrementableCounter>("UIIncrementableCounter");
+  engine::TypeRegistry::Register<UI::UIIncrementableGauge>("UIIncrementableGauge");
+  engine::TypeRegistry::Register<UIBestScorePanel>("UIBestScorePanel");
+  engine::TypeRegistry::Register<UIAlignToWorldPosition>("UIAlignToWorldPosition");
+  engine::RegisterMethod<UIAlignToWorldPosition>("AlignNow", &UIAlignToWorldPosition::AlignNow);
+  engine::TypeRegistry::Register<UIAlignToWorldTarget>("UIAlignToWorldTarget");
+  engine::TypeRegistry::Register<UI::UIHoldButton>("UIHoldButton");
+  engine::TypeRegistry::Register<UIToggleOffGraphic>("UIToggleOffGraphic");
+  engine::TypeRegistry::Register<UI::UITouchable>("UITouchable");
+  engine::TypeRegistry::Register<UINonDrawingGraphic>("UINonDrawingGraphic");
+
+  // Text labels and localization.
+  engine::TypeRegistry::Register<TextWrapper>("TextWrapper");
+  engine::RegisterMethod<TextWrapper>("SetText", &TextWrapper::SetText);
+  engine::TypeRegistry::Register<Localization::LocaleDef>("LocaleDef");
+  engine::TypeRegistry::Register<Localization::LocalesList>("LocalesList");
+  engine::TypeRegistry::Register<Localization::LocalizationManager>("LocalizationManager");
+  engine::TypeRegistry::Register<Localization::LocalizedText>("LocalizedText");
+  engine::RegisterMethod<Localization::LocalizedText>("ChangeKey", &Localization::LocalizedText::ChangeKey);
 }
 
 }  // namespace TAMRIK::PellorToolkit

@@ -15,6 +15,9 @@ class Texture {
   int height = 0;
   /// Four bytes a pixel, rows from the top of the image down.
   std::vector<std::uint8_t> pixels;
+  /// Raised by whoever changes pixels after the texture was first drawn (the glyph atlas), so
+  /// the backend uploads it again.
+  std::uint64_t revision = 0;
 
   /// Decodes the image file at path. Null with the reason in error when the file is missing,
   /// unreadable or not an image.

@@ -1,12 +1,14 @@
-// Button presses: a click raises the button's event unless the button is switched off or
-// hidden.
+// Button clicks: a click raises the button's event unless the button is switched off, hidden
+// or under a group that is not interactable.
 #include "engine/ui/Button.h"
 
 namespace engine {
 
 void Button::Press() {
-  if (!interactable || !IsActiveAndEnabled()) return;
+  if (!IsInteractable()) return;
   onClick.Invoke();
 }
+
+void Button::OnPointerClick(const PointerEventData& /*data*/) { Press(); }
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class CanvasScaler;
+
 class Canvas : public Component {
  public:
   /// Higher orders are drawn, and hit, above lower ones.
@@ -20,6 +22,9 @@ class Canvas : public Component {
 
   /// True when no ancestor carries a Canvas, enabled or not.
   bool IsRootCanvas() const;
+  /// Screen pixels per layout unit: the scaler on this canvas's object (or, for a nested one,
+  /// its root's) at the current screen size; 1 without a scaler.
+  float scaleFactor() const;
   /// Every enabled canvas on an active object of a playing scene, in no particular order.
   static const std::vector<Canvas*>& EnabledCanvases();
 

@@ -82,4 +82,11 @@ void EventSystem::RaycastAll(const Scene& scene, Vec2 screenPoint, std::vector<R
     for (std::size_t i = c.count; i-- > 0;) out.push_back(drawn[c.first + i]);
 }
 
+GameObject* EventSystem::PointerDown(std::int64_t, Vec2) { return nullptr; }
+void EventSystem::PointerMove(std::int64_t, Vec2) {}
+void EventSystem::PointerUp(std::int64_t, Vec2) {}
+void EventSystem::PointerCancel(std::int64_t) {}
+void EventSystem::Reset() {}
+bool EventSystem::Tap(GameObject&) { return false; }
+
 }  // namespace engine

@@ -1,22 +1,37 @@
 // Placement of user-interface rectangles in screen pixels, each inside the rectangle of its
-// nearest ancestor that has one.
+// nearest ancestor that has one, with the root canvas's scale turning layout units into
+// pixels.
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace engine {
 
-Rect RectTransform::RectIn(const Rect& parent) const {
-  const Vec2 pivotPoint = parent.center() + anchoredPosition;
-  return {pivotPoint.x - pivot.x * sizeDelta.x, pivotPoint.y - pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y};
+Rect RectTransform::RectIn(const Rect& parent, float scale) const {
+  const float anchorX0 = parent.x + parent.width * anchorMin.x;
+  const float anchorY0 = parent.y + parent.height * anchorMin.y;
+  const float anchorW = parent.width * (anchorMax.x - anchorMin.x);
+  const float anchorH = parent.height * (anchorMax.y - anchorMin.y);
+  const float width = anchorW + sizeDelta.x * scale;
+  const float height = anchorH + sizeDelta.y * scale;
+  const float pivotX = anchorX0 + anchorW * pivot.x + anchoredPosition.x * scale;
+  const float pivotY = anchorY0 + anchorH * pivot.y + anchoredPosition.y * scale;
+  return {pivotX - pivot.x * width, pivotY - pivot.y * height, width, height};
 }
 
 Rect RectTransform::GetScreenRect() const {
   if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) return FullScreen();
-  return RectIn(ParentRectOf(transform()));
+  return RectIn(ParentRectOf(transform()), ScaleOf(transform()));
+}
+
+Vec2 RectTransform::LayoutSize() const {
+  const float scale = ScaleOf(transform());
+  const Rect r = GetScreenRect();
+  return {r.width / scale, r.height / scale};
 }
 
 Rect RectTransform::ParentRectOf(const Transform& transform) {
@@ -26,6 +41,16 @@ Rect RectTransform::ParentRectOf(const Transform& transform) {
     if (const RectTransform* rect = go.GetComponent<RectTransform>()) return rect->GetScreenRect();
   }
   return FullScreen();
+}
+
+float RectTransform::ScaleOf(const Transform& transform) {
+  const Canvas* root = nullptr;
+  for (const Transform* t = &transform; t; t = t->parent())
+    if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+  if (!root) return 1;
+  const CanvasScaler* scaler = root->GetComponent<CanvasScaler>();
+  if (!scaler || !scaler->enabled()) return 1;
+  return scaler->ScaleFactor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
 
 Rect RectTransform::FullScreen() {

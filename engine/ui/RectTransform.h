@@ -1,5 +1,5 @@
-// RectTransform: the screen-space rectangle of a user-interface element, placed by its pivot
-// relative to the centre of its parent's rectangle (the screen, for a root canvas).
+// RectTransform: the screen-space rectangle of a user-interface element, placed by anchors in
+// its parent's rectangle (the screen, for a root canvas), a pivot, a position and a size.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -10,32 +10,45 @@ namespace engine {
 
 class Transform;
 
-/// Sizes and positions are in screen pixels; the element's own Transform does not move it.
-/// Anchors are fixed at the parent's centre and scale is not applied.
+/// Positions and sizes are in layout units, which the root canvas's scaler turns into screen
+/// pixels (one unit is one pixel without a scaler). The element's own Transform does not
+/// move it and scale is not applied.
 class RectTransform : public Component {
  public:
-  /// From the centre of the parent rectangle to this rectangle's pivot.
+  /// The anchors, as fractions of the parent rectangle: equal anchors pin a point, apart they
+  /// stretch the element with the parent.
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  /// From the anchor reference point (the anchors' box at the pivot fraction) to this
+  /// rectangle's pivot.
   Vec2 anchoredPosition{0, 0};
-  /// Width and height.
+  /// Size added to the anchors' box (the whole size when the anchors meet).
   Vec2 sizeDelta{100, 100};
   /// The point of the rectangle that anchoredPosition places: (0, 0) bottom left, (1, 1) top right.
   Vec2 pivot{0.5f, 0.5f};
 
   template <class V>
   void Fields(V& v) {
+    v("anchorMin", anchorMin);
+    v("anchorMax", anchorMax);
     v("anchoredPosition", anchoredPosition);
     v("sizeDelta", sizeDelta);
     v("pivot", pivot);
   }
 
-  /// This rectangle placed inside a parent rectangle.
-  Rect RectIn(const Rect& parent) const;
+  /// This rectangle placed inside a parent rectangle, with scale screen pixels per unit.
+  Rect RectIn(const Rect& parent, float scale = 1) const;
   /// This rectangle on the screen: a root canvas covers the whole screen whatever its fields;
   /// any other element sits in the rectangle of its nearest ancestor with a RectTransform, or
   /// in the screen when there is none.
   Rect GetScreenRect() const;
+  /// The size in layout units (screen size over the canvas scale).
+  Vec2 LayoutSize() const;
   /// The rectangle that children of transform are placed in.
   static Rect ParentRectOf(const Transform& transform);
+  /// Screen pixels per layout unit for elements under transform: the scaler on its root
+  /// canvas, 1 without one.
+  static float ScaleOf(const Transform& transform);
   /// (0, 0) to Screen's size.
   static Rect FullScreen();
 };

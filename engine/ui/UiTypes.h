@@ -4,7 +4,8 @@
 
 namespace engine {
 
-/// Registers "RectTransform", "Canvas", "Graphic" and "Button". Safe to call more than once.
+/// Registers the interface components (RectTransform, Canvas, CanvasScaler, CanvasGroup,
+/// Graphic, Image, Text, RichText, Button, Toggle, InputField). Safe to call more than once.
 void RegisterUiTypes();
 
 }  // namespace engine

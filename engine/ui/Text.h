@@ -1,0 +1,97 @@
+// Text: the basic label. It shapes its string with the font (kerning, ligatures), lays the
+// lines out in its rectangle and draws the glyphs from the shared atlas; it shapes again only
+// when its text, size, font or rectangle width changes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
+enum class TextVerticalAlignment { Top = 0, Middle = 1, Bottom = 2 };
+
+/// One glyph placed in a laid-out label, relative to the rectangle's top-left corner, in
+/// screen pixels (y down).
+struct PlacedGlyph {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  std::uint32_t color = 0xffffffff;
+  /// Whether color replaces the label's colour (a rich-text colour tag).
+  bool ownColor = false;
+};
+
+class Text : public Graphic {
+ public:
+  /// Size in layout units (scaled by the canvas).
+  int fontSize = 40;
+  TextAlignment alignment = TextAlignment::Left;
+  TextVerticalAlignment verticalAlignment = TextVerticalAlignment::Middle;
+  /// Breaks lines at spaces to fit the width; otherwise only at line feeds.
+  bool wrap = true;
+  /// Shrinks the size, down to bestFitMinSize, until the text fits the rectangle.
+  bool bestFit = false;
+  int bestFitMinSize = 10;
+  /// The font file in the content folder; its bold face is found by the "-Bold" suffix.
+  std::string font = "fonts/DejaVuSans.ttf";
+  float lineSpacing = 1;
+
+  template <class V>
+  void Fields(V& v) {
+    Graphic::Fields(v);
+    v("text", text_);
+    v("fontSize", fontSize);
+    v("alignment", alignment);
+    v("verticalAlignment", verticalAlignment);
+    v("wrap", wrap);
+    v("bestFit", bestFit);
+    v("bestFitMinSize", bestFitMinSize);
+    v("font", font);
+    v("lineSpacing", lineSpacing);
+  }
+
+  const std::string& text() const { return text_; }
+  void SetText(const std::string& value);
+
+  bool Raycast(Vec2 screenPoint) const override;
+  void Populate(UiDrawList& out, const UiDrawContext& context) override;
+
+  /// Lays the label out for a rectangle and scale now if anything changed since the last time.
+  void Layout(const Rect& rect, float scale);
+  /// The glyphs of the last layout.
+  const std::vector<PlacedGlyph>& glyphs() const { return glyphs_; }
+  /// The size in screen pixels the last layout used (after best fit).
+  float usedPixelSize() const { return usedPixelSize_; }
+  /// Width of the widest line of the last layout, screen pixels.
+  float layoutWidth() const { return layoutWidth_; }
+  /// How many times this label has been shaped.
+  int shapeCount() const { return shapeCount_; }
+  /// Whether the tags of rich text are read.
+  virtual bool richText() const { return false; }
+
+ protected:
+  std::string text_;
+
+ private:
+  std::vector<PlacedGlyph> glyphs_;
+  std::string shapedText_;
+  std::string shapedFont_;
+  int shapedFontSize_ = -1;
+  float shapedScale_ = -1;
+  float shapedWidth_ = -1;
+  float shapedHeight_ = -1;
+  bool shapedWrap_ = false;
+  bool shapedBestFit_ = false;
+  int shapedMinSize_ = 0;
+  TextAlignment shapedAlignment_ = TextAlignment::Left;
+  TextVerticalAlignment shapedVertical_ = TextVerticalAlignment::Middle;
+  float shapedLineSpacing_ = 1;
+  float usedPixelSize_ = 0;
+  float layoutWidth_ = 0;
+  int shapeCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+// Toggle: an on/off switch; a click flips it, its checkmark graphic shows when on.
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/events/EditorEvent.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+class Toggle : public Selectable {
+ public:
+  bool isOn = true;
+  /// The checkmark: enabled while the switch is on.
+  Ref<Graphic> graphic;
+  /// Raised with the new value whenever it changes (by a click or by SetIsOn).
+  EditorEvent<bool> onValueChanged;
+
+  template <class V>
+  void Fields(V& v) {
+    Selectable::Fields(v);
+    v("isOn", isOn);
+    v("graphic", graphic);
+    v("onValueChanged", onValueChanged);
+  }
+
+  /// Sets the value; raises onValueChanged only when it changes.
+  void SetIsOn(bool value);
+  /// Sets the value without raising the event.
+  void SetIsOnWithoutNotify(bool value);
+  void OnPointerClick(const PointerEventData& data) override;
+
+ protected:
+  void OnEnabled() override;
+  void UpdateGraphic();
+};
+
+}  // namespace engine

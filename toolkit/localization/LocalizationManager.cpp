@@ -1,0 +1,61 @@
+// Choosing the current locale from the device's language, and the manager's lookups.
+#include "toolkit/localization/LocalizationManager.h"
+
+#include "engine/core/Log.h"
+#include "toolkit/localization/DeviceLanguage.h"
+#include "toolkit/localization/LocalizationUtils.h"
+
+namespace TAMRIK::PellorToolkit::Localization {
+
+void LocalizationManager::AwakeInstance() {
+  if (autoSetLang) SetLanguage(DeviceLanguage::Current());
+}
+
+void LocalizationManager::SetLanguage(SystemLanguage lang) {
+  currentLocale_ = nullptr;
+  LocalesList* list = localesList.Get();
+  // A listed locale whose file is gone counts as absent; the default is the first one alive.
+  LocaleDef* first = nullptr;
+  if (list)
+    for (const engine::Ref<LocaleDef>& locale : list->locales)
+      if (locale) {
+        first = locale.Get();
+        break;
+      }
+  if (!first) {
+    engine::Log::Error("No locale defined", this);
+    return;
+  }
+  if (lang == SystemLanguage::Unknown) lang = DeviceLanguage::Current();
+  for (const engine::Ref<LocaleDef>& locale : list->locales)
+    if (locale && locale->language == lang) {
+      currentLocale_ = locale;
+      break;
+    }
+  if (!currentLocale_) {
+    currentLocale_ = first;
+    engine::Log::Info(std::string("No specific locale found for language") + SystemLanguageName(lang) +
+                          ". Using default : " + SystemLanguageName(first->language),
+                      this);
+  }
+  OnLangChanged.Invoke();
+}
+
+void LocalizationManager::TestLocale(LocaleDef* locale) {
+  currentLocale_ = locale;
+  OnLangChanged.Invoke();
+}
+
+std::string LocalizationManager::Localize(std::string_view key) const {
+  return LocalizationUtils::Localize(CurrentLocale(), key);
+}
+
+std::string LocalizationManager::LocalizeFormat(std::string_view key, std::span<const std::string> args) const {
+  std::string format = Localize(key);
+  std::string out;
+  if (LocalizationUtils::Format(format, args, out)) return out;
+  engine::Log::Warning("Locale key " + std::string(key) + " does not match the required format", this);
+  return format;
+}
+
+}  // namespace TAMRIK::PellorToolkit::Localization

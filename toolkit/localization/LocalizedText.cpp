@@ -1,0 +1,38 @@
+// Writing a localized label and following the manager's changes of locale.
+#include "toolkit/localization/LocalizedText.h"
+
+#include "engine/core/GameObject.h"
+#include "toolkit/localization/LocalizationManager.h"
+#include "toolkit/localization/LocalizationUtils.h"
+
+namespace TAMRIK::PellorToolkit::Localization {
+
+void LocalizedText::OnCreated() { text = GetComponent<TextWrapper>(); }
+
+void LocalizedText::OnFirstFrame() {
+  ApplyLocalization();
+  if (auto manager = LocalizationManager::Instance()) {
+    subscribedTo_ = manager;
+    langChanged_ = manager->OnLangChanged.AddListener([this] { ApplyLocalization(); });
+  }
+}
+
+void LocalizedText::OnDestroyed() {
+  if (auto manager = subscribedTo_) manager->OnLangChanged.RemoveListener(langChanged_);
+}
+
+void LocalizedText::ApplyLocalization() {
+  std::string value;
+  if (!key.empty()) {
+    auto manager = LocalizationManager::Instance();
+    value = LocalizationUtils::Localize(manager ? manager->CurrentLocale() : nullptr, key);
+  }
+  if (text) text->SetText(value);
+}
+
+void LocalizedText::ChangeKey(const std::string& newKey) {
+  key = newKey;
+  ApplyLocalization();
+}
+
+}  // namespace TAMRIK::PellorToolkit::Localization

@@ -1,0 +1,4 @@
+// The never-drawn graphic.
+#include "toolkit/ui/UINonDrawingGraphic.h"
+
+void UINonDrawingGraphic::Populate(engine::UiDrawList& /*out*/, const engine::UiDrawContext& /*context*/) {}
