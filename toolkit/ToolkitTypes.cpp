@@ -3,6 +3,8 @@
 #include "toolkit/ToolkitTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "toolkit/audio/AudioManager.h"
+#include "toolkit/audio/SFXInstance.h"
 #include "toolkit/pooling/PooledObject.h"
 #include "toolkit/pooling/PoolsManager.h"
 #include "toolkit/pooling/PrefabSpawner.h"
@@ -18,6 +20,8 @@ void RegisterToolkitTypes() {
   engine::TypeRegistry::Register<Pooling::PooledObject>("PooledObject");
   engine::TypeRegistry::Register<Pooling::PrefabSpawner>("PrefabSpawner");
   engine::TypeRegistry::Register<UIInputBlocker>("UIInputBlocker");
+  engine::TypeRegistry::Register<AudioManager>("AudioManager");
+  engine::TypeRegistry::Register<SFXInstance>("SFXInstance");
 }
 
 }  // namespace TAMRIK::PellorToolkit
