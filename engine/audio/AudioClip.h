@@ -22,6 +22,11 @@ class AudioDecoder {
   virtual bool Rewind() = 0;
 };
 
+/// Decodes a RIFF/WAVE file (PCM 8/16/24/32-bit or 32-bit float, mono or stereo) into 16-bit
+/// interleaved samples. False with the reason in error.
+bool DecodeWav(const std::vector<unsigned char>& bytes, int& channels, int& sampleRate, std::vector<std::int16_t>& out,
+               std::string& error);
+
 class AudioClip final : public Asset {
  public:
   /// The sound file, relative to the assets folder: ".wav" (PCM 8/16/24/32-bit or float) or
@@ -64,7 +69,11 @@ class AudioClip final : public Asset {
 
   ~AudioClip() override;
 
+  /// Frees every clip's OpenAL buffer (the audio system is closing its context).
+  static void ReleaseBuffers();
+
  private:
+  void FreeBuffer();
   std::string name_;
   std::string path_;  // resolved file path
   int channels_ = 0;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
+
 namespace engine {
 
 namespace {
@@ -20,6 +22,10 @@ void AudioListener::OnEnabled() { Live().push_back(this); }
 void AudioListener::OnDisabled() {
   auto& live = Live();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void AudioListener::OnFocusChanged(bool focused) {
+  if (AudioSystem* s = AudioSystem::Current()) s->SetFocused(focused);
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@ class AudioListener final : public Component {
  protected:
   void OnEnabled() override;
   void OnDisabled() override;
+  /// The application's focus reaches the audio system through the live listener.
+  void OnFocusChanged(bool focused) override;
 };
 
 }  // namespace engine

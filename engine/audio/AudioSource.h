@@ -67,6 +67,9 @@ class AudioSource final : public Component {
 
  private:
   friend class AudioSystem;
+  void Apply();
+  float silentStart_ = 0.0f;      // when it started, on the game's real-time clock
+  float silentPausedAt_ = -1.0f;  // when it was paused, or −1
   int voice_ = -1;                // slot in the audio system, -1 when none
   unsigned int voiceSerial_ = 0;  // the slot's use count when taken (a stolen slot differs)
   bool paused_ = false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ struct AudioOptions {
   /// Render into this WAV file through a loopback device instead of playing; empty plays on
   /// the default device (ALSOFT_DRIVERS=null gives OpenAL Soft's silent device).
   std::string outFile;
+  /// Render through a loopback device even without a file (tests listen through onRendered).
+  bool loopback = false;
   int sampleRate = 44100;
   /// Voices (OpenAL sources) made at start; playing sounds share them.
   int voices = 32;
@@ -52,12 +55,23 @@ class AudioSystem final : public EngineSystem {
 
   /// Writes the recorded samples so far and closes the file (also done on destruction).
   void FinishRecording();
+  /// Stereo frames rendered by the loopback device so far.
+  std::uint64_t RecordedFrames() const;
+  /// Renders seconds of output on a loopback device (the frame end does this with the frame's
+  /// unscaled time); without loopback nothing.
+  void RenderFrame(float seconds);
+  /// Called with each rendered block (interleaved stereo, frames) on a loopback device.
+  std::function<void(const std::int16_t* samples, std::size_t frames)> onRendered;
 
   void OnFrameEnd(Scene& scene) override;
 
  private:
   friend class AudioSource;
+  friend class AudioClip;
   struct Impl;
+  struct Voice;
+  Voice* VoiceOf(const AudioSource& source) const;
+  void PlaceSource(Voice& voice, const AudioSource& source);
   void PlaySource(AudioSource& source);
   void StopSource(AudioSource& source);
   void PauseSource(AudioSource& source, bool paused);
@@ -67,6 +81,12 @@ class AudioSystem final : public EngineSystem {
   /// Re-applies every playing source's gain (a mixer group changed).
   void RefreshGains();
   friend class AudioMixer;
+  /// Stops every voice playing clip (its buffer is about to go).
+  void ReleaseClip(const AudioClip& clip);
+  int TakeVoice(const AudioSource& source);
+  void ReleaseVoice(int index);
+  void UpdateHold();
+  void ApplyListener();
 
   std::unique_ptr<Impl> impl_;
   std::uint64_t stolen_ = 0;
