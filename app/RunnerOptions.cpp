@@ -31,7 +31,7 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* RunnerUsage() {
   return "usage: runner [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--assets DIR]\n"
          "              [--seed N] [--script FILE] [--autoplay] [--log FILE] [--trace FILE]\n"
-         "              [--screenshot FILE] [--dev] [--lang CODE]\n"
+         "              [--screenshot FILE] [--audio-out FILE] [--dev] [--lang CODE]\n"
          "              [--check-levels [FROM-TO]] [--check-sections]\n";
 }
 
@@ -111,6 +111,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       if (!value(o.traceFile)) return std::nullopt;
     } else if (arg == "--screenshot") {
       if (!value(o.screenshotFile)) return std::nullopt;
+    } else if (arg == "--audio-out") {
+      if (!value(o.audioOutFile)) return std::nullopt;
     } else if (arg == "--lang") {
       if (!value(o.lang)) return std::nullopt;
     } else {

@@ -18,6 +18,7 @@ struct RunnerOptions {
   std::string logFile;
   std::string traceFile;
   std::string screenshotFile;
+  std::string audioOutFile;
   bool dev = false;
   std::string lang;
   bool help = false;

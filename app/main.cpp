@@ -17,6 +17,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -219,6 +220,14 @@ int main(int argc, char** argv) {
   engineLoop->AddSystem(std::make_unique<engine::PhysicsWorld>());
   engineLoop->AddSystem(std::make_unique<engine::AnimationSystem>());
   engineLoop->AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
+  {
+    // Sound: recorded on the simulated clock with --audio-out, silent (OpenAL Soft's null
+    // device) when headless, else the default device.
+    if (options.headless && options.audioOutFile.empty()) setenv("ALSOFT_DRIVERS", "null", 0);
+    engine::AudioOptions audio;
+    audio.outFile = options.audioOutFile;
+    engineLoop->AddSystem(std::make_unique<engine::AudioSystem>(audio));
+  }
   engine::Log::Info("Data folder: " + engine::PersistentDataFolder::Path());
   if (!database.LoadScene(kGameScene, engineLoop->scene(), &error)) return Fail("cannot load the game scene: " + error);
   engine::Log::Info(std::string("Scene loaded: ") + kGameScene);

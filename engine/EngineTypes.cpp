@@ -3,6 +3,7 @@
 
 #include "engine/anim/AnimationTypes.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/events/EditorEvent.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -21,6 +22,7 @@ void RegisterEngineTypes() {
   RegisterPhysicsTypes();
   RegisterAnimationTypes();
   RegisterRenderTypes();
+  RegisterAudioTypes();
   RegisterUiTypes();
 }
 

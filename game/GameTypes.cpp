@@ -31,8 +31,11 @@
 #include "game/core/runner/Player.h"
 #include "game/core/runner/RunnerSensors.h"
 #include "game/core/runner/TriggerMovingPlatformeHandler.h"
+#include "game/fx/AnimatorStepSampler.h"
 #include "game/fx/EffectFreeze.h"
+#include "game/fx/GhostEffect.h"
 #include "game/fx/InfoSwitchMat.h"
+#include "game/fx/TestGhostEffect.h"
 
 namespace game {
 
@@ -77,6 +80,10 @@ void RegisterGameTypes() {
   // Visual effects.
   TypeRegistry::Register<EffectFreeze>("EffectFreeze");
   TypeRegistry::Register<InfoSwitchMat>("InfoSwitchMat");
+  // Ghost trails.
+  TypeRegistry::Register<AnimatorStepSampler>("AnimatorStepSampler");
+  TypeRegistry::Register<GhostEffect>("GhostEffect");
+  TypeRegistry::Register<TestGhostEffect>("TestGhostEffect");
 }
 
 }  // namespace game

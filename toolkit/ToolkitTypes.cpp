@@ -11,6 +11,8 @@
 #include "toolkit/localization/LocalesList.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/localization/LocalizedText.h"
+#include "toolkit/audio/AudioManager.h"
+#include "toolkit/audio/SFXInstance.h"
 #include "toolkit/pooling/PooledObject.h"
 #include "toolkit/pooling/PoolsManager.h"
 #include "toolkit/pooling/PrefabSpawner.h"
@@ -91,6 +93,8 @@ void RegisterToolkitTypes() {
   engine::TypeRegistry::Register<Localization::LocalizationManager>("LocalizationManager");
   engine::TypeRegistry::Register<Localization::LocalizedText>("LocalizedText");
   engine::RegisterMethod<Localization::LocalizedText>("ChangeKey", &Localization::LocalizedText::ChangeKey);
+  engine::TypeRegistry::Register<AudioManager>("AudioManager");
+  engine::TypeRegistry::Register<SFXInstance>("SFXInstance");
 }
 
 }  // namespace TAMRIK::PellorToolkit
