@@ -20,6 +20,9 @@ struct RunnerOptions {
   std::string screenshotFile;
   bool dev = false;
   std::string lang;
+  /// What the advertising stand-in's shows do (--ads) and how long they last (--ads-seconds).
+  std::string adsMode = "finished";
+  double adsSeconds = 30;
   bool help = false;
 };
 

@@ -33,6 +33,14 @@
 #include "game/core/runner/TriggerMovingPlatformeHandler.h"
 #include "game/fx/EffectFreeze.h"
 #include "game/fx/InfoSwitchMat.h"
+#include "game/sdk/AnalyticsController.h"
+#include "game/sdk/MetaBrisal.h"
+#include "game/sdk/TamrikAdsController.h"
+#include "game/sdk/TamrikAdsFrequenciesManager.h"
+#include "game/sdk/TamrikBrisalAdapter.h"
+#include "game/sdk/TamrikBrisalDef.h"
+#include "game/sdk/TamrikMetricorATTListener.h"
+#include "game/sdk/TamrikPellorAdsProvider.h"
 
 namespace game {
 
@@ -77,6 +85,15 @@ void RegisterGameTypes() {
   // Visual effects.
   TypeRegistry::Register<EffectFreeze>("EffectFreeze");
   TypeRegistry::Register<InfoSwitchMat>("InfoSwitchMat");
+  // Advertising, analytics and cohorts behind the facade.
+  TypeRegistry::Register<TAMRIK::TamrikBrisal::TamrikBrisalDef>("TamrikBrisalDef");
+  TypeRegistry::Register<TAMRIK::MetaBrisal>("MetaBrisal");
+  TypeRegistry::Register<TAMRIK::TamrikBrisal::TamrikBrisalAdapter>("TamrikBrisalAdapter");
+  TypeRegistry::Register<TAMRIK::TamrikBrisal::Ads::TamrikAdsController>("TamrikAdsController");
+  TypeRegistry::Register<TAMRIK::TamrikBrisal::Ads::TamrikAdsFrequenciesManager>("TamrikAdsFrequenciesManager");
+  TypeRegistry::Register<TAMRIK::TamrikBrisal::Ads::TamrikPellorAdsProvider>("TamrikPellorAdsProvider");
+  TypeRegistry::Register<AnalyticsController>("AnalyticsController");
+  TypeRegistry::Register<Assets::TamrikModules::TamrikMetricorATTListener>("TamrikMetricorATTListener");
 }
 
 }  // namespace game
