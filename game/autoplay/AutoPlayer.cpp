@@ -260,7 +260,8 @@ void AutoPlayer::OnFrame() {
   if (!core) return;
   const GameStateType* state = core->GameStateMachine.CurrentState();
   // The runner keeps running while one section ends and the next comes in.
-  if (state == core->GS_STARTED || state == core->GS_SECTION_ENDING || state == core->GS_SECTION_TRANSTION) {
+  const bool idle = retries_ < idleAttempts;
+  if (!idle && (state == core->GS_STARTED || state == core->GS_SECTION_ENDING || state == core->GS_SECTION_TRANSTION)) {
     PlayRun(*core);
   } else {
     SetHolding(false);

@@ -34,6 +34,18 @@ class AutoPlayer : public engine::Component {
   float lookAhead = 4.5f;
   /// Extra room, in world units, kept around the runner's body on each side, above and below.
   float margin = 0.2f;
+  /// Attempts of each level run without a finger on the screen, so that they end on the
+  /// game-over screen (to exercise its revive and retry); 0 plays every attempt.
+  int idleAttempts = 0;
+
+  template <class V>
+  void Fields(V& v) {
+    v("app", app);
+    v("screenPause", screenPause);
+    v("lookAhead", lookAhead);
+    v("margin", margin);
+    v("idleAttempts", idleAttempts);
+  }
 
   /// Finds the scene's app controller (the first one) and plays with it.
   static AutoPlayer* AddTo(engine::Scene& scene);

@@ -74,13 +74,16 @@ void TamrikPellorAdsProvider::EndShow(const std::shared_ptr<Show>& show) {
 
 void TamrikPellorAdsProvider::ShowAd(const std::string& placementId, AdCallback callback) {
   auto show = std::make_shared<Show>();
+  show->callback = std::move(callback);
   shows_.push_back(show);
   AdShowPause::Begin();
   engine::Ref<TamrikPellorAdsProvider> self(this);
-  auto listener = TamrikAdsListener::Create([self, show, callback](AdResult result) {
-    if (show->done) return;
-    if (TamrikPellorAdsProvider* provider = self.Get()) provider->EndShow(show);
-    callback(result);
+  // The show holds the listener weakly and the listener the show: no cycle.
+  auto listener = TamrikAdsListener::Create([self, weak = std::weak_ptr<Show>(show)](AdResult result) {
+    std::shared_ptr<Show> s = weak.lock();
+    if (!s || s->done) return;
+    if (TamrikPellorAdsProvider* provider = self.Get()) provider->EndShow(s);
+    if (s->callback) s->callback(result);
   });
   show->listener = listener;
   const float margin = tamrikBrisalDef ? tamrikBrisalDef->showTimeoutMargin : 10.0f;
@@ -100,7 +103,7 @@ engine::Routine TamrikPellorAdsProvider::ShowTimeout(std::shared_ptr<Show> show,
                            std::to_string(static_cast<int>(seconds)) + " s; it ends as failed",
                        this);
   EndShow(show);
-  if (listener && listener->callback) listener->callback(AdResult::Failed);
+  if (show->callback) show->callback(AdResult::Failed);
 }
 
 engine::Routine TamrikPellorAdsProvider::LoadBanner() {

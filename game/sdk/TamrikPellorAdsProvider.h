@@ -63,6 +63,7 @@ class TamrikPellorAdsProvider : public TamrikIAdsProvider, public PellorAds::IIn
   struct Show {
     bool done = false;
     std::weak_ptr<TamrikAdsListener> listener;
+    AdCallback callback;
   };
   engine::Routine ShowBannerWhenReady();
   engine::Routine ShowTimeout(std::shared_ptr<Show> show, std::string placementId, float seconds);
