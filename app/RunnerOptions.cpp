@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "sdks/ads/AdsStandInSettings.h"
+
 namespace {
 
 template <class T>
@@ -32,6 +34,7 @@ const char* RunnerUsage() {
   return "usage: runner [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--assets DIR]\n"
          "              [--seed N] [--script FILE] [--autoplay] [--log FILE] [--trace FILE]\n"
          "              [--screenshot FILE] [--audio-out FILE] [--dev] [--lang CODE]\n"
+         "              [--ads finished|skipped|failed|error|never|unavailable|noinit] [--ads-seconds S]\n"
          "              [--check-levels [FROM-TO]] [--check-sections]\n";
 }
 
@@ -115,6 +118,19 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       if (!value(o.audioOutFile)) return std::nullopt;
     } else if (arg == "--lang") {
       if (!value(o.lang)) return std::nullopt;
+    } else if (arg == "--ads") {
+      if (!value(o.adsMode)) return std::nullopt;
+      if (!PellorAds::ParseAdsMode(o.adsMode)) {
+        error =
+            "--ads expects finished, skipped, failed, error, never, unavailable or noinit, not \"" + o.adsMode + "\"";
+        return std::nullopt;
+      }
+    } else if (arg == "--ads-seconds") {
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, o.adsSeconds) || o.adsSeconds < 0) {
+        error = "--ads-seconds expects a number of seconds, not \"" + text + "\"";
+        return std::nullopt;
+      }
     } else {
       error = "unknown option \"" + std::string(arg) + "\"";
       return std::nullopt;

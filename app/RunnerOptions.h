@@ -21,6 +21,9 @@ struct RunnerOptions {
   std::string audioOutFile;
   bool dev = false;
   std::string lang;
+  /// What the advertising stand-in's shows do (--ads) and how long they last (--ads-seconds).
+  std::string adsMode = "finished";
+  double adsSeconds = 30;
   bool help = false;
   /// The level checker: levels checkFrom..checkTo (numbered from 1, as screens show them).
   bool checkLevels = false;

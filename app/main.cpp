@@ -29,6 +29,7 @@
 #include "engine/platform/PersistentDataFolder.h"
 #include "engine/platform/RandomSource.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/Url.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -38,6 +39,7 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/LevelChecker.h"
 #include "game/core/run/CoreController.h"
+#include "sdks/ads/Advertisement.h"
 #include "toolkit/ToolkitTypes.h"
 
 #ifndef RUNNER_DEFAULT_ASSETS
@@ -188,6 +190,10 @@ int main(int argc, char** argv) {
   }
   if (options.seed) engine::RandomSource::FixSeed(*options.seed);
   engine::Application::SetDevMode(options.dev);
+  PellorAds::AdsStandInSettings ads;
+  ads.mode = *PellorAds::ParseAdsMode(options.adsMode);
+  ads.showSeconds = static_cast<float>(options.adsSeconds);
+  PellorAds::Advertisement::Configure(ads);
   engine::Application::SetPlaying(true);
 
   const std::string assetsDir = options.assetsDir.empty() ? RUNNER_DEFAULT_ASSETS : options.assetsDir;
@@ -202,6 +208,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::RenderBackend> backend;
   if (!options.headless) {
     if (!window.Open({}, &error)) return Fail("cannot open the game window: " + error);
+    engine::Url::SetOpener(&engine::Url::OpenInSystemBrowser);
     auto gles = engine::GlesBackend::Create(&error);
     if (!gles) return Fail("cannot start the renderer: " + error);
     backend = std::move(gles);

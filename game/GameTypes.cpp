@@ -36,6 +36,14 @@
 #include "game/fx/GhostEffect.h"
 #include "game/fx/InfoSwitchMat.h"
 #include "game/fx/TestGhostEffect.h"
+#include "game/sdk/AnalyticsController.h"
+#include "game/sdk/MetaBrisal.h"
+#include "game/sdk/TamrikAdsController.h"
+#include "game/sdk/TamrikAdsFrequenciesManager.h"
+#include "game/sdk/TamrikBrisalAdapter.h"
+#include "game/sdk/TamrikBrisalDef.h"
+#include "game/sdk/TamrikMetricorATTListener.h"
+#include "game/sdk/TamrikPellorAdsProvider.h"
 
 namespace game {
 
@@ -84,6 +92,15 @@ void RegisterGameTypes() {
   TypeRegistry::Register<AnimatorStepSampler>("AnimatorStepSampler");
   TypeRegistry::Register<GhostEffect>("GhostEffect");
   TypeRegistry::Register<TestGhostEffect>("TestGhostEffect");
+  // Advertising, analytics and cohorts behind the facade.
+  TypeRegistry::Register<TAMRIK::TamrikBrisal::TamrikBrisalDef>("TamrikBrisalDef");
+  TypeRegistry::Register<TAMRIK::MetaBrisal>("MetaBrisal");
+  TypeRegistry::Register<TAMRIK::TamrikBrisal::TamrikBrisalAdapter>("TamrikBrisalAdapter");
+  TypeRegistry::Register<TAMRIK::TamrikBrisal::Ads::TamrikAdsController>("TamrikAdsController");
+  TypeRegistry::Register<TAMRIK::TamrikBrisal::Ads::TamrikAdsFrequenciesManager>("TamrikAdsFrequenciesManager");
+  TypeRegistry::Register<TAMRIK::TamrikBrisal::Ads::TamrikPellorAdsProvider>("TamrikPellorAdsProvider");
+  TypeRegistry::Register<AnalyticsController>("AnalyticsController");
+  TypeRegistry::Register<Assets::TamrikModules::TamrikMetricorATTListener>("TamrikMetricorATTListener");
 }
 
 }  // namespace game

@@ -13,6 +13,14 @@
 #include "toolkit/localization/LocalizedText.h"
 #include "toolkit/audio/AudioManager.h"
 #include "toolkit/audio/SFXInstance.h"
+#include "toolkit/abtests/ABCohortsDef.h"
+#include "toolkit/abtests/ABFeaturesController.h"
+#include "toolkit/abtests/ABFeaturesDef.h"
+#include "toolkit/abtests/ToolkitABCohortProvider.h"
+#include "toolkit/ads/AdsController.h"
+#include "toolkit/ads/FakeAdsProvider.h"
+#include "toolkit/ads/PellorMonetV3AdsProvider.h"
+#include "toolkit/ads/UIFakeVideoAd.h"
 #include "toolkit/pooling/PooledObject.h"
 #include "toolkit/pooling/PoolsManager.h"
 #include "toolkit/pooling/PrefabSpawner.h"
@@ -95,6 +103,18 @@ void RegisterToolkitTypes() {
   engine::RegisterMethod<Localization::LocalizedText>("ChangeKey", &Localization::LocalizedText::ChangeKey);
   engine::TypeRegistry::Register<AudioManager>("AudioManager");
   engine::TypeRegistry::Register<SFXInstance>("SFXInstance");
+  // A/B cohorts and feature flags.
+  engine::TypeRegistry::Register<ABTests::ABCohortsDef>("ABCohortsDef");
+  engine::TypeRegistry::Register<ABTests::ABFeaturesDef>("ABFeaturesDef");
+  engine::TypeRegistry::Register<ABTests::ToolkitABCohortProvider>("ToolkitABCohortProvider");
+  engine::TypeRegistry::Register<ABTests::ABFeaturesController>("ABFeaturesController");
+  // The toolkit's own ads layer and its fake video panel.
+  engine::TypeRegistry::Register<Ads::AdsController>("AdsController");
+  engine::TypeRegistry::Register<Ads::FakeAdsProvider>("FakeAdsProvider");
+  engine::TypeRegistry::Register<Ads::PellorMonetV3AdsProvider>("PellorMonetV3AdsProvider");
+  engine::TypeRegistry::Register<Ads::UIFakeVideoAd>("UIFakeVideoAd");
+  engine::RegisterMethod<Ads::UIFakeVideoAd>("Finish", &Ads::UIFakeVideoAd::Finish);
+  engine::RegisterMethod<Ads::UIFakeVideoAd>("Skip", &Ads::UIFakeVideoAd::Skip);
 }
 
 }  // namespace TAMRIK::PellorToolkit

@@ -26,6 +26,7 @@
 #include "game/core/run/CoreDef.h"
 #include "game/core/runner/Player.h"
 #include "game/core/runner/RunnerSensors.h"
+#include "game/sdk/MetaBrisal.h"
 
 namespace {
 
@@ -187,13 +188,40 @@ void AutoPlayer::PlayRun(CoreController& core) {
   SetHolding(hold);
 }
 
+bool AutoPlayer::TryRevive(CoreController& core) {
+  engine::Ref<TAMRIK::MetaBrisal> facade = TAMRIK::MetaBrisal::Instance();
+  if (!core.CanRevive() || !facade || !facade->IsRewardedVideoAvailable()) return false;
+  engine::Log::Info("Autoplay: takes the revive offer", this);
+  waitingForVideo_ = true;
+  engine::Ref<AutoPlayer> self(this);
+  engine::Ref<CoreController> run(&core);
+  facade->ShowRewardedVideo(
+      [self, run](bool watched) {
+        AutoPlayer* player = self.Get();
+        CoreController* c = run.Get();
+        if (!player || !c) return;
+        player->waitingForVideo_ = false;
+        player->stateTime_ = 0;
+        if (!watched) {
+          player->videoDeclined_ = true;
+          engine::Log::Info("Autoplay: the video was not watched to the end; retry", player);
+          return;  // the game-over screen stays: the next frames take the retry
+        }
+        engine::Log::Info("Autoplay: revive", player);
+        c->Revive();
+      },
+      "revive");
+  return true;
+}
+
 void AutoPlayer::OnFrame() {
   AppController* controller = app.Get();
   CoreController* core = controller ? controller->coreGame.Get() : nullptr;
   if (!core) return;
   const GameStateType* state = core->GameStateMachine.CurrentState();
   // The runner keeps running while one section ends and the next comes in.
-  if (state == core->GS_STARTED || state == core->GS_SECTION_ENDING || state == core->GS_SECTION_TRANSTION) {
+  const bool idle = retries_ < idleAttempts;
+  if (!idle && (state == core->GS_STARTED || state == core->GS_SECTION_ENDING || state == core->GS_SECTION_TRANSTION)) {
     PlayRun(*core);
   } else {
     SetHolding(false);
@@ -225,7 +253,13 @@ void AutoPlayer::OnFrame() {
   } else if (state == core->GS_WON) {
     controller->Quit();
   } else if (state == core->GS_GAME_OVER) {
+    if (waitingForVideo_) return;
+    if (!videoDeclined_ && TryRevive(*core)) {
+      stateTime_ = 0;
+      return;
+    }
     // The retry: the revive offer is declined, the same level is warmed up again.
+    videoDeclined_ = false;
     core->ReviveDone = false;
     controller->Quit();
   } else {

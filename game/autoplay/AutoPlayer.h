@@ -2,7 +2,8 @@
 // the way the main menu's start does, continues after a win the way the victory screen does
 // and retries after a game over the way the game-over screen does, after a short pause that
 // stands in for the time a person spends on each screen (a little longer at each retry of a
-// lost level, so that the retry is not the lost run again). During a run it watches the
+// lost level, so that the retry is not the lost run again). After a game over it takes the
+// revive offer (a rewarded video through the facade) when the run's one revive is unused. During a run it watches the
 // obstacles near the runner's path, where they stand and how they move, looks a few seconds
 // ahead for each choice of holding or letting go, and holds a finger down when that keeps
 // them out of the runner's way, through the same touch input a person uses.
@@ -33,6 +34,18 @@ class AutoPlayer : public engine::Component {
   float lookAhead = 4.5f;
   /// Extra room, in world units, kept around the runner's body on each side, above and below.
   float margin = 0.2f;
+  /// Attempts of each level run without a finger on the screen, so that they end on the
+  /// game-over screen (to exercise its revive and retry); 0 plays every attempt.
+  int idleAttempts = 0;
+
+  template <class V>
+  void Fields(V& v) {
+    v("app", app);
+    v("screenPause", screenPause);
+    v("lookAhead", lookAhead);
+    v("margin", margin);
+    v("idleAttempts", idleAttempts);
+  }
 
   /// Finds the scene's app controller (the first one) and plays with it.
   static AutoPlayer* AddTo(engine::Scene& scene);
@@ -46,10 +59,16 @@ class AutoPlayer : public engine::Component {
   // distance the runner covers in the look ahead.
   bool Forecast(const engine::Collider& collider, const RunnerFrame& frame, float ahead, ForecastTrack& track);
   void SetHolding(bool hold);
+  // After a game over: the rewarded video, then the revive, when the run's one revive is
+  // unused and a video is available. False when the offer is not there.
+  bool TryRevive(CoreController& core);
 
   const GameStateType* seenState_ = nullptr;
   float stateTime_ = 0;
   bool holding_ = false;
+  bool waitingForVideo_ = false;
+  // The video of this game over was not watched to the end: the retry comes next.
+  bool videoDeclined_ = false;
   int ineffectiveFrames_ = 0;
   // Game overs since the last win: each retry waits a little longer on the menu.
   int retries_ = 0;

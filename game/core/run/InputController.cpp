@@ -6,12 +6,18 @@
 #include "engine/platform/Input.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/run/IInputsListener.h"
+#include "game/sdk/AdShowPause.h"
 #include "toolkit/ui/UIUtils.h"
 
 using engine::Input;
 using engine::TouchPhase;
 
 void InputController::OnFrame() {
+  // An ad show covers the screen: touches during it, and the rest of one it interrupted, are not the game's.
+  if (AdShowPause::IsPaused()) {
+    downValid = false;
+    return;
+  }
   const bool touching = Input::touchCount() > 0;
   const engine::Touch touch = touching ? Input::GetTouch(0) : engine::Touch{};
   const engine::Vec2 pos = touching ? touch.position : engine::Vec2::Zero();

@@ -1,0 +1,45 @@
+// Run events to the facade's progression reports.
+#include "game/sdk/AnalyticsController.h"
+
+#include "engine/core/Log.h"
+#include "game/app/AppController.h"
+#include "game/core/run/CoreController.h"
+#include "game/core/run/ScoreController.h"
+#include "game/sdk/MetaBrisal.h"
+#include "sdks/analytics/MetricorAnalytics.h"
+
+void AnalyticsController::OnFirstFrame() {
+  if (CoreController* core = app ? app->coreGame.Get() : nullptr) {
+    // Listeners on scene events stay for the scene's life, as this component does.
+    core->onGameStarted.AddListener([this] { OnGameStarted(); });
+    core->onGameWon.AddListener([this] { OnGameWon(); });
+    core->onGameOver.AddListener([this] { OnGameOver(); });
+  } else {
+    engine::Log::Error("AnalyticsController: no AppController with a run set", this);
+  }
+  Metricor::MetricorAnalytics::ConfigureBuild(versionName);
+}
+
+std::string AnalyticsController::GetLevelTrackingIndex() const {
+  const CoreController* core = app ? app->coreGame.Get() : nullptr;
+  return std::to_string((core ? core->CurrentLevelIdx : 0) + 1);
+}
+
+float AnalyticsController::ScoreForFacade(std::int64_t score) {
+  return static_cast<float>(static_cast<std::int32_t>(static_cast<std::uint32_t>(score)));
+}
+
+void AnalyticsController::OnGameStarted() {
+  if (auto facade = TAMRIK::MetaBrisal::Instance()) facade->OnGameStarted("level_" + GetLevelTrackingIndex());
+}
+
+void AnalyticsController::OnGameWon() { Finished(true); }
+
+void AnalyticsController::OnGameOver() { Finished(false); }
+
+void AnalyticsController::Finished(bool won) {
+  const CoreController* core = app ? app->coreGame.Get() : nullptr;
+  const std::int64_t score = core && core->scoreController ? core->scoreController->Score() : 0;
+  if (auto facade = TAMRIK::MetaBrisal::Instance())
+    facade->OnGameFinished(won, ScoreForFacade(score), "level_" + GetLevelTrackingIndex());
+}

@@ -1,0 +1,40 @@
+// Reports every run's start and end through the facade, which turns them into progression
+// events, and gives the analytics SDK the application's build string.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class AppController;
+
+class AnalyticsController : public engine::Component {
+ public:
+  /// The scene's app controller; the run and its score are reached through it.
+  engine::Ref<AppController> app;
+  /// The application's "major.minor" version, the analytics build string.
+  std::string versionName = "1.0";
+
+  template <class V>
+  void Fields(V& v) {
+    v("app", app);
+    v("versionName", versionName);
+  }
+
+  /// The current level index plus one, in decimal.
+  std::string GetLevelTrackingIndex() const;
+  void OnGameStarted();
+  void OnGameWon();
+  void OnGameOver();
+
+  /// The score as the facade receives it: its low 32 bits as a signed value, as a float.
+  static float ScoreForFacade(std::int64_t score);
+
+ protected:
+  void OnFirstFrame() override;
+
+ private:
+  void Finished(bool won);
+};

@@ -1,0 +1,52 @@
+// The analytics SDK as the game links it: initialization, the build string and progression
+// events. This build's stand-in appends each event as one JSON line to "analytics.jsonl" in
+// the persistent data folder and logs it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sdks/analytics/TrackingListener.h"
+
+namespace Metricor {
+
+enum class ProgressionStatus { Start, Complete, Fail };
+/// "start", "complete" or "fail".
+const char* ProgressionStatusName(ProgressionStatus status);
+
+/// Static. Main thread only. Events sent before Initialize are kept and written, in order,
+/// when it is called. A file that cannot be written is logged once as an error; the events
+/// are still logged and the game carries on.
+class MetricorAnalytics {
+ public:
+  static void Initialize();
+  static bool IsInitialized();
+  /// The application build written with every event.
+  static void ConfigureBuild(const std::string& build);
+  static const std::string& Build();
+  /// One event with one to three progression names; the score only when given.
+  static void AddProgressionEvent(ProgressionStatus status, const std::vector<std::string>& names,
+                                  std::optional<int> score = std::nullopt);
+  static void AddProgressionEvent(ProgressionStatus status, const std::string& progression01) {
+    AddProgressionEvent(status, std::vector<std::string>{progression01});
+  }
+  static void AddProgressionEvent(ProgressionStatus status, const std::string& progression01, int score) {
+    AddProgressionEvent(status, std::vector<std::string>{progression01}, score);
+  }
+#if defined(__APPLE__)
+  /// Shows the system's tracking prompt; the listener hears the answer a few frames later and
+  /// must outlive it. Apple platforms only.
+  static void RequestTrackingAuthorization(ITrackingListener* listener);
+#endif
+  /// Random, drawn at Initialize; empty before.
+  static const std::string& SessionId();
+  /// "analytics.jsonl" in the persistent data folder.
+  static std::string FilePath();
+  /// Delivers a pending tracking answer; the frame clock calls it once a frame.
+  static void Update();
+  /// Not initialized, no build, no kept events (tests, new sessions).
+  static void Reset();
+};
+
+}  // namespace Metricor

@@ -1,0 +1,44 @@
+// The analytics controller's level names and the score it hands to the facade.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "game/app/AppController.h"
+#include "game/core/run/CoreController.h"
+#include "game/sdk/AnalyticsController.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+TEST(AnalyticsController, TheScoreKeepsItsLowThirtyTwoBitsAsASignedValue) {
+  struct Case {
+    std::int64_t score;
+    float expected;
+  };
+  const Case cases[] = {{0, 0.0f},
+                        {12, 12.0f},
+                        {(std::int64_t{1} << 32) + 5, 5.0f},
+                        {std::int64_t{1} << 31, -2147483648.0f},
+                        {-1, -1.0f},
+                        {(std::int64_t{1} << 33) - 1, -1.0f}};
+  for (const Case& c : cases) EXPECT_EQ(AnalyticsController::ScoreForFacade(c.score), c.expected) << c.score;
+}
+
+TEST(AnalyticsController, TheLevelNameCountsFromOne) {
+  testsupport::LogCapture logs;
+  engine::Engine loop;
+  engine::GameObject& go = loop.scene().CreateGameObject("Game");
+  auto& core = go.AddComponent<CoreController>();
+  auto& app = go.AddComponent<AppController>();
+  app.coreGame = &core;
+  auto& analytics = go.AddComponent<AnalyticsController>();
+  analytics.app = &app;
+  core.CurrentLevelIdx = 0;
+  EXPECT_EQ(analytics.GetLevelTrackingIndex(), "1");
+  core.CurrentLevelIdx = std::int64_t{5000000000};
+  EXPECT_EQ(analytics.GetLevelTrackingIndex(), "5000000001");
+}
+
+}  // namespace
