@@ -2,6 +2,7 @@
 // name content files give it in "$type".
 #include "toolkit/ToolkitTypes.h"
 
+#include "engine/assets/FieldLimits.h"
 #include "engine/assets/TypeRegistry.h"
 #include "toolkit/pooling/PooledObject.h"
 #include "toolkit/pooling/PoolsManager.h"
@@ -18,6 +19,8 @@ void RegisterToolkitTypes() {
   engine::TypeRegistry::Register<Pooling::PooledObject>("PooledObject");
   engine::TypeRegistry::Register<Pooling::PrefabSpawner>("PrefabSpawner");
   engine::TypeRegistry::Register<UIInputBlocker>("UIInputBlocker");
+  // Ranges of the counts content sets (see the README's content limits).
+  engine::FieldLimits::Set(engine::TypeOf<Pooling::PoolsManager>(), "preloadCount", 0, 1000);
 }
 
 }  // namespace TAMRIK::PellorToolkit
