@@ -3,6 +3,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/FieldLimits.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystemRenderer.h"  // completes the refs of InfoSwitchMat for loading
@@ -101,6 +102,12 @@ void RegisterGameTypes() {
   TypeRegistry::Register<TAMRIK::TamrikBrisal::Ads::TamrikPellorAdsProvider>("TamrikPellorAdsProvider");
   TypeRegistry::Register<AnalyticsController>("AnalyticsController");
   TypeRegistry::Register<Assets::TamrikModules::TamrikMetricorATTListener>("TamrikMetricorATTListener");
+  // Ranges of the counts and sizes content sets (see the README's content limits).
+  using engine::FieldLimits;
+  FieldLimits::Set(engine::TypeOf<Section>(), "lenght", 0, 1000);
+  FieldLimits::Set(engine::TypeOf<Section>(), "width", 0, 1000);
+  FieldLimits::Set(engine::TypeOf<CoreDef>(), "levelCount", 0, 100000);
+  FieldLimits::Set(engine::TypeOf<CoreDef>(), "sectionCount", 0, 1000);
 }
 
 }  // namespace game

@@ -3,16 +3,11 @@
 #include "toolkit/ToolkitTypes.h"
 
 #include "engine/anim/AnimationProperties.h"
+#include "engine/assets/FieldLimits.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/events/EditorEvent.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "toolkit/localization/LocaleDef.h"
-#include "toolkit/localization/LocalesList.h"
-#include "toolkit/localization/LocalizationManager.h"
-#include "toolkit/localization/LocalizedText.h"
-#include "toolkit/audio/AudioManager.h"
-#include "toolkit/audio/SFXInstance.h"
 #include "toolkit/abtests/ABCohortsDef.h"
 #include "toolkit/abtests/ABFeaturesController.h"
 #include "toolkit/abtests/ABFeaturesDef.h"
@@ -21,6 +16,12 @@
 #include "toolkit/ads/FakeAdsProvider.h"
 #include "toolkit/ads/PellorMonetV3AdsProvider.h"
 #include "toolkit/ads/UIFakeVideoAd.h"
+#include "toolkit/audio/AudioManager.h"
+#include "toolkit/audio/SFXInstance.h"
+#include "toolkit/localization/LocaleDef.h"
+#include "toolkit/localization/LocalesList.h"
+#include "toolkit/localization/LocalizationManager.h"
+#include "toolkit/localization/LocalizedText.h"
 #include "toolkit/pooling/PooledObject.h"
 #include "toolkit/pooling/PoolsManager.h"
 #include "toolkit/pooling/PrefabSpawner.h"
@@ -115,6 +116,8 @@ void RegisterToolkitTypes() {
   engine::TypeRegistry::Register<Ads::UIFakeVideoAd>("UIFakeVideoAd");
   engine::RegisterMethod<Ads::UIFakeVideoAd>("Finish", &Ads::UIFakeVideoAd::Finish);
   engine::RegisterMethod<Ads::UIFakeVideoAd>("Skip", &Ads::UIFakeVideoAd::Skip);
+  // Ranges of the counts content sets (see the README's content limits).
+  engine::FieldLimits::Set(engine::TypeOf<Pooling::PoolsManager>(), "preloadCount", 0, 1000);
 }
 
 }  // namespace TAMRIK::PellorToolkit

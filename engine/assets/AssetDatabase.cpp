@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/FieldLimits.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -29,12 +30,45 @@ const json* Member(const json& j, const char* key) {
   return it == j.end() ? nullptr : &*it;
 }
 
+// A type's own checks after its fields are read (OnAfterLoad) report plain exceptions: they
+// become the load's error, at the object's path.
+void ReadFields(const TypeDescriptor& type, Object& object, JsonFieldReader& reader, const std::string& file,
+                const std::string& jsonPath) {
+  try {
+    type.readJson(object, reader);
+  } catch (const AssetError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw AssetError(file, jsonPath, e.what());
+  }
+}
+
 std::string Describe(const Object& o) {
   if (const TypeDescriptor* t = o.Type(); t && !t->name.empty()) return "a " + t->name + " \"" + o.Name() + "\"";
   if (dynamic_cast<const GameObject*>(&o)) return "the object \"" + o.Name() + "\"";
   return "\"" + o.Name() + "\"";
 }
 }  // namespace
+
+std::string AssetDatabase::PathNode::Text() const {
+  std::vector<const PathNode*> steps;
+  for (const PathNode* n = this; n; n = n->parent) steps.push_back(n);
+  std::string out;
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+    const PathNode& n = **it;
+    if (!n.parent && !n.key) continue;  // the file's root
+    out += '/';
+    out += n.key ? std::string(n.key) : std::to_string(n.index);
+  }
+  return out;
+}
+
+AssetDatabase::DepthGuard::DepthGuard(AssetDatabase& database, const std::string& file, const std::string& jsonPath)
+    : db(database) {
+  if (db.nesting_ >= kMaxDepth)
+    throw AssetError(file, jsonPath, "objects and templates nest deeper than " + std::to_string(kMaxDepth) + " levels");
+  ++db.nesting_;
+}
 
 AssetDatabase* AssetDatabase::Main() { return mainDatabase; }
 void AssetDatabase::SetMain(AssetDatabase* database) { mainDatabase = database; }
@@ -114,6 +148,7 @@ AssetDatabase::Entry& AssetDatabase::LoadEntry(const std::string& rawPath, const
   if (path.empty())
     throw AssetError(fromFile, fromPath, "expected a path inside the assets folder, found \"" + rawPath + "\"");
   if (auto it = cache_.find(path); it != cache_.end()) return *it->second;
+  DepthGuard depth(*this, fromFile, fromPath);
 
   json j = ReadFile(path, fromFile, fromPath);
   if (!j.is_object()) throw AssetError(path, "", "expected an object at the top of the file, found " + JsonTypeName(j));
@@ -140,7 +175,8 @@ AssetDatabase::Entry& AssetDatabase::LoadEntry(const std::string& rawPath, const
     asset.SetName(stem.substr(0, stem.find_last_of('.')));
     static_cast<Asset&>(asset).SetAssetPath(path);
     JsonFieldReader reader(j, "", load.context);
-    type->readJson(asset, reader);
+    reader.SetLimits(FieldLimits::For(type));
+    ReadFields(*type, asset, reader, path, "");
     reader.CheckUnknown({"$type"});
     entry.root = &asset;
     ResolveRefs(load);
@@ -150,13 +186,16 @@ AssetDatabase::Entry& AssetDatabase::LoadEntry(const std::string& rawPath, const
       if (!collector.calls.empty()) throw AssetError(path, "", "a definition asset cannot hold event listeners");
     }
   } else {
+    building_.push_back(path);
     try {
-      GameObject& root = BuildObject(j, "", load, nullptr);
+      GameObject& root = BuildObject(j, PathNode{}, load, nullptr);
+      building_.pop_back();
       entry.root = &root;
       ResolveRefs(load);
       CheckCalls(load);
       templates_.FinishConstruction(root);
     } catch (...) {
+      if (!building_.empty() && building_.back() == path) building_.pop_back();
       // The root may exist without being recorded yet; the rollback only knows entry.root.
       if (!entry.root && load.partialRoot) templates_.DestroyImmediate(*load.partialRoot);
       throw;
@@ -208,44 +247,60 @@ void AssetDatabase::ReadComponent(const json& j, const std::string& jsonPath, Fi
   }
   RegisterId(j, "$id", jsonPath, load, c);
   JsonFieldReader reader(j, jsonPath, load.context);
-  type->readJson(c, reader);
+  reader.SetLimits(FieldLimits::For(type));
+  ReadFields(*type, c, reader, load.file, jsonPath);
   reader.CheckUnknown({"$type", "$id", "enabled"});
   load.components.push_back(&c);
 }
 
-GameObject& AssetDatabase::BuildObject(const json& j, const std::string& jsonPath, FileLoad& load, Transform* parent) {
-  if (!j.is_object()) throw AssetError(load.file, jsonPath, "expected an object, found " + JsonTypeName(j));
-  if (j.contains("$template")) return BuildTemplateInstance(j, jsonPath, load, parent);
-  CheckKeys(j, {"id", "name", "active", "layer", "transform", "components", "children"}, load.file, jsonPath);
+GameObject& AssetDatabase::BuildObject(const json& j, const PathNode& at, FileLoad& load, Transform* parent) {
+  GameObject* built = nullptr;
+  const json* children = nullptr;
+  {
+    // The path text lives only while this level is read, not while its children are built.
+    const std::string jsonPath = at.Text();
+    DepthGuard depth(*this, load.file, jsonPath);
+    if (!j.is_object()) throw AssetError(load.file, jsonPath, "expected an object, found " + JsonTypeName(j));
+    if (j.contains("$template")) return BuildTemplateInstance(j, jsonPath, load, parent);
+    CheckKeys(j, {"id", "name", "active", "layer", "transform", "components", "children"}, load.file, jsonPath);
 
-  ReadContext scratch{load.file, {}};
-  JsonFieldReader reader(j, jsonPath, scratch);
-  std::string name = "GameObject";
-  bool active = true;
-  int layer = 0;
-  reader("name", name);
-  reader("active", active);
-  reader("layer", layer);
+    ReadContext scratch{load.file, {}};
+    JsonFieldReader reader(j, jsonPath, scratch);
+    std::string name = "GameObject";
+    bool active = true;
+    int layer = 0;
+    reader("name", name);
+    reader("active", active);
+    reader("layer", layer);
 
-  GameObject& go = load.scene->CreateUnderConstruction(name, parent);
-  if (!parent) load.partialRoot = &go;
-  go.layer = layer;
-  if (!active) go.SetActive(false);
-  RegisterId(j, "id", jsonPath, load, go);
-  if (const json* t = Member(j, "transform")) ReadTransform(*t, jsonPath + "/transform", load, go.transform());
-  if (const json* comps = Member(j, "components")) {
-    if (!comps->is_array())
-      throw AssetError(load.file, jsonPath + "/components", "expected an array, found " + JsonTypeName(*comps));
-    for (std::size_t i = 0; i < comps->size(); ++i)
-      ReadComponent((*comps)[i], jsonPath + "/components/" + std::to_string(i), load, go);
-  }
-  if (const json* children = Member(j, "children")) {
-    if (!children->is_array())
+    GameObject& go = load.scene->CreateUnderConstruction(name, parent);
+    built = &go;
+    if (!parent) load.partialRoot = &go;
+    go.layer = layer;
+    if (!active) go.SetActive(false);
+    RegisterId(j, "id", jsonPath, load, go);
+    if (const json* t = Member(j, "transform")) ReadTransform(*t, jsonPath + "/transform", load, go.transform());
+    if (const json* comps = Member(j, "components")) {
+      if (!comps->is_array())
+        throw AssetError(load.file, jsonPath + "/components", "expected an array, found " + JsonTypeName(*comps));
+      for (std::size_t i = 0; i < comps->size(); ++i)
+        ReadComponent((*comps)[i], jsonPath + "/components/" + std::to_string(i), load, go);
+    }
+    children = Member(j, "children");
+    if (children && !children->is_array())
       throw AssetError(load.file, jsonPath + "/children", "expected an array, found " + JsonTypeName(*children));
-    for (std::size_t i = 0; i < children->size(); ++i)
-      BuildObject((*children)[i], jsonPath + "/children/" + std::to_string(i), load, &go.transform());
   }
-  return go;
+  if (children) {
+    ++nesting_;  // the children count one level deeper than this object
+    struct Undo {
+      int& n;
+      ~Undo() { --n; }
+    } undo{nesting_};
+    const PathNode list{&at, "children", 0};
+    for (std::size_t i = 0; i < children->size(); ++i)
+      BuildObject((*children)[i], PathNode{&list, nullptr, i}, load, &built->transform());
+  }
+  return *built;
 }
 
 GameObject& AssetDatabase::BuildTemplateInstance(const json& j, const std::string& jsonPath, FileLoad& load,
@@ -255,6 +310,12 @@ GameObject& AssetDatabase::BuildTemplateInstance(const json& j, const std::strin
   if (!templatePath.is_string())
     throw AssetError(load.file, jsonPath + "/$template",
                      "expected a template path, found " + JsonTypeName(templatePath));
+  const std::string normalised = NormaliseAssetPath(templatePath.get<std::string>());
+  if (auto first = std::find(building_.begin(), building_.end(), normalised); first != building_.end()) {
+    std::string cycle;
+    for (auto it = first; it != building_.end(); ++it) cycle += *it + " -> ";
+    throw AssetError(load.file, jsonPath + "/$template", "the templates form a cycle: " + cycle + normalised);
+  }
   Entry& entry = LoadEntry(templatePath.get<std::string>(), load.file, jsonPath + "/$template");
   auto* original = dynamic_cast<GameObject*>(entry.root);
   if (!original)
@@ -309,7 +370,8 @@ GameObject& AssetDatabase::BuildTemplateInstance(const json& j, const std::strin
         c->SetEnabled(enabled->get<bool>());
       }
       JsonFieldReader fields(it.value(), opath, load.context);
-      c->Type()->readJson(*c, fields);
+      fields.SetLimits(FieldLimits::For(c->Type()));
+      ReadFields(*c->Type(), *c, fields, load.file, opath);
       fields.CheckUnknown({"enabled"});
     }
   }
@@ -398,8 +460,10 @@ bool AssetDatabase::LoadScene(const std::string& rawPath, Scene& scene, std::str
     FileLoad load{path, {path, {}}, &ids, &scene, {}, nullptr};
     const std::vector<Transform*> before = scene.RootTransforms();
     try {
+      const PathNode top;
+      const PathNode list{&top, "objects", 0};
       for (std::size_t i = 0; i < objects->size(); ++i)
-        roots.push_back(&BuildObject((*objects)[i], "/objects/" + std::to_string(i), load, nullptr));
+        roots.push_back(&BuildObject((*objects)[i], PathNode{&list, nullptr, i}, load, nullptr));
       ResolveRefs(load);
       CheckCalls(load);
     } catch (...) {

@@ -52,6 +52,11 @@ class AssetDatabase {
   /// Loaded files, for diagnostics.
   std::size_t LoadedCount() const { return cache_.size(); }
 
+  /// How deep objects may nest, counting the levels inside nested templates and each file a
+  /// load opens on the way: deeper content is refused with an error rather than running the
+  /// loader out of stack.
+  static constexpr int kMaxDepth = 100;
+
  private:
   struct Entry {
     Object* root = nullptr;
@@ -67,9 +72,26 @@ class AssetDatabase {
     GameObject* partialRoot;  // the file's root object once created
   };
 
+  /// One step of the JSON path of an object being built; the text is made only when needed,
+  /// so a deep tree does not keep one growing copy of it per level.
+  struct PathNode {
+    const PathNode* parent = nullptr;
+    const char* key = nullptr;  // null for an array index
+    std::size_t index = 0;
+    std::string Text() const;
+  };
+  /// Counts one level of nesting for as long as it lives; throws past kMaxDepth.
+  struct DepthGuard {
+    DepthGuard(AssetDatabase& db, const std::string& file, const std::string& jsonPath);
+    ~DepthGuard() { --db.nesting_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    AssetDatabase& db;
+  };
+
   Entry& LoadEntry(const std::string& path, const std::string& fromFile, const std::string& fromPath);
   nlohmann::json ReadFile(const std::string& path, const std::string& fromFile, const std::string& fromPath);
-  GameObject& BuildObject(const nlohmann::json& j, const std::string& jsonPath, FileLoad& load, Transform* parent);
+  GameObject& BuildObject(const nlohmann::json& j, const PathNode& at, FileLoad& load, Transform* parent);
   GameObject& BuildTemplateInstance(const nlohmann::json& j, const std::string& jsonPath, FileLoad& load,
                                     Transform* parent);
   void ReadTransform(const nlohmann::json& j, const std::string& jsonPath, const FileLoad& load, Transform& t);
@@ -87,6 +109,10 @@ class AssetDatabase {
   std::unordered_map<std::string, std::unique_ptr<Entry>> cache_;
   std::vector<std::string> createdInLoad_;
   int depth_ = 0;
+  int nesting_ = 0;
+  // Template files whose object tree is being built, outermost first: a template met again
+  // inside its own tree is a cycle.
+  std::vector<std::string> building_;
 };
 
 /// Normalises a content path ("a/./b.json") and rejects absolute paths and "..", so content

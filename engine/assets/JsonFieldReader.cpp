@@ -1,7 +1,9 @@
 // Non-template parts of the JSON field reader.
 #include "engine/assets/JsonFieldReader.h"
 
+#include <cmath>
 #include <cstring>
+#include <sstream>
 
 namespace engine {
 
@@ -38,14 +40,33 @@ void JsonFieldReader::CheckUnknown(std::initializer_list<const char*> allowed) c
   }
 }
 
+double JsonFieldReader::FiniteNumber(const nlohmann::json& j, const std::string& path, double max) const {
+  if (!j.is_number()) Fail(path, "expected a number, found " + JsonTypeName(j));
+  const double d = j.get<double>();
+  // A number too large for the field would become infinity, and converting that is undefined.
+  if (!std::isfinite(d) || std::fabs(d) > max) Fail(path, "expected a finite number, found " + JsonTypeName(j));
+  return d;
+}
+
+void JsonFieldReader::CheckLimit(const char* name, double value) const {
+  for (const FieldLimit& l : *limits_) {
+    if (l.field != name) continue;
+    if (value >= l.min && value <= l.max) return;
+    std::ostringstream problem;
+    problem.precision(15);
+    problem << "\"" << name << "\" must be between " << l.min << " and " << l.max << ", found " << value;
+    Fail(path_ + "/" + name, problem.str());
+  }
+}
+
 std::vector<float> JsonFieldReader::Numbers(const nlohmann::json& j, const std::string& path, std::size_t minCount,
                                             std::size_t maxCount, const char* expected) const {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
     Fail(path, std::string("expected ") + expected + ", found " + JsonTypeName(j));
   std::vector<float> out;
   for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) Fail(path + "/" + std::to_string(i), "expected a number, found " + JsonTypeName(j[i]));
-    out.push_back(static_cast<float>(j[i].get<double>()));
+    const double max = static_cast<double>(std::numeric_limits<float>::max());
+    out.push_back(static_cast<float>(FiniteNumber(j[i], path + "/" + std::to_string(i), max)));
   }
   return out;
 }
@@ -67,7 +88,7 @@ void JsonFieldReader::ReadArgument(const nlohmann::json& j, FixedArgument& arg, 
   else if (j.is_number_integer())
     arg.value = static_cast<int>(j.get<std::int64_t>());
   else if (j.is_number())
-    arg.value = static_cast<float>(j.get<double>());
+    arg.value = static_cast<float>(FiniteNumber(j, path, static_cast<double>(std::numeric_limits<float>::max())));
   else if (j.is_string())
     arg.value = j.get<std::string>();
   else

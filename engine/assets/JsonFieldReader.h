@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/AssetError.h"
+#include "engine/assets/FieldLimits.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/events/EditorEvent.h"
@@ -44,12 +45,24 @@ class JsonFieldReader {
   JsonFieldReader(const nlohmann::json& object, std::string path, ReadContext& context, bool strict = true)
       : object_(object), path_(std::move(path)), context_(context), strict_(strict) {}
 
+  /// The ranges of numeric fields read by this reader and the readers of its nested records.
+  void SetLimits(const std::vector<FieldLimit>* limits) { limits_ = limits; }
+  /// Every field of the Fields list must be present, in nested records too: a saved record
+  /// always holds all of them, so a missing one means a damaged file.
+  void RequireAllFields() { requireAll_ = true; }
+
   template <class F>
   void operator()(const char* name, F& field) {
     visited_.push_back(name);
     auto it = object_.find(name);
-    if (it == object_.end()) return;  // absent: keep the default
+    if (it == object_.end()) {
+      if (requireAll_) Fail(path_ + "/" + name, "missing field \"" + std::string(name) + "\"");
+      return;  // absent: keep the default
+    }
     Read(*it, field, path_ + "/" + name);
+    if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) {
+      if (limits_) CheckLimit(name, static_cast<double>(field));
+    }
   }
 
   /// After the Fields walk: fails on a key that no field took (besides the allowed ones).
@@ -83,8 +96,7 @@ class JsonFieldReader {
         field = static_cast<F>(v);
       }
     } else if constexpr (std::is_floating_point_v<F>) {
-      if (!j.is_number()) Fail(path, "expected a number, found " + JsonTypeName(j));
-      field = static_cast<F>(j.get<double>());
+      field = static_cast<F>(FiniteNumber(j, path, static_cast<double>(std::numeric_limits<F>::max())));
     } else if constexpr (std::is_same_v<F, std::string>) {
       if (!j.is_string()) Fail(path, "expected a string, found " + JsonTypeName(j));
       field = j.get<std::string>();
@@ -113,6 +125,8 @@ class JsonFieldReader {
     } else if constexpr (HasFields<F>) {
       if (!j.is_object()) Fail(path, "expected an object, found " + JsonTypeName(j));
       JsonFieldReader nested(j, path, context_, strict_);
+      nested.limits_ = limits_;
+      nested.requireAll_ = requireAll_;
       field.Fields(nested);
       nested.CheckUnknown();
       if constexpr (HasAfterLoad<F>) {
@@ -128,6 +142,9 @@ class JsonFieldReader {
   }
 
  private:
+  /// The number j, failing unless it is finite and within max in size (the field's type).
+  double FiniteNumber(const nlohmann::json& j, const std::string& path, double max) const;
+  void CheckLimit(const char* name, double value) const;
   std::vector<float> Numbers(const nlohmann::json& j, const std::string& path, std::size_t minCount,
                              std::size_t maxCount, const char* expected) const;
   Color ReadColor(const nlohmann::json& j, const std::string& path) const;
@@ -170,6 +187,8 @@ class JsonFieldReader {
   std::string path_;
   ReadContext& context_;
   bool strict_;
+  bool requireAll_ = false;
+  const std::vector<FieldLimit>* limits_ = nullptr;
   std::vector<const char*> visited_;
 };
 

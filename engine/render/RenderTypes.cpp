@@ -2,6 +2,7 @@
 // registered once however often the function is called.
 #include "engine/render/RenderTypes.h"
 
+#include "engine/assets/FieldLimits.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -34,6 +35,9 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<Material>("Material");
   TypeRegistry::Register<Mesh>("Mesh");
   TypeRegistry::Register<SortingLayerTable>("SortingLayerTable");
+  // Ranges of the counts content sets (see the README's content limits).
+  FieldLimits::Set(TypeOf<ParticleSystem>(), "maxParticles", 0, 100000);
+  FieldLimits::Set(TypeOf<ParticleSystem>(), "count", 0, 100000);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/FieldLimits.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
@@ -70,6 +71,7 @@ class AssetLoading : public ::testing::Test {
     RegisterEngineTypes();
     TypeRegistry::Register<Mover>("Mover");
     TypeRegistry::Register<Tuning>("Tuning");
+    FieldLimits::Set(TypeOf<Mover>(), "lane", -5, 5);
     if (!TypeOf<Mover>().FindMethod("Arrive")) RegisterMethod<Mover>("Arrive", &Mover::Arrive);
     dir.Write("defs/tuning.json", R"({"$type": "Tuning", "speed": 4.5, "table": [1, 2, 3]})");
     dir.Write("templates/saw.json", R"({
@@ -198,6 +200,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "/", "unknown method \"Fly\""},
         LoadErrorCase{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "/objects/1/id",
                       "duplicate id \"a\""},
+        LoadErrorCase{"CountOutOfRange", R"({"objects": [{"components": [{"$type": "Mover", "lane": 2147483647}]}]})",
+                      "/objects/0/components/0/lane", "\"lane\" must be between -5 and 5, found 2147483647"},
+        LoadErrorCase{"CountOutOfRangeInAnOverride",
+                      R"({"objects": [{"$template": "templates/saw.json", "overrides": {"blade": {"lane": -6}}}]})",
+                      "/objects/0/overrides/blade/lane", "must be between -5 and 5"},
+        LoadErrorCase{"NumberBeyondFloat",
+                      R"({"objects": [{"components": [{"$type": "Mover", "moveDuration": 1e308}]}]})",
+                      "/objects/0/components/0/moveDuration", "expected a finite number, found the number 1e+308"},
+        LoadErrorCase{"NumberBeyondFloatInAVector", R"({"objects": [{"transform": {"position": [0, -1e39, 0]}}]})",
+                      "/objects/0/transform/position/1", "expected a finite number"},
         LoadErrorCase{"MalformedJson", R"({"objects": [)", "scenes/bad.json: at /", "malformed JSON"}),
     [](const ::testing::TestParamInfo<LoadErrorCase>& param) { return std::string(param.param.name); });
 
@@ -227,4 +239,59 @@ TEST_F(AssetLoading, DefinitionAssetsAreSharedAndTyped) {
   std::string error;
   EXPECT_EQ(db.Load<Mover>("defs/tuning.json", &error), nullptr);
   EXPECT_FALSE(error.empty());
+}
+
+// A tree of the given depth as nested "children": the shape that ran the loader out of stack.
+std::string NestedChildren(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += R"({"children": [)";
+  text += "{}";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text;
+}
+
+TEST_F(AssetLoading, DeepNestingStopsTheLoadWithOneError) {
+  // Far past the cap, at depths that crashed the recursive loader.
+  for (int depth : {AssetDatabase::kMaxDepth, 20000, 200000}) {
+    std::string error = LoadSceneError(R"({"objects": [)" + NestedChildren(depth) + "]}");
+    EXPECT_NE(error.find("scenes/bad.json: at /objects/0/children/0/children/0"), std::string::npos)
+        << error.substr(0, 200);
+    EXPECT_NE(error.find("nest deeper than 100 levels"), std::string::npos) << error.substr(0, 200);
+  }
+  // Just inside the cap loads: the scene's list is one level and the deepest object is another.
+  std::string error;
+  dir.Write("scenes/deep.json", R"({"objects": [)" + NestedChildren(AssetDatabase::kMaxDepth - 2) + "]}");
+  EXPECT_TRUE(db.LoadScene("scenes/deep.json", engine.scene(), &error)) << error.substr(0, 200);
+}
+
+TEST_F(AssetLoading, DeepTemplateChainsStopTheLoadWithOneError) {
+  // Each template nests the next one; the chain is deeper than the cap.
+  const int files = AssetDatabase::kMaxDepth + 5;
+  for (int i = 0; i < files; ++i) {
+    const std::string next =
+        i + 1 < files ? R"({"$template": "templates/t)" + std::to_string(i + 1) + R"(.json"})" : std::string("{}");
+    dir.Write("templates/t" + std::to_string(i) + ".json", R"({"children": [)" + next + "]}");
+  }
+  std::string error = LoadSceneError(R"({"objects": [{"$template": "templates/t0.json"}]})");
+  EXPECT_NE(error.find("nest deeper than"), std::string::npos) << error;
+  EXPECT_EQ(db.LoadedCount(), 0u);
+  EXPECT_EQ(db.Templates().ObjectCount(), 0u);
+}
+
+TEST_F(AssetLoading, TemplatesThatNestThemselvesAreNamedAsACycle) {
+  dir.Write("templates/self.json", R"({"children": [{"$template": "templates/self.json"}]})");
+  dir.Write("templates/a.json", R"({"children": [{"$template": "templates/b.json"}]})");
+  dir.Write("templates/b.json", R"({"children": [{"children": [{"$template": "./templates/a.json"}]}]})");
+  std::string error;
+  EXPECT_EQ(db.Load("templates/self.json", &error), nullptr);
+  EXPECT_NE(error.find("templates/self.json: at /children/0/$template: the templates form a cycle: "
+                       "templates/self.json -> templates/self.json"),
+            std::string::npos)
+      << error;
+  error = LoadSceneError(R"({"objects": [{"$template": "templates/a.json"}]})");
+  EXPECT_NE(error.find("templates/b.json: at /children/0/children/0/$template: the templates form a cycle: "
+                       "templates/a.json -> templates/b.json -> templates/a.json"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(db.LoadedCount(), 0u);
 }
