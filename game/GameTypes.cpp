@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/FieldLimits.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/events/EditorEvent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystemRenderer.h"  // completes the refs of InfoSwitchMat for loading
 #include "engine/render/Renderer.h"
@@ -45,6 +46,24 @@
 #include "game/sdk/TamrikBrisalDef.h"
 #include "game/sdk/TamrikMetricorATTListener.h"
 #include "game/sdk/TamrikPellorAdsProvider.h"
+// The screens' refs must be complete types for loading.
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "game/ui/UICoins.h"
+#include "game/ui/UICoreGame.h"
+#include "game/ui/UIGameOver.h"
+#include "game/ui/UIHud.h"
+#include "game/ui/UILevelSectionsProgression.h"
+#include "game/ui/UIMainMenu.h"
+#include "game/ui/UIRootController.h"
+#include "game/ui/UISection.h"
+#include "game/ui/UISettings.h"
+#include "game/ui/UIVictory.h"
+#include "toolkit/ui/TextWrapper.h"
+#include "toolkit/ui/UIIncrementableCounter.h"
+#include "toolkit/ui/UIIncrementableGauge.h"
+#include "toolkit/ui/UIMoveToTarget.h"
 
 namespace game {
 
@@ -108,6 +127,28 @@ void RegisterGameTypes() {
   FieldLimits::Set(engine::TypeOf<Section>(), "width", 0, 1000);
   FieldLimits::Set(engine::TypeOf<CoreDef>(), "levelCount", 0, 100000);
   FieldLimits::Set(engine::TypeOf<CoreDef>(), "sectionCount", 0, 1000);
+  // The screens, the head-up display and their switching.
+  TypeRegistry::Register<UIMenu>("UIMenu");
+  TypeRegistry::Register<UIMainMenu>("UIMainMenu");
+  TypeRegistry::Register<UICoreGame>("UICoreGame");
+  TypeRegistry::Register<UIGameOver>("UIGameOver");
+  TypeRegistry::Register<UIVictory>("UIVictory");
+  TypeRegistry::Register<UISettings>("UISettings");
+  TypeRegistry::Register<UILevelSectionsProgression>("UILevelSectionsProgression");
+  TypeRegistry::Register<UISection>("UISection");
+  TypeRegistry::Register<UIRootController>("UIRootController");
+  TypeRegistry::Register<UIHud>("UIHud");
+  TypeRegistry::Register<UICoins>("UICoins");
+  // The actions the screens' buttons and switches name.
+  engine::RegisterMethod<UIMainMenu>("StartGame", &UIMainMenu::StartGame);
+  engine::RegisterMethod<UIMainMenu>("OpenSettings", &UIMainMenu::OpenSettings);
+  engine::RegisterMethod<UIGameOver>("Revive", &UIGameOver::Revive);
+  engine::RegisterMethod<UIGameOver>("NoThanks", &UIGameOver::NoThanks);
+  engine::RegisterMethod<UIGameOver>("Retry", &UIGameOver::Retry);
+  engine::RegisterMethod<UIVictory>("Continue", &UIVictory::Continue);
+  engine::RegisterMethod<UISettings>("ToggleVibrate", &UISettings::ToggleVibrate);
+  engine::RegisterMethod<UISettings>("ToggleAudio", &UISettings::ToggleAudio);
+  engine::RegisterMethod<UISettings>("ShowGdpr", &UISettings::ShowGdpr);
 }
 
 }  // namespace game

@@ -35,9 +35,11 @@
 #include "toolkit/ui/UIInputBlocker.h"
 #include "toolkit/ui/UIMenuBase.h"
 #include "toolkit/ui/UIMenusController.h"
+#include "toolkit/ui/UIMoveToTarget.h"
 #include "toolkit/ui/UINonDrawingGraphic.h"
 #include "toolkit/ui/UIToggleOffGraphic.h"
 #include "toolkit/ui/UITouchable.h"
+#include "toolkit/version/VersionData.h"
 
 namespace TAMRIK::PellorToolkit {
 
@@ -118,6 +120,10 @@ void RegisterToolkitTypes() {
   engine::RegisterMethod<Ads::UIFakeVideoAd>("Skip", &Ads::UIFakeVideoAd::Skip);
   // Ranges of the counts content sets (see the README's content limits).
   engine::FieldLimits::Set(engine::TypeOf<Pooling::PoolsManager>(), "preloadCount", 0, 1000);
+
+  // Flights of interface elements and the version asset.
+  engine::TypeRegistry::Register<UI::UIMoveToTarget>("UIMoveToTarget");
+  engine::TypeRegistry::Register<VersionData>("VersionData");
 }
 
 }  // namespace TAMRIK::PellorToolkit

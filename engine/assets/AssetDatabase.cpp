@@ -433,6 +433,13 @@ void AssetDatabase::CheckCalls(FileLoad& load) {
         throw AssetError(load.file, "",
                          where + " names the unknown method \"" + call->method + "\" of " + Describe(*target));
       FixedArgument::Kind given = call->argument.kind();
+      if (call->dynamic) {
+        if (m->argKind == FixedArgument::None || given != FixedArgument::None)
+          throw AssetError(load.file, "",
+                           where + ": the method \"" + call->method +
+                               "\" is set to take the event's value, so it needs one argument and no fixed one");
+        continue;
+      }
       if (m->argKind == FixedArgument::Float && given == FixedArgument::Int) {
         call->argument.value = static_cast<float>(std::get<int>(call->argument.value));
         given = FixedArgument::Float;

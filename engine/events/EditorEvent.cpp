@@ -5,12 +5,19 @@
 
 namespace engine {
 
-void PersistentCall::Invoke() const {
+void PersistentCall::Invoke(const FixedArgument* eventValue) const {
   Object* receiver = target.GetObject();
   if (!receiver) return;
   const MethodEntry* m = TypeTable::FindMethod(*receiver, method);
   if (!m) {
     Log::Error("Event listener method not found: " + method, receiver);
+    return;
+  }
+  if (dynamic) {
+    if (eventValue && eventValue->kind() == m->argKind)
+      m->call(*receiver, *eventValue);
+    else
+      Log::Error("Event listener " + method + " takes the event's value, which this event does not pass", receiver);
     return;
   }
   if (m->argKind == FixedArgument::Float && argument.kind() == FixedArgument::Int) {

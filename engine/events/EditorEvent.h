@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -22,19 +23,28 @@ struct FixedArgument {
   Kind kind() const { return static_cast<Kind>(value.index()); }
 };
 
+/// The kinds a scene listener's argument may have.
+template <class T>
+inline constexpr bool IsFixedArgument =
+    std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, std::string>;
+
 /// One listener set in scene data.
 struct PersistentCall {
   Ref<Object> target;
   std::string method;
   FixedArgument argument;
+  /// The method takes the event's own value instead of a fixed argument (a switch's new state).
+  bool dynamic = false;
   template <class V>
   void Fields(V& v) {
     v("target", target);
     v("method", method);
     v("argument", argument);
+    v("dynamic", dynamic);
   }
-  /// Calls the method on the target, if the target is still alive.
-  void Invoke() const;
+  /// Calls the method on the target, if the target is still alive. A dynamic listener takes
+  /// the event's own value (given here), when the event has one of the method's kind.
+  void Invoke(const FixedArgument* eventValue = nullptr) const;
 };
 
 /// Shared by all EditorEvent instantiations: stores the scene listeners.
@@ -45,8 +55,8 @@ class PersistentCalls {
   void Fields(V& v) {
     v("calls", calls);
   }
-  void InvokeAll() const {
-    for (const PersistentCall& c : calls) c.Invoke();
+  void InvokeAll(const FixedArgument* eventValue = nullptr) const {
+    for (const PersistentCall& c : calls) c.Invoke(eventValue);
   }
 };
 
@@ -69,7 +79,14 @@ class EditorEvent {
   std::size_t RuntimeListenerCount() const { return runtime_.Count(); }
 
   void Invoke(Args... args) {
-    persistent.InvokeAll();
+    if (!persistent.calls.empty()) {
+      if constexpr (sizeof...(Args) == 1 && (IsFixedArgument<std::remove_cvref_t<Args>> && ...)) {
+        const FixedArgument eventValue{std::remove_cvref_t<Args>(args)...};
+        persistent.InvokeAll(&eventValue);
+      } else {
+        persistent.InvokeAll();
+      }
+    }
     runtime_.Invoke(args...);
   }
 

@@ -1,0 +1,62 @@
+// The in-game screen's counters, energy bar and freeze tint.
+#include "game/ui/UICoreGame.h"
+
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/ui/Image.h"
+#include "game/app/AppController.h"
+#include "game/core/obstacles/TimeRatio.h"
+#include "game/core/run/CoreController.h"
+#include "game/core/run/ScoreController.h"
+#include "game/ui/UILevelSectionsProgression.h"
+#include "toolkit/ui/UIIncrementableCounter.h"
+#include "toolkit/ui/UIIncrementableGauge.h"
+
+void UICoreGame::OnSetup() {
+  _ratioTime = 1;
+  AppController* app = appController.Get();
+  CoreController* core = app ? app->coreGame.Get() : nullptr;
+  if (ScoreController* scores = core ? core->scoreController.Get() : nullptr) {
+    scores->onScore.AddListener(*this, [this, scores](int, engine::Transform*, ScoreType) {
+      if (auto* s = score.Get()) s->SetTargetValue(scores->Score());
+    });
+  }
+  if (UILevelSectionsProgression* p = sectionsProgression.Get()) p->Setup(app);
+  // Program-wide events: the bound form ends these listeners with the screen.
+  TimeRatio::RatioChanged.Subscribe(*this, [this](bool normal) { _targetRatio = normal ? 0.0f : 1.0f; });
+  TimeRatio::RatioEnergyChanged.Subscribe(*this, [this](float energy) {
+    if (auto* bar = energyBar.Get()) bar->SetTargetValue(energy, 0);
+    _ratioTime = energy;
+  });
+}
+
+void UICoreGame::OnEnabled() {
+  OnSpeedUpdate(0, true);
+  if (auto* bar = energyBar.Get()) bar->QuickResetToLevel(0, 1);
+}
+
+void UICoreGame::Show() {
+  UIMenuBase::Show();
+  AppController* app = appController.Get();
+  if (!app) return;
+  if (auto* l = level.Get()) l->SetTargetValue(app->GetPlayerLevel() + 1);
+  if (auto* s = score.Get()) s->Init(0);
+  if (UILevelSectionsProgression* p = sectionsProgression.Get()) p->InitSections();
+}
+
+void UICoreGame::OnFrame() { OnSpeedUpdate(_targetRatio, false); }
+
+void UICoreGame::OnSpeedUpdate(float ratio, bool force) {
+  if (force) _targetRatio = ratio;
+  if (ratio == 1.0f) ratio = _ratioTime;
+  float a = maxAlphaImageBlur * engine::Mathf::Clamp01(ratio);
+  engine::Image* tint = imageBlur.Get();
+  if (!tint) return;
+  if (!force) {
+    const float c = tint->color.a;
+    const float smoothTime = c < a ? smoothImageBlur : smoothImageBlurDecrease;
+    a = engine::Mathf::SmoothDamp(c, a, fadespeed, smoothTime, std::numeric_limits<float>::infinity(),
+                                  engine::Time::DeltaTime());
+  }
+  tint->color.a = a;
+}
