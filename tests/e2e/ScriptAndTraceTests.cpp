@@ -49,3 +49,11 @@ TEST(RunnerTrace, OneLinePerFrameWithStateRatioEnergyAndRunner) {
   EXPECT_NE(first.find("\"state\":\"WARMUP\""), std::string::npos) << first;
   EXPECT_NE(last.find("\"state\":\"STARTED\""), std::string::npos) << "the script's start began the run\n" << last;
 }
+
+TEST(RunnerScript, ATapOnNothingShownStopsTheRunWithTheScriptLine) {
+  TempDir dir;
+  dir.Write("script.txt", "wait 0.1\ntap Menus/NoSuchButton\nwait 5\n");
+  auto r = RunRunner({"--headless", "--seconds", "3", "--script", dir.File("script.txt")}, dir);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("script.txt:2: tap Menus/NoSuchButton: nothing shown to tap"), std::string::npos) << r.err;
+}
