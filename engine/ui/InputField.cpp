@@ -152,7 +152,12 @@ void InputField::Changed() {
 }
 
 void InputField::OnFrame() {
-  ShowText();
+  // The label gets the text once at the start (content sets both); afterwards only edits
+  // change it, so a steady field costs nothing.
+  if (!shown_) {
+    shown_ = true;
+    ShowText();
+  }
   blink_ += Time::UnscaledDeltaTime();
 }
 
