@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
@@ -110,4 +111,15 @@ TEST(UiWindow, LabelsInLatinAndCyrillicDrawInsideTheirRectanglesOnly) {
   auto again = shoot("ui-text-ru.png");
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(BrightIn(*again, en), BrightIn(*again, ru));
+
+  // Over a camera's view: the scene is drawn first, the interface on top of it.
+  GameObject& cameraObject = ui.engine.scene().CreateGameObject("camera");
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.clearFlags = CameraClearFlags::SolidColor;
+  camera.backgroundColor = {0.8f, 0.1f, 0.1f, 1};
+  panel.color.a = 0;
+  auto over = shoot("ui-over-scene.png");
+  ASSERT_NE(over, nullptr);
+  EXPECT_NEAR(over->pixels[corner], 0.8f * 255, 4);
+  EXPECT_GT(BrightIn(*over, en), 300);
 }
