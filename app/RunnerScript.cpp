@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -142,8 +143,15 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
       return false;
     }
     case Kind::Tap:
-      if (!actions_.tap(step.name))
-        engine::Log::Warning(fileName_ + ":" + std::to_string(step.line) + ": nothing to tap at \"" + step.name + "\"");
+      // A tap on something missing or hidden means the script no longer matches the game:
+      // the run stops rather than going on with a different story.
+      if (!actions_.tap(step.name)) {
+        failure_ = fileName_ + ":" + std::to_string(step.line) + ": tap " + step.name + ": nothing shown to tap at \"" +
+                   step.name + "\"";
+        engine::Log::Error(failure_);
+        next_ = steps_.size();
+        engine::Application::Quit();
+      }
       return false;
     case Kind::Back:
       actions_.key("back");

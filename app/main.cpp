@@ -23,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/HostAndroidBridge.h"
 #include "engine/platform/Input.h"
@@ -33,7 +34,8 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/app/AppController.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -120,12 +122,7 @@ ScriptActions MakeScriptActions(engine::Scene& scene) {
   };
   a.tap = [s](const std::string& path) {
     engine::GameObject* target = s->Find(path);
-    auto* rect = target ? target->GetComponent<engine::RectTransform>() : nullptr;
-    if (!rect) return false;
-    const engine::Vec2 centre = rect->GetScreenRect().center();
-    engine::Input::PushTouch(engine::TouchPhase::Began, centre.x, centre.y);
-    engine::Input::PushTouch(engine::TouchPhase::Ended, centre.x, centre.y);
-    return true;
+    return target && engine::EventSystem::Tap(*target);
   };
   a.key = [](const std::string& name) {
     std::optional<engine::KeyCode> code = engine::Input::KeyCodeFromName(name);
@@ -199,6 +196,8 @@ int main(int argc, char** argv) {
   const std::string assetsDir = options.assetsDir.empty() ? RUNNER_DEFAULT_ASSETS : options.assetsDir;
   if (!std::filesystem::is_directory(assetsDir)) return Fail("no content folder at \"" + assetsDir + "\"");
 
+  // The language the interface's texts start in: the device's, unless --lang names one.
+  if (!options.lang.empty()) engine::DeviceLanguage::SetOverride(options.lang);
   engine::RegisterEngineTypes();
   TAMRIK::PellorToolkit::RegisterToolkitTypes();
   game::RegisterGameTypes();
@@ -226,6 +225,7 @@ int main(int argc, char** argv) {
   engineLoop->AddSystem(std::make_unique<engine::InputSystem>());
   engineLoop->AddSystem(std::make_unique<engine::PhysicsWorld>());
   engineLoop->AddSystem(std::make_unique<engine::AnimationSystem>());
+  engineLoop->AddSystem(std::make_unique<engine::UiSystem>());
   engineLoop->AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
   {
     // Sound: recorded on the simulated clock with --audio-out, silent (OpenAL Soft's null
@@ -327,9 +327,12 @@ int main(int argc, char** argv) {
     }
   }
   const long long frames = static_cast<long long>(engine::Time::FrameCount());
+  const auto* script = engineLoop->GetSystem<ScriptRunner>();
+  const std::string scriptFailure = script ? script->failure() : "";
   engineLoop->Shutdown();
   engineLoop.reset();
   engine::AndroidBridge::SetCurrent(nullptr);
   engine::Log::Info("Runner stopped after " + std::to_string(frames) + " frames");
+  if (!scriptFailure.empty()) return Fail(scriptFailure);
   return status;
 }
