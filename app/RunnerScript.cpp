@@ -4,8 +4,10 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 
 namespace {
 
@@ -73,6 +75,8 @@ bool ParseRunnerScript(const std::string& text, const std::string& fileName, std
     } else if (word == "tap" || word == "key") {
       step.kind = word == "tap" ? ScriptStep::Kind::Tap : ScriptStep::Kind::Key;
       if (!(in >> step.name)) return fail("\"" + word + "\" expects a name");
+      if (step.kind == ScriptStep::Kind::Key && !engine::Input::KeyCodeFromName(step.name))
+        return fail("unknown key \"" + step.name + "\"");
     } else {
       return fail("unknown step \"" + word + "\"");
     }
@@ -103,7 +107,7 @@ void ScriptRunner::OnInput() {
   }
   // Steps other than waits and holds run at once, several in one frame if they follow each
   // other; a touch step ends the frame so each touch phase is seen by the game.
-  while (next_ < steps_.size()) {
+  while (next_ < steps_.size() && failure_.empty()) {
     const ScriptStep& step = steps_[next_++];
     if (!RunStep(step)) break;
   }
@@ -142,8 +146,12 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
       return false;
     }
     case Kind::Tap:
-      if (!actions_.tap(step.name))
-        engine::Log::Warning(fileName_ + ":" + std::to_string(step.line) + ": nothing to tap at \"" + step.name + "\"");
+      // A script that cannot do what it says has failed: the run stops here.
+      if (!actions_.tap(step.name)) {
+        failure_ = fileName_ + ":" + std::to_string(step.line) + ": nothing to tap at \"" + step.name + "\"";
+        engine::Log::Error(failure_);
+        engine::Application::Quit();
+      }
       return false;
     case Kind::Back:
       actions_.key("back");

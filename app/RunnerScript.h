@@ -43,6 +43,8 @@ class ScriptRunner final : public engine::EngineSystem {
       : steps_(std::move(steps)), actions_(std::move(actions)), fileName_(std::move(fileName)) {}
   void OnInput() override;
   bool Done() const { return next_ >= steps_.size() && !holding_; }
+  /// "FILE:LINE: reason" of a step that could not be done (the run is then asked to quit).
+  const std::string& Failure() const { return failure_; }
 
  private:
   bool RunStep(const ScriptStep& step);
@@ -57,4 +59,5 @@ class ScriptRunner final : public engine::EngineSystem {
   float holdX_ = 0, holdY_ = 0;
   float lastX_ = 0, lastY_ = 0;
   bool firstFrame_ = true;
+  std::string failure_;
 };

@@ -202,9 +202,10 @@ int main(int argc, char** argv) {
   engine::AndroidBridge::SetCurrent(&androidBridge);
   auto engineLoop = std::make_unique<engine::Engine>();
   // The script pushes its events before the input system applies the frame's queue.
+  ScriptRunner* script = nullptr;
   if (!options.scriptFile.empty())
-    engineLoop->AddSystem(std::make_unique<ScriptRunner>(std::move(scriptSteps), MakeScriptActions(engineLoop->scene()),
-                                                         options.scriptFile));
+    script = &engineLoop->AddSystem(std::make_unique<ScriptRunner>(
+        std::move(scriptSteps), MakeScriptActions(engineLoop->scene()), options.scriptFile));
   engineLoop->AddSystem(std::make_unique<engine::InputSystem>());
   engineLoop->AddSystem(std::make_unique<engine::PhysicsWorld>());
   engineLoop->AddSystem(std::make_unique<engine::AnimationSystem>());
@@ -262,9 +263,11 @@ int main(int argc, char** argv) {
   }
 
   const long long frames = static_cast<long long>(engine::Time::FrameCount());
+  const std::string scriptFailure = script ? script->Failure() : std::string();
   engineLoop->Shutdown();
   engineLoop.reset();
   engine::AndroidBridge::SetCurrent(nullptr);
   engine::Log::Info("Runner stopped after " + std::to_string(frames) + " frames");
+  if (!scriptFailure.empty()) return Fail(scriptFailure);
   return 0;
 }
