@@ -2,6 +2,7 @@
 // loop headless (simulated 1/60 s frames) until the requested frames or seconds are played.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +136,20 @@ ScriptActions MakeScriptActions(engine::Scene& scene) {
   return a;
 }
 
+/// True on a desktop without a display to open a window on, unless the user chose a video
+/// driver (SDL would otherwise fall back to an invisible offscreen window).
+bool NoDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  return !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+#else
+  return false;
+#endif
+}
+
 bool Finished(const RunnerOptions& o) {
   if (engine::Application::QuitRequested()) return true;
   if (o.frames && engine::Time::FrameCount() >= *o.frames) return true;
@@ -190,6 +205,10 @@ int main(int argc, char** argv) {
   engine::Window window;
   std::unique_ptr<engine::RenderBackend> backend;
   if (!options.headless) {
+    if (NoDisplay())
+      return Fail(
+          "no display to open the game window on: run with --headless, under xvfb-run for a visible window, or "
+          "with SDL_VIDEODRIVER=offscreen for an offscreen one");
     if (!window.Open({}, &error)) return Fail("cannot open the game window: " + error);
     auto gles = engine::GlesBackend::Create(&error);
     if (!gles) return Fail("cannot start the renderer: " + error);
