@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ bool ParseRunnerScript(const std::string& text, const std::string& fileName, std
     } else if (word == "tap" || word == "key") {
       step.kind = word == "tap" ? ScriptStep::Kind::Tap : ScriptStep::Kind::Key;
       if (!(in >> step.name)) return fail("\"" + word + "\" expects a name");
+      if (step.kind == ScriptStep::Kind::Key && !engine::Input::KeyCodeFromName(step.name))
+        return fail("unknown key \"" + step.name + "\"");
     } else {
       return fail("unknown step \"" + word + "\"");
     }
@@ -104,7 +107,7 @@ void ScriptRunner::OnInput() {
   }
   // Steps other than waits and holds run at once, several in one frame if they follow each
   // other; a touch step ends the frame so each touch phase is seen by the game.
-  while (next_ < steps_.size()) {
+  while (next_ < steps_.size() && failure_.empty()) {
     const ScriptStep& step = steps_[next_++];
     if (!RunStep(step)) break;
   }

@@ -138,6 +138,20 @@ ScriptActions MakeScriptActions(engine::Scene& scene) {
   return a;
 }
 
+/// True on a desktop without a display to open a window on, unless the user chose a video
+/// driver (SDL would otherwise fall back to an invisible offscreen window).
+bool NoDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  return !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+#else
+  return false;
+#endif
+}
+
 bool Finished(const RunnerOptions& o) {
   if (engine::Application::QuitRequested()) return true;
   if (o.frames && engine::Time::FrameCount() >= *o.frames) return true;
@@ -206,6 +220,10 @@ int main(int argc, char** argv) {
   engine::Window window;
   std::unique_ptr<engine::RenderBackend> backend;
   if (!options.headless) {
+    if (NoDisplay())
+      return Fail(
+          "no display to open the game window on: run with --headless, under xvfb-run for a visible window, or "
+          "with SDL_VIDEODRIVER=offscreen for an offscreen one");
     if (!window.Open({}, &error)) return Fail("cannot open the game window: " + error);
     engine::Url::SetOpener(&engine::Url::OpenInSystemBrowser);
     auto gles = engine::GlesBackend::Create(&error);
@@ -219,9 +237,10 @@ int main(int argc, char** argv) {
   engine::AndroidBridge::SetCurrent(&androidBridge);
   auto engineLoop = std::make_unique<engine::Engine>();
   // The script pushes its events before the input system applies the frame's queue.
+  ScriptRunner* script = nullptr;
   if (!options.scriptFile.empty())
-    engineLoop->AddSystem(std::make_unique<ScriptRunner>(std::move(scriptSteps), MakeScriptActions(engineLoop->scene()),
-                                                         options.scriptFile));
+    script = &engineLoop->AddSystem(std::make_unique<ScriptRunner>(
+        std::move(scriptSteps), MakeScriptActions(engineLoop->scene()), options.scriptFile));
   engineLoop->AddSystem(std::make_unique<engine::InputSystem>());
   engineLoop->AddSystem(std::make_unique<engine::PhysicsWorld>());
   engineLoop->AddSystem(std::make_unique<engine::AnimationSystem>());
@@ -327,7 +346,6 @@ int main(int argc, char** argv) {
     }
   }
   const long long frames = static_cast<long long>(engine::Time::FrameCount());
-  const auto* script = engineLoop->GetSystem<ScriptRunner>();
   const std::string scriptFailure = script ? script->failure() : "";
   engineLoop->Shutdown();
   engineLoop.reset();

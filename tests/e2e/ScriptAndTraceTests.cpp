@@ -18,6 +18,7 @@ TEST(RunnerScript, ABadStepStopsTheRunWithItsLineNumber) {
       {"hold 1 200\n", "script.txt:1: \"hold\" expects both X and Y, or neither"},
       {"down 10\n", "script.txt:1: \"down\" expects X Y in pixels"},
       {"up now\n", "script.txt:1: unexpected text after the \"up\" step"},
+      {"wait 1\nkey F13\n", "script.txt:2: unknown key \"F13\""},
   };
   for (const auto& [script, message] : cases) {
     TempDir dir;
@@ -26,6 +27,17 @@ TEST(RunnerScript, ABadStepStopsTheRunWithItsLineNumber) {
     EXPECT_EQ(r.exitCode, 2) << script;
     EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
   }
+}
+
+TEST(RunnerScript, ATapOnAMissingObjectStopsTheRunWithItsLine) {
+  TempDir dir;
+  dir.Write("script.txt", "wait 0.1\ntap Nowhere/Button\nwait 5\n");
+  auto r = RunRunner({"--headless", "--seconds", "5", "--script", dir.File("script.txt"), "--log", dir.File("run.log")},
+                     dir);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("script.txt:2: tap Nowhere/Button: nothing shown to tap at \"Nowhere/Button\""), std::string::npos) << r.err;
+  // It stops there, not after the script's last wait.
+  EXPECT_EQ(Slurp(dir.File("run.log")).find("after 300 frames"), std::string::npos);
 }
 
 TEST(RunnerTrace, OneLinePerFrameWithStateRatioEnergyAndRunner) {
