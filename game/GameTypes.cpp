@@ -10,6 +10,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/app/AppController.h"
 #include "game/app/AppSettings.h"
+#include "game/app/GameSounds.h"
 #include "game/app/SavedDataController.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/level/LevelMarkers.h"
@@ -84,6 +85,8 @@ void RegisterGameTypes() {
   TypeRegistry::Register<AnimatorStepSampler>("AnimatorStepSampler");
   TypeRegistry::Register<GhostEffect>("GhostEffect");
   TypeRegistry::Register<TestGhostEffect>("TestGhostEffect");
+  // The game's sounds and music.
+  TypeRegistry::Register<GameSounds>("GameSounds");
 }
 
 }  // namespace game
