@@ -23,13 +23,18 @@ void Put32(std::vector<unsigned char>& b, unsigned v) {
   Put16(b, v & 0xFFFF);
   Put16(b, v >> 16);
 }
+void PutTag(std::vector<unsigned char>& b, const char* tag) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(tag[i]));
+}
 
 /// A WAV file with the given format fields and raw sample bytes.
 std::vector<unsigned char> Wav(int format, int channels, int bits, const std::vector<unsigned char>& data,
                                int rate = 8000, bool withData = true) {
-  std::vector<unsigned char> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
-  const char* fmt = "fmt ";
-  b.insert(b.end(), fmt, fmt + 4);
+  std::vector<unsigned char> b;
+  PutTag(b, "RIFF");
+  Put32(b, 0);
+  PutTag(b, "WAVE");
+  PutTag(b, "fmt ");
   Put32(b, 16);
   Put16(b, static_cast<unsigned>(format));
   Put16(b, static_cast<unsigned>(channels));
@@ -38,8 +43,7 @@ std::vector<unsigned char> Wav(int format, int channels, int bits, const std::ve
   Put16(b, static_cast<unsigned>(channels * bits / 8));
   Put16(b, static_cast<unsigned>(bits));
   if (withData) {
-    const char* tag = "data";
-    b.insert(b.end(), tag, tag + 4);
+    PutTag(b, "data");
     Put32(b, static_cast<unsigned>(data.size()));
     b.insert(b.end(), data.begin(), data.end());
   }
