@@ -144,7 +144,8 @@ TEST(SFXInstance, PitchRisesBySemitonesAlongAScale) {
       {&SFXInstance::majorScale, 8, 14},           // 2 2 1 2 2 2 1, then 2 again
       {&SFXInstance::majorScale, 0, 0},            // pitch 1
       {&SFXInstance::majorScaleLoop, 7, 0},        // a whole loop comes back down
-      {&SFXInstance::majorScaleMirrored, 14, -2},  // up 12, down 14 {&SFXInstance::test, 4, 0},  // 2 2 1 -5
+      {&SFXInstance::majorScaleMirrored, 14, -2},  // up 12, down 14
+      {&SFXInstance::test, 4, 0},                  // 2 2 1 -5
   };
   for (const Case& c : cases) {
     instance->RisingPitchShiftingScale(*c.scale, c.count);
