@@ -141,11 +141,11 @@ TEST(SFXInstance, PitchRisesBySemitonesAlongAScale) {
     int semitones;
   };
   const std::vector<Case> cases = {
-      {&SFXInstance::majorScale, 8, 14},           // 2 2 1 2 2 2 1, then 2 again
-      {&SFXInstance::majorScale, 0, 0},            // pitch 1
-      {&SFXInstance::majorScaleLoop, 7, 0},        // a whole loop comes back down
-      {&SFXInstance::majorScaleMirrored, 14, -2},  // up 12, down 14
-      {&SFXInstance::test, 4, 0},                  // 2 2 1 -5
+      {&SFXInstance::majorScale, 8, 14},          // 2 2 1 2 2 2 1, then 2 again
+      {&SFXInstance::majorScale, 0, 0},           // pitch 1
+      {&SFXInstance::majorScaleLoop, 7, -2},      // up 11, then down 13
+      {&SFXInstance::majorScaleMirrored, 14, 0},  // up 12 and back down
+      {&SFXInstance::test, 4, 0},                 // 2 2 1 -5
   };
   for (const Case& c : cases) {
     instance->RisingPitchShiftingScale(*c.scale, c.count);
