@@ -24,7 +24,7 @@ struct AudioOptions {
   bool loopback = false;
   int sampleRate = 44100;
   /// Voices (OpenAL sources) made at start; playing sounds share them.
-  int voices = 32;
+  int voices = 64;
 };
 
 class AudioSystem final : public EngineSystem {
