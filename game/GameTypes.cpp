@@ -36,6 +36,7 @@
 #include "game/fx/EffectFreeze.h"
 #include "game/fx/GhostEffect.h"
 #include "game/fx/InfoSwitchMat.h"
+#include "game/fx/RunEndEffects.h"
 #include "game/fx/TestGhostEffect.h"
 
 namespace game {
@@ -81,10 +82,11 @@ void RegisterGameTypes() {
   // Visual effects.
   TypeRegistry::Register<EffectFreeze>("EffectFreeze");
   TypeRegistry::Register<InfoSwitchMat>("InfoSwitchMat");
-  // Ghost trails.
+  // Ghost trails and the run-end effects.
   TypeRegistry::Register<AnimatorStepSampler>("AnimatorStepSampler");
   TypeRegistry::Register<GhostEffect>("GhostEffect");
   TypeRegistry::Register<TestGhostEffect>("TestGhostEffect");
+  TypeRegistry::Register<RunEndEffects>("RunEndEffects");
   // The game's sounds and music.
   TypeRegistry::Register<GameSounds>("GameSounds");
 }
