@@ -178,6 +178,13 @@ TEST(FX, ADisabledParentStopsItsEffectAtOnce) {
   EXPECT_FALSE(FxScene::Drawn(sparksRenderer)) << "its particles no longer draw";
   s.engine.Step(kFrame);
   EXPECT_FALSE(sound) << "and its sound object is gone by the end of the frame";
+
+  // Going back to the pool silences the effect's sound the same way.
+  FX* other = s.fx.PlayInstance();
+  engine::AudioSource* otherSource = other->SfxInstance->audioSource.Get();
+  ASSERT_TRUE(otherSource->isPlaying());
+  TAMRIK::PellorToolkit::Pooling::PoolsManager::ReleaseObject(other->gameObject());
+  EXPECT_FALSE(otherSource->isPlaying());
 }
 
 TEST(DelayedDestroy, GivesAPooledEffectBackAfterItsDelayAndRestartsWhenHandedOut) {
