@@ -11,6 +11,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/app/AppController.h"
 #include "game/app/AppSettings.h"
+#include "game/app/GameSounds.h"
 #include "game/app/SavedDataController.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/level/LevelMarkers.h"
@@ -36,6 +37,7 @@
 #include "game/fx/EffectFreeze.h"
 #include "game/fx/GhostEffect.h"
 #include "game/fx/InfoSwitchMat.h"
+#include "game/fx/RunEndEffects.h"
 #include "game/fx/TestGhostEffect.h"
 #include "game/sdk/AnalyticsController.h"
 #include "game/sdk/MetaBrisal.h"
@@ -89,7 +91,7 @@ void RegisterGameTypes() {
   // Visual effects.
   TypeRegistry::Register<EffectFreeze>("EffectFreeze");
   TypeRegistry::Register<InfoSwitchMat>("InfoSwitchMat");
-  // Ghost trails.
+  // Ghost trails and the run-end effects.
   TypeRegistry::Register<AnimatorStepSampler>("AnimatorStepSampler");
   TypeRegistry::Register<GhostEffect>("GhostEffect");
   TypeRegistry::Register<TestGhostEffect>("TestGhostEffect");
@@ -108,6 +110,9 @@ void RegisterGameTypes() {
   FieldLimits::Set(engine::TypeOf<Section>(), "width", 0, 1000);
   FieldLimits::Set(engine::TypeOf<CoreDef>(), "levelCount", 0, 100000);
   FieldLimits::Set(engine::TypeOf<CoreDef>(), "sectionCount", 0, 1000);
+  TypeRegistry::Register<RunEndEffects>("RunEndEffects");
+  // The game's sounds and music.
+  TypeRegistry::Register<GameSounds>("GameSounds");
 }
 
 }  // namespace game

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PersistentDataFolder.h"
 #include "game/GameTypes.h"
@@ -14,6 +16,7 @@
 #include "support/LogCapture.h"
 #include "support/RecordingAndroidBridge.h"
 #include "support/TempDir.h"
+#include "toolkit/ToolkitTypes.h"
 #include "toolkit/vibration/VibrationManager.h"
 
 using TAMRIK::PellorToolkit::Vibration::VibrationManager;
@@ -30,11 +33,23 @@ constexpr const char* kScene = R"({"objects": [
   ]}
 ]})";
 
+// The same with an audio service: its mixer's two groups follow the sound switch.
+constexpr const char* kSceneWithAudio = R"({"objects": [
+  {"name": "App", "components": [
+    {"$type": "SavedDataController", "$id": "saved", "dataPath": "saveddata.json"},
+    {"$type": "AppSettings", "savedDataController": "#saved", "audioManager": "#audio"},
+    {"$type": "AudioManager", "$id": "audio", "mixer": "audio/Mixer.json",
+     "sfxVolumeParamName": "SFXVolume", "musicVolumeParamName": "MusicVolume"}
+  ]}
+]})";
+
 constexpr const char* kAllOn = R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":true})";
 
 class AppSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine::RegisterEngineTypes();
+    TAMRIK::PellorToolkit::RegisterToolkitTypes();
     game::RegisterGameTypes();
     content.Write("scenes/app.json", kScene);
     engine::PersistentDataFolder::Set(data.Path());
@@ -44,6 +59,23 @@ class AppSettingsTest : public ::testing::Test {
   void TearDown() override {
     engine::PersistentDataFolder::Reset();
     VibrationManager::Enabled = true;
+  }
+
+  /// Writes a mixer with a music and an effects group and the scene that uses it.
+  void UseAudioScene() {
+    content.Write("audio/Music.json",
+                  R"({"$type": "AudioMixerGroup", "groupName": "Music", "exposedVolume": "MusicVolume"})");
+    content.Write("audio/SFX.json",
+                  R"({"$type": "AudioMixerGroup", "groupName": "SFX", "exposedVolume": "SFXVolume"})");
+    content.Write("audio/Mixer.json", R"({"$type": "AudioMixer", "groups": ["audio/Music.json", "audio/SFX.json"]})");
+    content.Write("scenes/app.json", kSceneWithAudio);
+  }
+  /// The two exposed volumes, music then effects, in decibels.
+  std::pair<float, float> Volumes() {
+    auto* mixer = db.Load<engine::AudioMixer>("audio/Mixer.json");
+    float music = 1, sfx = 1;
+    EXPECT_TRUE(mixer && mixer->GetFloat("MusicVolume", music) && mixer->GetFloat("SFXVolume", sfx));
+    return {music, sfx};
   }
 
   /// Loads the scene and returns its settings (null with a test failure if it did not load).
@@ -82,10 +114,13 @@ TEST_F(AppSettingsTest, SavedSwitchesAreAppliedAtCreation) {
   ASSERT_NE(settings, nullptr);
   EXPECT_FALSE(VibrationManager::Enabled);
   EXPECT_FALSE(settings->AudioEnabled());
+}
 
-  std::vector<bool> applied;
-  settings->SetAudioManager([&](bool on) { applied.push_back(on); });
-  EXPECT_EQ(applied, std::vector<bool>{false}) << "a late audio service gets the saved switch at once";
+TEST_F(AppSettingsTest, SavedSoundOffSilencesMusicAndEffectsAtCreation) {
+  data.Write("saveddata.json", R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":false})");
+  UseAudioScene();
+  ASSERT_NE(LoadScene(), nullptr);
+  EXPECT_EQ(Volumes(), std::make_pair(-100.0f, -100.0f));
 }
 
 TEST_F(AppSettingsTest, TurningVibrationOffTakesEffectAtOnceAndIsSaved) {
@@ -111,11 +146,21 @@ TEST_F(AppSettingsTest, AudioSwitchIsSavedWithOrWithoutAnAudioService) {
   EXPECT_EQ(data.Read("saveddata.json"),
             R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":false})");
 
-  std::vector<bool> applied;
-  settings->SetAudioManager([&](bool on) { applied.push_back(on); });
   settings->SetAudioEnabled(true);
-  EXPECT_EQ(applied, (std::vector<bool>{false, true}));
   EXPECT_TRUE(settings->AudioEnabled());
+  EXPECT_EQ(data.Read("saveddata.json"), kAllOn);
+}
+
+TEST_F(AppSettingsTest, SoundSwitchDrivesBothMixerGroupsAndIsSaved) {
+  UseAudioScene();
+  AppSettings* settings = LoadScene();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(Volumes(), std::make_pair(0.0f, 0.0f)) << "a fresh install has sound on";
+  settings->SetAudioEnabled(false);
+  EXPECT_EQ(Volumes(), std::make_pair(-100.0f, -100.0f));
+  EXPECT_FALSE(settings->AudioEnabled());
+  settings->SetAudioEnabled(true);
+  EXPECT_EQ(Volumes(), std::make_pair(0.0f, 0.0f));
   EXPECT_EQ(data.Read("saveddata.json"), kAllOn);
 }
 
