@@ -14,6 +14,7 @@
 #include "support/LogCapture.h"
 #include "support/RecordingAndroidBridge.h"
 #include "support/TempDir.h"
+#include "toolkit/persistence/SaveWriter.h"
 #include "toolkit/vibration/VibrationManager.h"
 
 using TAMRIK::PellorToolkit::Vibration::VibrationManager;
@@ -22,6 +23,12 @@ using testsupport::LogCapture;
 using testsupport::TempDir;
 
 namespace {
+
+// The file's text once every save handed to a writer is on disk.
+[[maybe_unused]] std::string FlushedRead(const testsupport::TempDir& folder, const std::string& file) {
+  TAMRIK::PellorToolkit::SaveWriter::FlushAll();
+  return folder.Read(file);
+}
 
 constexpr const char* kScene = R"({"objects": [
   {"name": "App", "components": [
@@ -72,7 +79,8 @@ TEST_F(AppSettingsTest, FreshInstallStartsWithBothSwitchesOn) {
   EXPECT_TRUE(settings->VibrationsEnabled());
   EXPECT_TRUE(settings->AudioEnabled());
   EXPECT_TRUE(VibrationManager::Enabled);
-  EXPECT_EQ(data.Read("saveddata.json"), kAllOn) << "creation was the first read, which wrote the initial record";
+  EXPECT_EQ(FlushedRead(data, "saveddata.json"), kAllOn)
+      << "creation was the first read, which wrote the initial record";
 }
 
 TEST_F(AppSettingsTest, SavedSwitchesAreAppliedAtCreation) {
@@ -95,7 +103,7 @@ TEST_F(AppSettingsTest, TurningVibrationOffTakesEffectAtOnceAndIsSaved) {
   settings->SetVibrationsEnabled(false);
   VibrationManager::Vibrate(VibrationType::BIG);
   EXPECT_TRUE(bridge.Vibrations().empty());
-  EXPECT_EQ(data.Read("saveddata.json"),
+  EXPECT_EQ(FlushedRead(data, "saveddata.json"),
             R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":false,"audioEnabled":true})");
 
   settings->SetVibrationsEnabled(true);
@@ -108,7 +116,7 @@ TEST_F(AppSettingsTest, AudioSwitchIsSavedWithOrWithoutAnAudioService) {
   AppSettings* settings = LoadScene();
   ASSERT_NE(settings, nullptr);
   settings->SetAudioEnabled(false);
-  EXPECT_EQ(data.Read("saveddata.json"),
+  EXPECT_EQ(FlushedRead(data, "saveddata.json"),
             R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":false})");
 
   std::vector<bool> applied;
@@ -116,7 +124,7 @@ TEST_F(AppSettingsTest, AudioSwitchIsSavedWithOrWithoutAnAudioService) {
   settings->SetAudioEnabled(true);
   EXPECT_EQ(applied, (std::vector<bool>{false, true}));
   EXPECT_TRUE(settings->AudioEnabled());
-  EXPECT_EQ(data.Read("saveddata.json"), kAllOn);
+  EXPECT_EQ(FlushedRead(data, "saveddata.json"), kAllOn);
 }
 
 TEST_F(AppSettingsTest, WithoutASavedRecordTheSwitchesStillApplyAndAWarningSaysSo) {
