@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     }
     ::close(pipeFds[1]);
     // Anywhere from the first instructions of the start to well into the save loop.
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60000)(random)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
