@@ -37,10 +37,11 @@ bool PersitantDataUtils::CheckSubPath(const std::string& subPath, const char* ac
 }
 
 bool PersitantDataUtils::PrepareStorage(const std::string& subPath, SaveStorage& storage) {
-  if (!CheckSubPath(subPath, "save")) return false;
   // The same folder object that GetFullPersitantPath reads, by reference: comparing it costs no copy.
   const std::string& dataFolder = engine::PersistentDataFolder::Path();
   if (storage.target.path.empty() || storage.subPath != subPath || storage.dataFolder != dataFolder) {
+    // Checked when the names are worked out, so that a steady save allocates nothing.
+    if (!CheckSubPath(subPath, "save")) return false;
     storage.dataFolder = dataFolder;
     storage.subPath = subPath;
     engine::Files::PrepareAtomicTarget(GetFullPersitantPath(subPath), storage.target);
