@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -32,7 +33,9 @@ bool AtEnd(std::istringstream& in) {
 
 bool ParseRunnerScript(const std::string& text, const std::string& fileName, std::vector<ScriptStep>& steps,
                        std::string& error) {
-  std::istringstream lines(text);
+  // Editors on some systems start a UTF-8 file with a byte-order mark; it is not a command.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream lines(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
   std::string raw;
   int lineNo = 0;
   while (std::getline(lines, raw)) {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@
 #include "game/core/run/CoreController.h"
 #include "sdks/ads/Advertisement.h"
 #include "toolkit/ToolkitTypes.h"
+#include "toolkit/persistence/SaveWriter.h"
 
 #ifndef RUNNER_DEFAULT_ASSETS
 #define RUNNER_DEFAULT_ASSETS "assets"
@@ -58,15 +60,22 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-/// Writes every log line as "LEVEL message", flushed at once so a crash keeps the log.
+/// Writes every log line as "LEVEL message", flushed at once so a crash keeps the log. A
+/// stream that fails later (full disk, removed device) is reported once on stderr.
 class LogFile {
  public:
   bool Open(const std::string& path) {
+    path_ = path;
     out_.open(path, std::ios::out | std::ios::trunc);
     if (!out_) return false;
     handle_ = engine::Log::AddSink([this](const engine::LogEntry& e) {
+      if (failed_) return;
       out_ << engine::Log::LevelName(e.level) << ' ' << e.message << '\n';
       out_.flush();
+      if (!out_) {
+        failed_ = true;
+        std::cerr << "runner: cannot write the log file \"" << path_ << "\" any more; later log lines are lost\n";
+      }
     });
     return true;
   }
@@ -76,6 +85,8 @@ class LogFile {
 
  private:
   std::ofstream out_;
+  std::string path_;
+  bool failed_ = false;
   int handle_ = 0;
 };
 
@@ -199,6 +210,9 @@ int main(int argc, char** argv) {
     if (!engine::Files::CreateDirectories(dataDir)) return Fail("cannot create the data folder \"" + dataDir + "\"");
     engine::PersistentDataFolder::Set(dataDir);
   }
+  // One instance per data folder: a second one says so (an error in the log) and plays on
+  // without saving, so neither overwrites the other's files.
+  engine::PersistentDataFolder::Lock();
   if (options.seed) engine::RandomSource::FixSeed(*options.seed);
   engine::Application::SetDevMode(options.dev);
   PellorAds::AdsStandInSettings ads;
@@ -350,6 +364,8 @@ int main(int argc, char** argv) {
   engineLoop->Shutdown();
   engineLoop.reset();
   engine::AndroidBridge::SetCurrent(nullptr);
+  // Saves still on their way to the disk are written before the process ends.
+  TAMRIK::PellorToolkit::SaveWriter::FlushAll();
   engine::Log::Info("Runner stopped after " + std::to_string(frames) + " frames");
   if (!scriptFailure.empty()) return Fail(scriptFailure);
   return status;

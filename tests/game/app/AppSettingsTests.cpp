@@ -17,6 +17,7 @@
 #include "support/RecordingAndroidBridge.h"
 #include "support/TempDir.h"
 #include "toolkit/ToolkitTypes.h"
+#include "toolkit/persistence/SaveWriter.h"
 #include "toolkit/vibration/VibrationManager.h"
 
 using TAMRIK::PellorToolkit::Vibration::VibrationManager;
@@ -25,6 +26,12 @@ using testsupport::LogCapture;
 using testsupport::TempDir;
 
 namespace {
+
+// The file's text once every save handed to a writer is on disk.
+[[maybe_unused]] std::string FlushedRead(const testsupport::TempDir& folder, const std::string& file) {
+  TAMRIK::PellorToolkit::SaveWriter::FlushAll();
+  return folder.Read(file);
+}
 
 constexpr const char* kScene = R"({"objects": [
   {"name": "App", "components": [
@@ -104,7 +111,8 @@ TEST_F(AppSettingsTest, FreshInstallStartsWithBothSwitchesOn) {
   EXPECT_TRUE(settings->VibrationsEnabled());
   EXPECT_TRUE(settings->AudioEnabled());
   EXPECT_TRUE(VibrationManager::Enabled);
-  EXPECT_EQ(data.Read("saveddata.json"), kAllOn) << "creation was the first read, which wrote the initial record";
+  EXPECT_EQ(FlushedRead(data, "saveddata.json"), kAllOn)
+      << "creation was the first read, which wrote the initial record";
 }
 
 TEST_F(AppSettingsTest, SavedSwitchesAreAppliedAtCreation) {
@@ -130,7 +138,7 @@ TEST_F(AppSettingsTest, TurningVibrationOffTakesEffectAtOnceAndIsSaved) {
   settings->SetVibrationsEnabled(false);
   VibrationManager::Vibrate(VibrationType::BIG);
   EXPECT_TRUE(bridge.Vibrations().empty());
-  EXPECT_EQ(data.Read("saveddata.json"),
+  EXPECT_EQ(FlushedRead(data, "saveddata.json"),
             R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":false,"audioEnabled":true})");
 
   settings->SetVibrationsEnabled(true);
@@ -143,12 +151,12 @@ TEST_F(AppSettingsTest, AudioSwitchIsSavedWithOrWithoutAnAudioService) {
   AppSettings* settings = LoadScene();
   ASSERT_NE(settings, nullptr);
   settings->SetAudioEnabled(false);
-  EXPECT_EQ(data.Read("saveddata.json"),
+  EXPECT_EQ(FlushedRead(data, "saveddata.json"),
             R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":false})");
 
   settings->SetAudioEnabled(true);
   EXPECT_TRUE(settings->AudioEnabled());
-  EXPECT_EQ(data.Read("saveddata.json"), kAllOn);
+  EXPECT_EQ(FlushedRead(data, "saveddata.json"), kAllOn);
 }
 
 TEST_F(AppSettingsTest, SoundSwitchDrivesBothMixerGroupsAndIsSaved) {
