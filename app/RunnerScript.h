@@ -60,5 +60,4 @@ class ScriptRunner final : public engine::EngineSystem {
   float holdX_ = 0, holdY_ = 0;
   float lastX_ = 0, lastY_ = 0;
   bool firstFrame_ = true;
-  std::string failure_;
 };

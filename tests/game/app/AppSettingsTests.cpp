@@ -169,7 +169,7 @@ TEST_F(AppSettingsTest, SoundSwitchDrivesBothMixerGroupsAndIsSaved) {
   EXPECT_FALSE(settings->AudioEnabled());
   settings->SetAudioEnabled(true);
   EXPECT_EQ(Volumes(), std::make_pair(0.0f, 0.0f));
-  EXPECT_EQ(data.Read("saveddata.json"), kAllOn);
+  EXPECT_EQ(FlushedRead(data, "saveddata.json"), kAllOn);
 }
 
 TEST_F(AppSettingsTest, WithoutASavedRecordTheSwitchesStillApplyAndAWarningSaysSo) {
