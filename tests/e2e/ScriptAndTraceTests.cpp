@@ -35,7 +35,9 @@ TEST(RunnerScript, ATapOnAMissingObjectStopsTheRunWithItsLine) {
   auto r = RunRunner({"--headless", "--seconds", "5", "--script", dir.File("script.txt"), "--log", dir.File("run.log")},
                      dir);
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.err.find("script.txt:2: tap Nowhere/Button: nothing shown to tap at \"Nowhere/Button\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("script.txt:2: tap Nowhere/Button: nothing shown to tap at \"Nowhere/Button\""),
+            std::string::npos)
+      << r.err;
   // It stops there, not after the script's last wait.
   EXPECT_EQ(Slurp(dir.File("run.log")).find("after 300 frames"), std::string::npos);
 }
