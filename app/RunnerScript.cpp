@@ -3,9 +3,12 @@
 
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 
 namespace {
 
@@ -30,7 +33,9 @@ bool AtEnd(std::istringstream& in) {
 
 bool ParseRunnerScript(const std::string& text, const std::string& fileName, std::vector<ScriptStep>& steps,
                        std::string& error) {
-  std::istringstream lines(text);
+  // Editors on some systems start a UTF-8 file with a byte-order mark; it is not a command.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream lines(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
   std::string raw;
   int lineNo = 0;
   while (std::getline(lines, raw)) {
@@ -73,6 +78,8 @@ bool ParseRunnerScript(const std::string& text, const std::string& fileName, std
     } else if (word == "tap" || word == "key") {
       step.kind = word == "tap" ? ScriptStep::Kind::Tap : ScriptStep::Kind::Key;
       if (!(in >> step.name)) return fail("\"" + word + "\" expects a name");
+      if (step.kind == ScriptStep::Kind::Key && !engine::Input::KeyCodeFromName(step.name))
+        return fail("unknown key \"" + step.name + "\"");
     } else {
       return fail("unknown step \"" + word + "\"");
     }
@@ -103,7 +110,7 @@ void ScriptRunner::OnInput() {
   }
   // Steps other than waits and holds run at once, several in one frame if they follow each
   // other; a touch step ends the frame so each touch phase is seen by the game.
-  while (next_ < steps_.size()) {
+  while (next_ < steps_.size() && failure_.empty()) {
     const ScriptStep& step = steps_[next_++];
     if (!RunStep(step)) break;
   }
@@ -142,8 +149,15 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
       return false;
     }
     case Kind::Tap:
-      if (!actions_.tap(step.name))
-        engine::Log::Warning(fileName_ + ":" + std::to_string(step.line) + ": nothing to tap at \"" + step.name + "\"");
+      // A tap on something missing or hidden means the script no longer matches the game:
+      // the run stops rather than going on with a different story.
+      if (!actions_.tap(step.name)) {
+        failure_ = fileName_ + ":" + std::to_string(step.line) + ": tap " + step.name + ": nothing shown to tap at \"" +
+                   step.name + "\"";
+        engine::Log::Error(failure_);
+        next_ = steps_.size();
+        engine::Application::Quit();
+      }
       return false;
     case Kind::Back:
       actions_.key("back");

@@ -29,7 +29,7 @@ struct ScriptActions {
   std::function<bool()> start;
   enum class Touch { Down, Move, Up };
   std::function<void(Touch, float x, float y)> touch;
-  /// Taps the interface object at a "/" path; false when there is none to tap.
+  /// Taps the interface object at a "/" path; false when there is none or it is not shown.
   std::function<bool(const std::string& path)> tap;
   /// Presses and releases a key by name ("back" is the back key).
   std::function<bool(const std::string& key)> key;
@@ -43,6 +43,8 @@ class ScriptRunner final : public engine::EngineSystem {
       : steps_(std::move(steps)), actions_(std::move(actions)), fileName_(std::move(fileName)) {}
   void OnInput() override;
   bool Done() const { return next_ >= steps_.size() && !holding_; }
+  /// Why the script stopped the run ("FILE:LINE: ..."), empty while it has not.
+  const std::string& failure() const { return failure_; }
 
  private:
   bool RunStep(const ScriptStep& step);
@@ -50,6 +52,7 @@ class ScriptRunner final : public engine::EngineSystem {
   std::vector<ScriptStep> steps_;
   ScriptActions actions_;
   std::string fileName_;
+  std::string failure_;
   std::size_t next_ = 0;
   double waitLeft_ = 0;
   bool holding_ = false;

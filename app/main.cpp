@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/HostAndroidBridge.h"
 #include "engine/platform/Input.h"
@@ -33,7 +35,8 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/app/AppController.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -41,6 +44,7 @@
 #include "game/core/run/CoreController.h"
 #include "sdks/ads/Advertisement.h"
 #include "toolkit/ToolkitTypes.h"
+#include "toolkit/persistence/SaveWriter.h"
 
 #ifndef RUNNER_DEFAULT_ASSETS
 #define RUNNER_DEFAULT_ASSETS "assets"
@@ -56,15 +60,22 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-/// Writes every log line as "LEVEL message", flushed at once so a crash keeps the log.
+/// Writes every log line as "LEVEL message", flushed at once so a crash keeps the log. A
+/// stream that fails later (full disk, removed device) is reported once on stderr.
 class LogFile {
  public:
   bool Open(const std::string& path) {
+    path_ = path;
     out_.open(path, std::ios::out | std::ios::trunc);
     if (!out_) return false;
     handle_ = engine::Log::AddSink([this](const engine::LogEntry& e) {
+      if (failed_) return;
       out_ << engine::Log::LevelName(e.level) << ' ' << e.message << '\n';
       out_.flush();
+      if (!out_) {
+        failed_ = true;
+        std::cerr << "runner: cannot write the log file \"" << path_ << "\" any more; later log lines are lost\n";
+      }
     });
     return true;
   }
@@ -74,6 +85,8 @@ class LogFile {
 
  private:
   std::ofstream out_;
+  std::string path_;
+  bool failed_ = false;
   int handle_ = 0;
 };
 
@@ -120,12 +133,7 @@ ScriptActions MakeScriptActions(engine::Scene& scene) {
   };
   a.tap = [s](const std::string& path) {
     engine::GameObject* target = s->Find(path);
-    auto* rect = target ? target->GetComponent<engine::RectTransform>() : nullptr;
-    if (!rect) return false;
-    const engine::Vec2 centre = rect->GetScreenRect().center();
-    engine::Input::PushTouch(engine::TouchPhase::Began, centre.x, centre.y);
-    engine::Input::PushTouch(engine::TouchPhase::Ended, centre.x, centre.y);
-    return true;
+    return target && engine::EventSystem::Tap(*target);
   };
   a.key = [](const std::string& name) {
     std::optional<engine::KeyCode> code = engine::Input::KeyCodeFromName(name);
@@ -139,6 +147,20 @@ ScriptActions MakeScriptActions(engine::Scene& scene) {
     y = static_cast<float>(engine::Screen::height()) / 2;
   };
   return a;
+}
+
+/// True on a desktop without a display to open a window on, unless the user chose a video
+/// driver (SDL would otherwise fall back to an invisible offscreen window).
+bool NoDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  return !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+#else
+  return false;
+#endif
 }
 
 bool Finished(const RunnerOptions& o) {
@@ -188,6 +210,9 @@ int main(int argc, char** argv) {
     if (!engine::Files::CreateDirectories(dataDir)) return Fail("cannot create the data folder \"" + dataDir + "\"");
     engine::PersistentDataFolder::Set(dataDir);
   }
+  // One instance per data folder: a second one says so (an error in the log) and plays on
+  // without saving, so neither overwrites the other's files.
+  engine::PersistentDataFolder::Lock();
   if (options.seed) engine::RandomSource::FixSeed(*options.seed);
   engine::Application::SetDevMode(options.dev);
   PellorAds::AdsStandInSettings ads;
@@ -199,6 +224,8 @@ int main(int argc, char** argv) {
   const std::string assetsDir = options.assetsDir.empty() ? RUNNER_DEFAULT_ASSETS : options.assetsDir;
   if (!std::filesystem::is_directory(assetsDir)) return Fail("no content folder at \"" + assetsDir + "\"");
 
+  // The language the interface's texts start in: the device's, unless --lang names one.
+  if (!options.lang.empty()) engine::DeviceLanguage::SetOverride(options.lang);
   engine::RegisterEngineTypes();
   TAMRIK::PellorToolkit::RegisterToolkitTypes();
   game::RegisterGameTypes();
@@ -207,6 +234,10 @@ int main(int argc, char** argv) {
   engine::Window window;
   std::unique_ptr<engine::RenderBackend> backend;
   if (!options.headless) {
+    if (NoDisplay())
+      return Fail(
+          "no display to open the game window on: run with --headless, under xvfb-run for a visible window, or "
+          "with SDL_VIDEODRIVER=offscreen for an offscreen one");
     if (!window.Open({}, &error)) return Fail("cannot open the game window: " + error);
     engine::Url::SetOpener(&engine::Url::OpenInSystemBrowser);
     auto gles = engine::GlesBackend::Create(&error);
@@ -220,12 +251,14 @@ int main(int argc, char** argv) {
   engine::AndroidBridge::SetCurrent(&androidBridge);
   auto engineLoop = std::make_unique<engine::Engine>();
   // The script pushes its events before the input system applies the frame's queue.
+  ScriptRunner* script = nullptr;
   if (!options.scriptFile.empty())
-    engineLoop->AddSystem(std::make_unique<ScriptRunner>(std::move(scriptSteps), MakeScriptActions(engineLoop->scene()),
-                                                         options.scriptFile));
+    script = &engineLoop->AddSystem(std::make_unique<ScriptRunner>(
+        std::move(scriptSteps), MakeScriptActions(engineLoop->scene()), options.scriptFile));
   engineLoop->AddSystem(std::make_unique<engine::InputSystem>());
   engineLoop->AddSystem(std::make_unique<engine::PhysicsWorld>());
   engineLoop->AddSystem(std::make_unique<engine::AnimationSystem>());
+  engineLoop->AddSystem(std::make_unique<engine::UiSystem>());
   engineLoop->AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
   {
     // Sound: recorded on the simulated clock with --audio-out, silent (OpenAL Soft's null
@@ -327,9 +360,13 @@ int main(int argc, char** argv) {
     }
   }
   const long long frames = static_cast<long long>(engine::Time::FrameCount());
+  const std::string scriptFailure = script ? script->failure() : "";
   engineLoop->Shutdown();
   engineLoop.reset();
   engine::AndroidBridge::SetCurrent(nullptr);
+  // Saves still on their way to the disk are written before the process ends.
+  TAMRIK::PellorToolkit::SaveWriter::FlushAll();
   engine::Log::Info("Runner stopped after " + std::to_string(frames) + " frames");
+  if (!scriptFailure.empty()) return Fail(scriptFailure);
   return status;
 }

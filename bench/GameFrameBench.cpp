@@ -44,6 +44,7 @@ struct RunningLevel {
     TAMRIK::PellorToolkit::RegisterToolkitTypes();
     game::RegisterGameTypes();
     engine::PersistentDataFolder::Set(data.Path());
+    engine::AssetDatabase::SetMain(&db);  // sound clips load their files from the main database
     engine = std::make_unique<engine::Engine>();
     engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
     engine->AddSystem(std::make_unique<engine::AnimationSystem>());
@@ -60,6 +61,7 @@ struct RunningLevel {
   }
   ~RunningLevel() {
     if (engine) engine->Shutdown();
+    engine::AssetDatabase::SetMain(nullptr);
     engine::PersistentDataFolder::Reset();
   }
 };

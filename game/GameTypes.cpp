@@ -12,6 +12,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/app/AppController.h"
 #include "game/app/AppSettings.h"
+#include "game/app/GameSounds.h"
 #include "game/app/SavedDataController.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/level/LevelMarkers.h"
@@ -37,6 +38,7 @@
 #include "game/fx/EffectFreeze.h"
 #include "game/fx/GhostEffect.h"
 #include "game/fx/InfoSwitchMat.h"
+#include "game/fx/RunEndEffects.h"
 #include "game/fx/TestGhostEffect.h"
 #include "game/sdk/AnalyticsController.h"
 #include "game/sdk/MetaBrisal.h"
@@ -108,7 +110,7 @@ void RegisterGameTypes() {
   // Visual effects.
   TypeRegistry::Register<EffectFreeze>("EffectFreeze");
   TypeRegistry::Register<InfoSwitchMat>("InfoSwitchMat");
-  // Ghost trails.
+  // Ghost trails and the run-end effects.
   TypeRegistry::Register<AnimatorStepSampler>("AnimatorStepSampler");
   TypeRegistry::Register<GhostEffect>("GhostEffect");
   TypeRegistry::Register<TestGhostEffect>("TestGhostEffect");
@@ -149,6 +151,9 @@ void RegisterGameTypes() {
   engine::RegisterMethod<UISettings>("ToggleVibrate", &UISettings::ToggleVibrate);
   engine::RegisterMethod<UISettings>("ToggleAudio", &UISettings::ToggleAudio);
   engine::RegisterMethod<UISettings>("ShowGdpr", &UISettings::ShowGdpr);
+  TypeRegistry::Register<RunEndEffects>("RunEndEffects");
+  // The game's sounds and music.
+  TypeRegistry::Register<GameSounds>("GameSounds");
 }
 
 }  // namespace game

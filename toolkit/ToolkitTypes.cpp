@@ -18,6 +18,13 @@
 #include "toolkit/ads/UIFakeVideoAd.h"
 #include "toolkit/audio/AudioManager.h"
 #include "toolkit/audio/SFXInstance.h"
+#include "toolkit/fx/DelayedDestroy.h"
+#include "toolkit/fx/DisableOnStart.h"
+#include "toolkit/fx/FX.h"
+#include "toolkit/fx/FXCamAnimator.h"
+#include "toolkit/fx/FacingCamera.h"
+#include "toolkit/fx/PlaceBetween.h"
+#include "toolkit/fx/SortingLayer.h"
 #include "toolkit/localization/LocaleDef.h"
 #include "toolkit/localization/LocalesList.h"
 #include "toolkit/localization/LocalizationManager.h"
@@ -124,6 +131,20 @@ void RegisterToolkitTypes() {
   // Flights of interface elements and the version asset.
   engine::TypeRegistry::Register<UI::UIMoveToTarget>("UIMoveToTarget");
   engine::TypeRegistry::Register<VersionData>("VersionData");
+  // Effect helpers, with the operations scene events may call.
+  engine::TypeRegistry::Register<FX>("FX");
+  engine::RegisterMethod<FX>("PlayNow", &FX::PlayNow);
+  engine::RegisterMethod<FX>("PlayParticles", &FX::PlayParticles);
+  engine::RegisterMethod<FX>("StopParticles", &FX::StopParticles);
+  engine::TypeRegistry::Register<FXCamAnimator>("FXCamAnimator");
+  engine::RegisterMethod<FXCamAnimator>("Trigger", &FXCamAnimator::Trigger);
+  engine::TypeRegistry::Register<FacingCamera>("FacingCamera");
+  engine::TypeRegistry::Register<SortingLayer>("SortingLayer");
+  engine::RegisterMethod<SortingLayer>("Apply", &SortingLayer::Apply);
+  engine::TypeRegistry::Register<PlaceBetween>("PlaceBetween");
+  engine::RegisterMethod<PlaceBetween>("Place", &PlaceBetween::Place);
+  engine::TypeRegistry::Register<DelayedDestroy>("DelayedDestroy");
+  engine::TypeRegistry::Register<DisableOnStart>("DisableOnStart");
 }
 
 }  // namespace TAMRIK::PellorToolkit

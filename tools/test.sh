@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, then the same suite built with the
-# address and undefined-behaviour sanitizers.
+# Sets up, builds and runs every test: the normal build, the persistence tests under the thread
+# sanitizer, a replay of the fuzz corpus, then the same suite built with the address and
+# undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -24,6 +25,16 @@ if command -v javac >/dev/null 2>&1; then
 else
   echo "test: no JDK found (javac); the JNI bridge tests are skipped"
 fi
+
+# The background save writer under the thread sanitizer: only the persistence tests, kept short.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNNER_TSAN=ON >/dev/null
+cmake --build build-tsan --target toolkit_tests --parallel
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/toolkit_tests --gtest_brief=1 \
+  --gtest_filter='SavedDataController*:PersitantDataUtils*'
+
+# Every committed fuzz seed through its loader once, under the address and undefined-behaviour
+# sanitizers (tools/fuzz.sh SECONDS fuzzes for longer).
+tools/fuzz.sh --replay
 
 if [ "${RUNNER_SKIP_SANITIZE:-0}" != "1" ]; then
   BUILD_DIR=build-sanitize BUILD_TYPE=Debug tools/setup.sh -DRUNNER_SANITIZE=ON

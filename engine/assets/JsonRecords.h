@@ -1,5 +1,5 @@
 // Plain records to and from JSON text: compact, fields in declaration order, unknown keys
-// ignored on reading (older or newer files stay readable), wrong types rejected.
+// ignored on reading (newer files stay readable), wrong types rejected.
 #pragma once
 
 #include <string>
@@ -17,13 +17,16 @@ class JsonRecords {
   }
 
   /// Fills record from text; on failure returns false with the reason and leaves record as the
-  /// reading left it (callers replace it).
+  /// reading left it (callers replace it). With requireAllFields, a field of the record (or of
+  /// a nested record) that the text lacks is a failure too.
   template <class T>
-  static bool FromJson(const std::string& text, T& record, std::string& error, const std::string& name = "record") {
+  static bool FromJson(const std::string& text, T& record, std::string& error, const std::string& name = "record",
+                       bool requireAllFields = false) {
     try {
       nlohmann::json j = nlohmann::json::parse(text);
       ReadContext context{name, {}};
       JsonFieldReader reader(j, "", context, /*strict=*/false);
+      if (requireAllFields) reader.RequireAllFields();
       reader.Read(j, record, "");
       if (!context.refs.empty())
         throw AssetError(name, context.refs.front().jsonPath, "a record cannot hold references");

@@ -273,7 +273,7 @@ void AudioSystem::FinishRecording() {
   m.out = nullptr;
 }
 
-int AudioSystem::TakeVoice(const AudioSource& source) {
+int AudioSystem::TakeVoice() {
   Impl& m = *impl_;
   // A free voice first.
   for (std::size_t i = 0; i < m.voices.size(); ++i)
@@ -292,7 +292,6 @@ int AudioSystem::TakeVoice(const AudioSource& source) {
         (v.owner->priority == best.owner->priority && v.startOrder < best.startOrder))
       victim = static_cast<int>(i);
   }
-  (void)source;
   if (victim >= 0) {
     ++stolen_;
     ReleaseVoice(victim);
@@ -328,7 +327,7 @@ void AudioSystem::PlaySource(AudioSource& source) {
   if (!HasDevice() || !clip || !clip->IsLoaded()) return;
   int index = source.voice_;
   if (!VoiceOf(source)) {
-    index = TakeVoice(source);
+    index = TakeVoice();
     if (index < 0) return;
   } else {
     ReleaseVoice(index);

@@ -24,7 +24,7 @@ struct AudioOptions {
   bool loopback = false;
   int sampleRate = 44100;
   /// Voices (OpenAL sources) made at start; playing sounds share them.
-  int voices = 32;
+  int voices = 64;
 };
 
 class AudioSystem final : public EngineSystem {
@@ -83,7 +83,7 @@ class AudioSystem final : public EngineSystem {
   friend class AudioMixer;
   /// Stops every voice playing clip (its buffer is about to go).
   void ReleaseClip(const AudioClip& clip);
-  int TakeVoice(const AudioSource& source);
+  int TakeVoice();
   void ReleaseVoice(int index);
   void UpdateHold();
   void ApplyListener();

@@ -6,16 +6,22 @@
 //                  disabled; followed at once by OnEnabled when the component is enabled.
 //   OnEnabled      whenever the component becomes enabled and its object active in hierarchy.
 //   OnDisabled     whenever either stops holding; also before destruction.
-//   OnFirstFrame   once, before the component's first OnFrame (in the next frame's first-frame
-//                  pass when it was enabled during a frame).
-//   OnPhysicsStep  every fixed step, once the component had its first frame.
+//   OnFirstFrame   once, before the component's first OnPhysicsStep or OnFrame: the components
+//                  enabled since the last pass get it at the start of the next physics step and
+//                  before the frame pass, whichever comes first.
+//   OnPhysicsStep  every fixed step that starts after the component was enabled: one enabled
+//                  during a physics step (a fresh clone as well as a pooled object enabled again)
+//                  is first stepped in the next step, of the same frame when there is one.
 //   OnFrame        every frame; OnLateFrame after all OnFrame calls and animators.
 //   OnTriggerEntered when one of its object's trigger volumes starts touching another collider.
 //   OnFocusChanged, OnQuitting  application focus and quit.
 //   OnDestroyed    when destroyed, if OnCreated ran.
-// One frame: input, time, physics steps (OnPhysicsStep on all, then overlap detection and
-// OnTriggerEntered), OnFirstFrame, OnFrame, routines, animators, OnLateFrame, render,
-// end-of-frame routines, pending destroys.
+// One frame: input, time, physics steps (pending OnFirstFrame, OnPhysicsStep on all, then
+// overlap detection and OnTriggerEntered), pending OnFirstFrame, OnFrame, routines, animators,
+// OnLateFrame, render, end-of-frame routines, pending destroys.
+// Destroy takes effect at the end of the frame: until then the object keeps its calls, but
+// lookups (GetComponent, the children searches, Scene::Find, Scene::FindComponents) no longer
+// find it, nor anything under an object waiting to be destroyed.
 #pragma once
 
 #include <string>
@@ -85,8 +91,9 @@ class Component : public Object {
   bool started_ = false;      // OnFirstFrame ran
   bool startQueued_ = false;  // waiting in the scene's first-frame list
   bool destroying_ = false;
-  bool hasLifecycle_ = true;  // false for transforms: no calls, not in the dispatch list
-  int liveIndex_ = -1;        // slot in the scene's dispatch list
+  bool destroyQueued_ = false;  // Destroy was asked for: lookups no longer find it
+  bool hasLifecycle_ = true;    // false for transforms: no calls, not in the dispatch list
+  int liveIndex_ = -1;          // slot in the scene's dispatch list
 };
 
 /// The engine's entry to the protected lifecycle calls (physics and platform systems use it).

@@ -71,6 +71,8 @@ void Engine::RunPhysicsSteps() {
       break;
     }
     t.fixedTime += t.fixedDeltaTime;
+    // What was enabled since the last pass has its first frame before its first step.
+    scene_->RunFirstFrames();
     t.inPhysicsStep = true;
     scene_->RunPhysicsStep();
     for (auto& s : systems_) s->OnPhysicsStep(*scene_);

@@ -29,6 +29,12 @@ void GameObject::SetActive(bool active) {
   scene_->RefreshActive(*this);
 }
 
+bool GameObject::PendingDestroy() const {
+  for (const Transform* t = transform_; t; t = t->parent())
+    if (t->gameObject().destroyQueued_ || t->gameObject().destroying_) return true;
+  return false;
+}
+
 bool GameObject::ActiveChain() const {
   for (const Transform* t = transform_; t; t = t->parent())
     if (!t->gameObject().activeSelf_) return false;

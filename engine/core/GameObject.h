@@ -46,13 +46,13 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = FastCast<T>(c.get()); t && !c->destroying_) return t;
+      if (auto* t = FastCast<T>(c.get()); t && !c->destroying_ && !c->destroyQueued_) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-      if (auto* t = FastCast<T>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (auto* t = FastCast<T>(c.get()); t && !c->destroying_ && !c->destroyQueued_) out.push_back(t);
   }
   /// Depth first over this object and its descendants; inactive objects are skipped unless
   /// includeInactive (an inactive object hides its whole subtree).
@@ -66,6 +66,9 @@ class GameObject final : public Object {
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   bool IsDestroying() const { return destroying_; }
+  /// True when this object or an ancestor is being destroyed or waits for the end-of-frame
+  /// destruction: lookups skip it.
+  bool PendingDestroy() const;
   /// This object's and every ancestor's own active flag (what lookups filter on; also true
   /// for templates, which are never active in a playing scene).
   bool ActiveChain() const;
@@ -87,6 +90,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = false;
   bool constructing_ = false;  // being cloned or loaded: no lifecycle calls yet
   bool destroying_ = false;
+  bool destroyQueued_ = false;  // Destroy was asked for: searches skip its subtree
   std::size_t sceneIndex_ = 0;
 };
 
@@ -95,7 +99,7 @@ T* GameObject::FindInSubtree(bool includeInactive) const {
   if (T* t = GetComponent<T>()) return t;
   for (Transform* child : transform_->children()) {
     GameObject& go = child->gameObject();
-    if (!includeInactive && !go.activeSelf_) continue;
+    if ((!includeInactive && !go.activeSelf_) || go.destroyQueued_) continue;
     if (T* t = go.FindInSubtree<T>(includeInactive)) return t;
   }
   return nullptr;
@@ -106,20 +110,20 @@ void GameObject::CollectInSubtree(std::vector<T*>& out, bool includeInactive) co
   GetComponents<T>(out);
   for (Transform* child : transform_->children()) {
     GameObject& go = child->gameObject();
-    if (!includeInactive && !go.activeSelf_) continue;
+    if ((!includeInactive && !go.activeSelf_) || go.destroyQueued_) continue;
     go.CollectInSubtree<T>(out, includeInactive);
   }
 }
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-  if (!includeInactive && !ActiveChain()) return nullptr;
+  if ((!includeInactive && !ActiveChain()) || PendingDestroy()) return nullptr;
   return FindInSubtree<T>(includeInactive);
 }
 
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-  if (!includeInactive && !ActiveChain()) return;
+  if ((!includeInactive && !ActiveChain()) || PendingDestroy()) return;
   CollectInSubtree<T>(out, includeInactive);
 }
 

@@ -73,8 +73,12 @@ GameObject* Scene::Find(std::string_view path) const {
   std::string_view head = path.substr(0, path.find('/'));
   for (Transform* r : roots_) {
     if (r->gameObject().Name() != head) continue;
-    if (head.size() == path.size()) return &r->gameObject();
-    if (Transform* t = r->Find(path.substr(head.size() + 1))) return &t->gameObject();
+    GameObject* found = nullptr;
+    if (head.size() == path.size())
+      found = &r->gameObject();
+    else if (Transform* t = r->Find(path.substr(head.size() + 1)))
+      found = &t->gameObject();
+    if (found) return found->PendingDestroy() ? nullptr : found;
   }
   return nullptr;
 }
@@ -206,7 +210,16 @@ void Scene::RunFocusChanged(bool focused) {
   ForEachLive([focused](Component& c) { c.OnFocusChanged(focused); });
 }
 
-void Scene::Destroy(Object& object) { pendingDestroy_.push_back(object.Handle()); }
+bool Scene::Findable(const Component& c) { return !c.destroyQueued_ && !c.gameObject().PendingDestroy(); }
+
+void Scene::Destroy(Object& object) {
+  // Marked now so that lookups stop finding it; the destruction itself waits for the frame end.
+  if (auto* go = dynamic_cast<GameObject*>(&object))
+    go->destroyQueued_ = true;
+  else if (auto* c = dynamic_cast<Component*>(&object); c && !dynamic_cast<Transform*>(c))
+    c->destroyQueued_ = true;
+  pendingDestroy_.push_back(object.Handle());
+}
 
 void Scene::FlushDestroys() {
   while (!pendingDestroy_.empty()) {

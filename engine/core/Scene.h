@@ -44,7 +44,7 @@ class Scene {
   template <class T>
   void FindComponents(std::vector<T*>& out) const {
     for (Component* c : live_)
-      if (auto* t = c ? dynamic_cast<T*>(c) : nullptr) out.push_back(t);
+      if (auto* t = c ? dynamic_cast<T*>(c) : nullptr; t && Findable(*c)) out.push_back(t);
   }
 
   /// Queues the object for destruction at the end of the frame.
@@ -76,6 +76,8 @@ class Scene {
   friend class Transform;
 
   GameObject& NewObject(std::string name, Transform* parent, bool constructing);
+  /// False for a component or object waiting to be destroyed.
+  static bool Findable(const Component& c);
   void RemoveRoot(Transform* t);
   void AddRoot(Transform* t, int index = -1);
   void RefreshActive(GameObject& root);

@@ -5,12 +5,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <utility>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -22,9 +26,29 @@ bool Fail(std::string* error, const std::string& reason) {
 
 std::string ErrnoText(int code) { return std::strerror(code); }
 
-bool WriteAll(int fd, std::string_view text) {
+std::mutex& HookMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+Files::FaultHook& Hook() {
+  static Files::FaultHook hook;
+  return hook;
+}
+std::atomic<bool> hookSet{false};
+
+// The injected error of a step, 0 when none; sets errno like the failing call would.
+int Injected(Files::Step step, const std::string& path) {
+  if (!hookSet.load(std::memory_order_acquire)) return 0;
+  std::lock_guard<std::mutex> lock(HookMutex());
+  const int code = Hook() ? Hook()(step, path) : 0;
+  if (code != 0) errno = code;
+  return code;
+}
+
+bool WriteAll(int fd, std::string_view text, const std::string& temp) {
   const char* data = text.data();
   std::size_t left = text.size();
+  if (Injected(Files::Step::Write, temp) != 0) return false;
   while (left > 0) {
     const ssize_t written = ::write(fd, data, left);
     if (written < 0) {
@@ -68,9 +92,38 @@ bool Files::WriteTextAtomic(const std::string& path, std::string_view text, std:
   return WriteTextAtomic(target, text, error);
 }
 
+void Files::SetFaultHook(FaultHook hook) {
+  std::lock_guard<std::mutex> lock(HookMutex());
+  Hook() = std::move(hook);
+  hookSet.store(static_cast<bool>(Hook()), std::memory_order_release);
+}
+
+void Files::FailureLog::Report(const std::string& what, bool ok, const std::string& error) {
+  if (ok) {
+    if (failures_ > 0)
+      Log::Info("Saved " + what + " again after " + std::to_string(failures_) + " failed attempt" +
+                (failures_ == 1 ? "" : "s"));
+    failures_ = 0;
+    lastError_.clear();
+    return;
+  }
+  ++failures_;
+  if (failures_ == 1) {
+    Log::Error("Could not save " + what + ": " + error);
+  } else if (error != lastError_) {
+    Log::Error("Could not save " + what + ": " + error + " (failed " + std::to_string(failures_) + " times in a row)");
+  }
+  lastError_ = error;
+}
+
 void Files::PrepareAtomicTarget(std::string_view path, AtomicTarget& target) {
+  static std::atomic<unsigned> next{0};
   target.path.assign(path);
   target.temp.assign(path);
+  target.temp.append(".");
+  target.temp.append(std::to_string(::getpid()));
+  target.temp.append("-");
+  target.temp.append(std::to_string(next.fetch_add(1)));
   target.temp.append(".tmp");
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string_view::npos) {
@@ -88,11 +141,11 @@ bool Files::WriteTextAtomic(const AtomicTarget& target, std::string_view text, s
   const std::string& temp = target.temp;
   if (path.empty()) return Fail(error, "empty path");
   constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-  int fd = ::open(temp.c_str(), kFlags, 0644);
+  int fd = Injected(Step::Open, temp) != 0 ? -1 : ::open(temp.c_str(), kFlags, 0644);
   int openError = errno;
   // The folder check is left to this rare path: the folder is there on every save but the first.
   if (fd < 0 && openError == ENOENT && createMissingFolder && CreateDirectories(target.folder)) {
-    fd = ::open(temp.c_str(), kFlags, 0644);
+    fd = Injected(Step::Open, temp) != 0 ? -1 : ::open(temp.c_str(), kFlags, 0644);
     openError = errno;
   }
   if (fd < 0) return Fail(error, "cannot create " + temp + ": " + ErrnoText(openError));
@@ -103,26 +156,32 @@ bool Files::WriteTextAtomic(const AtomicTarget& target, std::string_view text, s
     ::unlink(temp.c_str());
     return Fail(error, what + " " + temp + ": " + ErrnoText(code));
   };
-  if (!WriteAll(fd, text)) return abandon("cannot write");
+  if (!WriteAll(fd, text, temp)) return abandon("cannot write");
   // Without this, a crash right after the rename can leave the new name pointing at an empty file.
-  if (::fsync(fd) != 0) return abandon("cannot flush");
-  if (::close(fd) != 0) {
-    const int code = errno;
+  if (Injected(Step::Flush, temp) != 0 || ::fsync(fd) != 0) return abandon("cannot flush");
+  const bool closeFailed = Injected(Step::Close, temp) != 0;
+  const int closeErrno = errno;
+  if (::close(fd) != 0 || closeFailed) {
+    const int code = closeFailed ? closeErrno : errno;
     ::unlink(temp.c_str());
     return Fail(error, "cannot close " + temp + ": " + ErrnoText(code));
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+  if (Injected(Step::Rename, temp) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
     const int code = errno;
     ::unlink(temp.c_str());
     return Fail(error, "cannot replace " + path + ": " + ErrnoText(code));
   }
-  // Makes the rename itself durable. The new content is already in place, so a folder that
-  // cannot be flushed (some file systems refuse) does not turn the write into a failure.
+  // Makes the rename itself durable. A file system that does not support flushing a folder
+  // (EINVAL) is not a failure; any other error is, though the new content is already in place.
+  if (Injected(Step::FolderFlush, target.folder) != 0)
+    return Fail(error, "cannot flush the folder " + target.folder + ": " + ErrnoText(errno));
   const int folder = ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
+  if (folder < 0) return Fail(error, "cannot flush the folder " + target.folder + ": " + ErrnoText(errno));
+  const int flushed = ::fsync(folder);
+  const int code = errno;
+  ::close(folder);
+  if (flushed != 0 && code != EINVAL && code != ENOTSUP)
+    return Fail(error, "cannot flush the folder " + target.folder + ": " + ErrnoText(code));
   return true;
 }
 

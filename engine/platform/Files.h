@@ -2,6 +2,7 @@
 // engine's persistent files (saved data, preferences).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,8 @@ class Files {
   /// repeated writes to it build no strings. Fill it with PrepareAtomicTarget.
   struct AtomicTarget {
     std::string path;
-    /// "<path>.tmp", beside the target.
+    /// "<path>.<process id>-<n>.tmp" beside the target, n counted per process: two processes
+    /// (or two targets of one) never write through the same temporary file.
     std::string temp;
     /// The folder that holds path, flushed after the rename.
     std::string folder;
@@ -26,7 +28,9 @@ class Files {
   static bool Exists(const std::string& path);
   /// Replaces the file at path with text so that a crash or power loss leaves either the old
   /// or the new content, never a truncated file: the text goes to "<path>.tmp" beside the
-  /// target, is flushed to disk, then renamed over the target, and the folder is flushed.
+  /// target, is flushed to disk, then renamed over the target, and the folder is flushed (a
+  /// folder that cannot be flushed, except on a file system that does not support it, is a
+  /// failure too: the new content may not survive a power loss).
   /// The folder must exist. On failure returns false, sets *error to the reason and leaves the
   /// old file untouched.
   static bool WriteTextAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
@@ -38,6 +42,29 @@ class Files {
   /// case of an existing folder costs no folder check.
   static bool WriteTextAtomic(const AtomicTarget& target, std::string_view text, std::string* error = nullptr,
                               bool createMissingFolder = false);
+  /// The steps of an atomic write, in order, as the fault hook sees them.
+  enum class Step { Open, Write, Flush, Close, Rename, FolderFlush };
+  /// Test hook: called before each step of every atomic write with the step and the file it
+  /// works on (the temporary file, or the folder for FolderFlush). A non-zero errno value makes
+  /// the step fail with that error as a real failure would. An empty hook removes it. Any thread.
+  using FaultHook = std::function<int(Step step, const std::string& path)>;
+  static void SetFaultHook(FaultHook hook);
+
+  /// Logs the outcome of repeated writes of one file without flooding the log: the first
+  /// failure is logged as an error, a failure with another reason is logged again with the
+  /// count so far, the same failure again is only counted, and the first success after
+  /// failures is logged with their count.
+  class FailureLog {
+   public:
+    /// what names the file ("Could not save <what>: <error>"). Main thread.
+    void Report(const std::string& what, bool ok, const std::string& error);
+    int failures() const { return failures_; }
+
+   private:
+    int failures_ = 0;
+    std::string lastError_;
+  };
+
   /// Moves a file or folder, replacing a file at the destination. False with a reason on failure.
   static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
   /// Creates the folder and its missing parents. True when the folder exists afterwards.

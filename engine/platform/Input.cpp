@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/TextInput.h"
 
 namespace engine {
 namespace {
@@ -212,6 +213,9 @@ void Input::PushKey(KeyCode key, bool down) {
 }
 
 bool Input::HandleSdlEvent(const SDL_Event& event) {
+  // While a text field is edited its keys and typed text also go to the text input queue.
+  const bool text = TextInput::HandleSdlEvent(event);
+  if (event.type == SDL_TEXTINPUT) return text;
   switch (event.type) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

@@ -25,6 +25,13 @@ struct PrefsState {
   std::string folder;
   std::string path;
   std::map<std::string, Value> values;
+  // The text of the last good file (read or written): the next write keeps it as the backup.
+  std::string goodText;
+  Files::FailureLog failures;
+  // Kept so that the temporary names stay the same from write to write.
+  Files::AtomicTarget target;
+  Files::AtomicTarget backupTarget;
+  bool refusedLogged = false;
 };
 
 PrefsState& State() {
@@ -72,52 +79,87 @@ bool Parse(const std::string& text, std::map<std::string, Value>& values, std::s
   return true;
 }
 
+// Moves an unreadable file to "<path>.bad-<n>", n the lowest number not in use, and says so.
+void KeepAside(const std::string& path, const std::string& problem, const std::string& then) {
+  std::string aside;
+  for (int n = 1;; ++n) {
+    aside = path + ".bad-" + std::to_string(n);
+    if (!Files::Exists(aside)) break;
+  }
+  std::string moveError;
+  if (Files::Rename(path, aside, &moveError)) {
+    Log::Warning("Preferences file " + path + " " + problem + "; moved it to " + aside + " and " + then);
+  } else {
+    Log::Warning("Preferences file " + path + " " + problem + "; " + then + ", but it could not be moved aside (" +
+                 moveError + ")");
+  }
+}
+
+// Reads one candidate file; Missing when absent, Bad (kept aside) when it cannot be used.
+enum class ReadResult { Loaded, Missing, Bad };
+ReadResult ReadCandidate(const std::string& path, PrefsState& state, const std::string& then) {
+  if (!Files::Exists(path)) return ReadResult::Missing;
+  std::string text;
+  std::string problem;
+  if (!Files::ReadText(path, text)) {
+    problem = "could not be read";
+  } else if (Parse(text, state.values, problem)) {
+    state.goodText = std::move(text);
+    return ReadResult::Loaded;
+  }
+  state.values.clear();
+  KeepAside(path, problem, then);
+  return ReadResult::Bad;
+}
+
 PrefsState& Loaded() {
   PrefsState& state = State();
   if (state.loaded) return state;
   state.loaded = true;
   state.dirty = false;
   state.values.clear();
+  state.goodText.clear();
   state.folder = PersistentDataFolder::Path();
   state.path = Preferences::FilePath();
-  if (!Files::Exists(state.path)) return state;
-
-  std::string text;
-  std::string problem;
-  if (!Files::ReadText(state.path, text)) {
-    problem = "could not be read";
-  } else if (Parse(text, state.values, problem)) {
-    return state;
-  }
-  state.values.clear();
-  const std::string aside = state.path + ".bad";
-  std::string moveError;
-  if (Files::Rename(state.path, aside, &moveError)) {
-    Log::Warning("Preferences file " + state.path + " " + problem + "; moved it to " + aside +
-                 " and started with empty preferences");
-  } else {
-    Log::Warning("Preferences file " + state.path + " " + problem +
-                 "; started with empty preferences, but it could not be moved aside (" + moveError + ")");
-  }
+  Files::PrepareAtomicTarget(state.path, state.target);
+  Files::PrepareAtomicTarget(state.path + ".bak", state.backupTarget);
+  const std::string backup = state.path + ".bak";
+  const ReadResult main = ReadCandidate(state.path, state, "loaded the backup " + backup + " instead");
+  if (main == ReadResult::Loaded) return state;
+  // The backup holds the file as it was before the last write: at most that write is lost.
+  const ReadResult previous = ReadCandidate(backup, state, "started with empty preferences");
+  if (previous == ReadResult::Loaded && main == ReadResult::Bad)
+    Log::Warning("Preferences loaded from the backup " + backup);
+  if (previous == ReadResult::Bad && main == ReadResult::Missing)
+    Log::Warning("Preferences started empty: " + state.path + " is missing and its backup was unreadable");
   return state;
 }
 
 bool Write(PrefsState& state) {
+  if (!PersistentDataFolder::WritesAllowed()) {
+    state.dirty = true;
+    if (!state.refusedLogged)
+      Log::Warning("Preferences are not saved: the data folder is in use by another instance of the game");
+    state.refusedLogged = true;
+    return false;
+  }
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : state.values) {
     std::visit([&doc, &k = key](const auto& v) { doc[k] = v; }, value);
   }
-  const std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   // The folder may have been removed while the game ran; the write needs it.
   Files::CreateDirectories(state.folder);
   std::string error;
-  if (!Files::WriteTextAtomic(state.path, text, &error)) {
-    state.dirty = true;
-    Log::Error("Preferences could not be saved to " + state.path + ": " + error);
-    return false;
-  }
-  state.dirty = false;
-  return true;
+  // The previous good file goes to the backup first, by the same atomic steps, so that a file
+  // damaged later on the storage still leaves the one before it.
+  bool ok = state.goodText.empty() || state.goodText == text ||
+            Files::WriteTextAtomic(state.backupTarget, state.goodText, &error);
+  ok = ok && Files::WriteTextAtomic(state.target, text, &error);
+  state.failures.Report("the preferences to " + state.path, ok, error);
+  state.dirty = !ok;
+  if (ok) state.goodText = std::move(text);
+  return ok;
 }
 
 template <class T>

@@ -11,9 +11,14 @@ namespace engine {
 /// an integer (int) or a number with a fraction part or exponent (float). Texts are stored as
 /// UTF-8: invalid bytes are written as U+FFFD.
 ///
-/// An unreadable or malformed file is reported with a warning naming it, moved aside to
-/// "prefs.json.bad", and the preferences start empty. A failed write is logged as an error;
-/// the values stay in memory and the next change (or Save) writes them again.
+/// Each write first keeps the previous good file as "prefs.json.bak" (by the same atomic
+/// steps). An unreadable or malformed file is reported with a warning naming it, moved aside to
+/// "prefs.json.bad-<n>" (n the lowest number not in use) and the backup is loaded instead;
+/// only when the backup cannot be used either do the preferences start empty. A failed write
+/// is logged as an error once, then again only when its reason changes and when a write
+/// succeeds again; the values stay in memory and the next change (or Save) writes them again.
+/// While another instance holds the data folder (PersistentDataFolder::Lock), nothing is
+/// written.
 class Preferences {
  public:
   static void SetString(const std::string& key, const std::string& value);

@@ -1,5 +1,5 @@
 // OpenGL ES 3.0 drawing: shaders, the mesh and texture caches, instanced batches, the sky
-// gradient and debug lines.
+// gradient, debug lines and the interface pass over them.
 #include "engine/render/GlesBackend.h"
 
 #include <GLES3/gl3.h>
@@ -14,9 +14,33 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UiDrawList.h"
 
 namespace engine {
 namespace {
+
+// The interface: screen pixels to clip space, a texture tinted by the vertex colour.
+const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
 
 // Attribute slots shared by the surface shader and the mesh vertex arrays.
 constexpr GLuint kPosition = 0, kNormal = 1, kColor = 2, kUv = 3, kModel = 4, kNormalMatrix = 8;
@@ -206,6 +230,15 @@ struct GlesBackend::Impl {
   GLuint instanceBuffer = 0;
   GLuint colorVao = 0, colorBuffer = 0;
 
+  GLuint uiProgram = 0;
+  GLint uUiScreen = -1, uUiTexture = -1;
+  GLuint uiVao = 0, uiVertices = 0, uiIndices = 0;
+  struct UiTexture {
+    GLuint id = 0;
+    std::uint64_t revision = 0;
+  };
+  std::unordered_map<const Texture*, UiTexture> uiTextures;
+
   std::unordered_map<int, GpuMesh> meshes;
   std::unordered_map<std::string, GLuint> textures;
   std::vector<float> instanceData;
@@ -225,6 +258,11 @@ struct GlesBackend::Impl {
     glDeleteVertexArrays(1, &colorVao);
     glDeleteProgram(surface);
     glDeleteProgram(colorProgram);
+    for (auto& [texture, t] : uiTextures) glDeleteTextures(1, &t.id);
+    glDeleteBuffers(1, &uiVertices);
+    glDeleteBuffers(1, &uiIndices);
+    glDeleteVertexArrays(1, &uiVao);
+    glDeleteProgram(uiProgram);
   }
 
   static void Release(GpuMesh& m) {
@@ -252,6 +290,26 @@ struct GlesBackend::Impl {
     uFogColor = glGetUniformLocation(surface, "uFogColor");
     uFogRange = glGetUniformLocation(surface, "uFogRange");
     uMvp = glGetUniformLocation(colorProgram, "uMvp");
+    uiProgram = Link(kUiVertex, kUiFragment, error);
+    if (!uiProgram) return false;
+    uUiScreen = glGetUniformLocation(uiProgram, "uScreen");
+    uUiTexture = glGetUniformLocation(uiProgram, "uTexture");
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVertices);
+    glGenBuffers(1, &uiIndices);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
 
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &colorVao);
@@ -365,6 +423,56 @@ struct GlesBackend::Impl {
     }
     textures.emplace(path, id);
     return id;
+  }
+
+  // The interface's textures are uploaded as they are, first row at v = 0, and again whenever
+  // their revision moves on (the glyph atlas gaining glyphs).
+  GLuint UiTextureFor(const Texture* texture) {
+    if (!texture || texture->width <= 0 || texture->height <= 0) return 0;
+    UiTexture& t = uiTextures[texture];
+    if (t.id && t.revision == texture->revision) return t.id;
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.revision = texture->revision;
+    return t.id;
+  }
+
+  void DrawUi(const UiDrawList& list) {
+    if (list.indices.empty() || width <= 0 || height <= 0) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram);
+    glUniform2f(uUiScreen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uUiTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+    for (const UiDrawBatch& b : list.batches) {
+      if (b.indexCount == 0) continue;
+      glBindTexture(GL_TEXTURE_2D, UiTextureFor(b.texture));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b.firstIndex) * sizeof(std::uint32_t)));
+      ++drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
   }
 
   void DrawColored(GLenum mode, const Matrix4x4& mvp) {
@@ -548,6 +656,18 @@ void GlesBackend::DrawView(const RenderView& view) {
   s.DrawBatches(view);
   if (!view.lines.empty()) s.DrawLines(view);
   s.firstView = false;
+}
+
+void GlesBackend::DrawUi(const UiDrawList& list) {
+  Impl& s = *impl_;
+  // Nothing else drew this frame: clear first, so the interface is not laid over leftovers.
+  if (s.firstView && !list.Empty()) {
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.firstView = false;
+  }
+  s.DrawUi(list);
 }
 
 void GlesBackend::EndFrame() {

@@ -24,6 +24,7 @@ class GlesBackend final : public RenderBackend {
 
   void BeginFrame(int width, int height) override;
   void DrawView(const RenderView& view) override;
+  void DrawUi(const UiDrawList& list) override;
   void EndFrame() override;
   int LastFrameDrawCalls() const override;
 

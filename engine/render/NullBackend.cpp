@@ -8,6 +8,9 @@ void NullBackend::BeginFrame(int width, int height) {
   current_.width = width;
   current_.height = height;
   current_.drawCalls = 0;
+  current_.ui.batches = 0;
+  current_.ui.quads = 0;
+  current_.ui.textures.clear();
   // The records of the frame before last go back to the spares with their buffers, so that a
   // frame like the one before records without allocating.
   for (ViewRecord& r : current_.views) spareViews_.push_back(std::move(r));
@@ -41,6 +44,16 @@ void NullBackend::DrawView(const RenderView& view) {
   r.batchCount = static_cast<int>(view.batches.size());
   r.drawCalls = DrawCallsFor(view);
   current_.drawCalls += r.drawCalls;
+}
+
+void NullBackend::DrawUi(const UiDrawList& list) {
+  for (const UiDrawBatch& b : list.batches) {
+    if (b.indexCount == 0) continue;
+    current_.ui.textures.push_back(b.texture);
+    ++current_.ui.batches;
+    ++current_.drawCalls;
+  }
+  current_.ui.quads += static_cast<int>(list.indices.size() / 6);
 }
 
 void NullBackend::EndFrame() {

@@ -33,10 +33,19 @@ struct ViewRecord {
   int drawCalls = 0;
 };
 
+/// The interface pass of a frame.
+struct UiRecord {
+  int batches = 0;
+  int quads = 0;
+  /// The texture of each batch, in draw order.
+  std::vector<const Texture*> textures;
+};
+
 struct FrameRecord {
   int width = 0;
   int height = 0;
   std::vector<ViewRecord> views;
+  UiRecord ui;
   int drawCalls = 0;
 };
 
@@ -44,6 +53,7 @@ class NullBackend final : public RenderBackend {
  public:
   void BeginFrame(int width, int height) override;
   void DrawView(const RenderView& view) override;
+  void DrawUi(const UiDrawList& list) override;
   void EndFrame() override;
   int LastFrameDrawCalls() const override { return last_.drawCalls; }
 

@@ -29,10 +29,19 @@ bool ParticleSystemRenderer::PrepareGeometry(const ViewInfo& view, RenderGeometr
   // exactly even under a rotated or scaled object.
   const bool local = system->simulationSpace == ParticleSimulationSpace::Local;
   const Matrix4x4& toWorld = transform().localToWorldMatrix();
-  std::vector<Vec3> positions, normals;
-  std::vector<Color32> colors;
-  std::vector<Vec2> uvs;
-  std::vector<std::uint32_t> indices;
+  // Filled here, then swapped with the quads' own arrays: their previous geometry comes back
+  // to be refilled next frame, so a playing effect does not allocate once its buffers grew.
+  Geometry& g = scratch_;
+  g.positions.clear();
+  g.normals.clear();
+  g.colors.clear();
+  g.uvs.clear();
+  g.indices.clear();
+  std::vector<Vec3>& positions = g.positions;
+  std::vector<Vec3>& normals = g.normals;
+  std::vector<Color32>& colors = g.colors;
+  std::vector<Vec2>& uvs = g.uvs;
+  std::vector<std::uint32_t>& indices = g.indices;
   const std::size_t n = particles.size();
   positions.reserve(n * 4);
   normals.reserve(n * 4);
@@ -55,7 +64,7 @@ bool ParticleSystemRenderer::PrepareGeometry(const ViewInfo& view, RenderGeometr
     }
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
-  quads_->SetGeometry(std::move(positions), std::move(normals), std::move(colors), std::move(uvs), std::move(indices));
+  quads_->SwapGeometry(positions, normals, colors, uvs, indices);
   out.mesh = quads_.get();
   out.model = Matrix4x4::Identity();
   return true;

@@ -2,7 +2,9 @@
 // camera-facing squares (billboards), coloured per particle.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/render/Mesh.h"
@@ -24,8 +26,17 @@ class ParticleSystemRenderer final : public Renderer {
   void OnEnabled() override;
 
  private:
+  // Buffers reused by every PrepareGeometry (swapped with the quads' arrays).
+  struct Geometry {
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<Color32> colors;
+    std::vector<Vec2> uvs;
+    std::vector<std::uint32_t> indices;
+  };
   Ref<ParticleSystem> system_;
   std::unique_ptr<Mesh> quads_;
+  Geometry scratch_;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Debug.h"
+#include "engine/render/UiDrawList.h"
 
 namespace engine {
 
@@ -83,6 +84,9 @@ class RenderBackend {
   virtual void BeginFrame(int width, int height) = 0;
   /// One camera's view, in camera depth order; the view is only valid during the call.
   virtual void DrawView(const RenderView& view) = 0;
+  /// The interface over every view, once a frame after the last view: one draw call per
+  /// texture run of the list.
+  virtual void DrawUi(const UiDrawList& list) = 0;
   virtual void EndFrame() = 0;
   /// Draw calls issued during the last completed frame.
   virtual int LastFrameDrawCalls() const = 0;

@@ -70,6 +70,7 @@ void RenderSystem::OnRender(Scene& scene) {
     stats_.items += static_cast<int>(view_.items.size());
     stats_.batches += static_cast<int>(view_.batches.size());
   }
+  backend_->DrawUi(overlay_);
   backend_->EndFrame();
   stats_.cameras = static_cast<int>(cameras_.size());
   stats_.drawCalls = backend_->LastFrameDrawCalls();

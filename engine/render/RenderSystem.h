@@ -52,6 +52,9 @@ class RenderSystem final : public EngineSystem {
     return dynamic_cast<T*>(backend_.get());
   }
   const RenderStats& lastStats() const { return stats_; }
+  /// The interface drawn over the views this frame; the interface system fills it before the
+  /// render system draws, and it stays as it is (kept memory) from frame to frame.
+  UiDrawList& overlay() { return overlay_; }
 
   /// Fills out with what camera shows of scene this frame (without drawing it or the debug
   /// lines); OnRender does this for every camera.
@@ -73,6 +76,7 @@ class RenderSystem final : public EngineSystem {
   std::unique_ptr<RenderBackend> backend_;
   RenderStats stats_;
   RenderView view_;
+  UiDrawList overlay_;
   std::vector<DrawItem> scratch_;
   std::vector<SortEntry> order_;
   std::vector<Camera*> cameras_;

@@ -69,6 +69,7 @@ class InputField : public Selectable {
   int caret_ = 0;
   int anchor_ = 0;
   float blink_ = 0;
+  bool shown_ = false;
 };
 
 }  // namespace engine

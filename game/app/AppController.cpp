@@ -45,7 +45,13 @@ void AppController::Go() {
 }
 
 std::int64_t AppController::GetPlayerLevel() {
-  return savedDataController ? savedDataController->SavedData().inventory.GetCount(SavedDataTUType::LEVEL_IDX) : 0;
+  if (!savedDataController) return 0;
+  SavedDataInventory& inventory = savedDataController->SavedData().inventory;
+  const std::int64_t level = inventory.GetCount(SavedDataTUType::LEVEL_IDX);
+  if (level >= 0) return level;
+  // A negative index is a damaged value: played, and saved again, as the first level.
+  inventory.SetCount(SavedDataTUType::LEVEL_IDX, 0);
+  return 0;
 }
 
 std::int64_t AppController::GetBestScore() {
@@ -71,6 +77,7 @@ void AppController::ResetData() {
 
 void AppController::DebugNextLevel() {
   if (!savedDataController) return;
+  GetPlayerLevel();  // corrects a damaged index before counting on from it
   savedDataController->SavedData().inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
   Save();
   onLevelChanged.Invoke();
@@ -93,6 +100,7 @@ void AppController::DebugPoor() {
 
 void AppController::OnGameEnded() {
   if (!savedDataController) return;
+  GetPlayerLevel();  // corrects a damaged index before counting on from it
   savedDataController->SavedData().inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
   RegisterBestScore();
   Save();

@@ -2,8 +2,6 @@
 // truth and the services follow it.
 #include "game/app/AppSettings.h"
 
-#include <utility>
-
 #include "engine/core/Log.h"
 #include "toolkit/vibration/VibrationManager.h"
 
@@ -11,7 +9,14 @@ using TAMRIK::PellorToolkit::Vibration::VibrationManager;
 
 void AppSettings::AwakeInstance() {
   VibrationManager::Enabled = VibrationsEnabled();
-  if (applyAudioEnabled_) applyAudioEnabled_(AudioEnabled());
+  ApplyAudio(AudioEnabled());
+}
+
+void AppSettings::ApplyAudio(bool enabled) {
+  if (TAMRIK::PellorToolkit::AudioManager* manager = audioManager.Get()) {
+    manager->SetSFXEnabled(enabled);
+    manager->SetMusicEnabled(enabled);
+  }
 }
 
 ::SavedData* AppSettings::Record() {
@@ -42,15 +47,9 @@ bool AppSettings::AudioEnabled() {
 }
 
 void AppSettings::SetAudioEnabled(bool enabled) {
-  if (applyAudioEnabled_) applyAudioEnabled_(enabled);
+  ApplyAudio(enabled);
   if (::SavedData* record = Record()) {
     record->audioEnabled = enabled;
     savedDataController->SaveData();
   }
-}
-
-void AppSettings::SetAudioManager(std::function<void(bool enabled)> applyAudioEnabled) {
-  applyAudioEnabled_ = std::move(applyAudioEnabled);
-  // Created already: the saved switch was applied to no one, so apply it now.
-  if (applyAudioEnabled_ && IsCreated()) applyAudioEnabled_(AudioEnabled());
 }

@@ -2,11 +2,10 @@
 // record and applied to the vibration and audio services at start-up and on every change.
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Ref.h"
 #include "game/app/SavedDataController.h"
 #include "toolkit/UniqueInstance.h"
+#include "toolkit/audio/AudioManager.h"
 
 /// Scene singleton. Its creation is the first read of the saved record, which loads the file.
 class AppSettings : public TAMRIK::PellorToolkit::UniqueInstance<AppSettings> {
@@ -24,14 +23,10 @@ class AppSettings : public TAMRIK::PellorToolkit::UniqueInstance<AppSettings> {
   /// Applies the switch to the audio service when there is one, then stores and saves it.
   void SetAudioEnabled(bool enabled);
 
-  /// Until the audio service exists, the scene cannot name an AudioManager: whoever owns the
-  /// sound hands in how to switch music and effects together, and it is applied at once. The
-  /// audio service will replace this with the scene field `audioManager`. Empty removes it.
-  void SetAudioManager(std::function<void(bool enabled)> applyAudioEnabled);
-
   template <class V>
   void Fields(V& v) {
     v("savedDataController", savedDataController);
+    v("audioManager", audioManager);
   }
 
  protected:
@@ -41,6 +36,9 @@ class AppSettings : public TAMRIK::PellorToolkit::UniqueInstance<AppSettings> {
   /// The record, or null (logged once) when the scene gave no controller.
   ::SavedData* Record();
 
-  std::function<void(bool)> applyAudioEnabled_;
+  /// The audio service the sound switch drives (music and effects together); optional.
+  engine::Ref<TAMRIK::PellorToolkit::AudioManager> audioManager;
+  void ApplyAudio(bool enabled);
+
   bool warnedNoRecord_ = false;
 };

@@ -209,6 +209,8 @@ bool AutoPlayer::TryRevive(CoreController& core) {
         }
         engine::Log::Info("Autoplay: revive", player);
         c->Revive();
+        // The revived runner waits at the marker for the menu's start.
+        player->startAfterRevive_ = true;
       },
       "revive");
   return true;
@@ -220,7 +222,7 @@ void AutoPlayer::OnFrame() {
   if (!core) return;
   const GameStateType* state = core->GameStateMachine.CurrentState();
   // The runner keeps running while one section ends and the next comes in.
-  const bool idle = retries_ < idleAttempts;
+  const bool idle = retries_ < idleAttempts || startAfterRevive_;
   if (!idle && (state == core->GS_STARTED || state == core->GS_SECTION_ENDING || state == core->GS_SECTION_TRANSTION)) {
     PlayRun(*core);
   } else {
@@ -248,7 +250,10 @@ void AutoPlayer::OnFrame() {
   // behind the menu, stand differently when the runner reaches them.
   const float pause = screenPause + (state == core->GS_WARMUP ? kRetryPause * static_cast<float>(retries_ % 8) : 0.0f);
   if (stateTime_ < pause) return;
-  if (state == core->GS_WARMUP) {
+  if (startAfterRevive_) {
+    startAfterRevive_ = false;
+    if (state == core->GS_STARTED) controller->Go();
+  } else if (state == core->GS_WARMUP) {
     controller->Go();
   } else if (state == core->GS_WON) {
     controller->Quit();

@@ -3,7 +3,8 @@
 // and retries after a game over the way the game-over screen does, after a short pause that
 // stands in for the time a person spends on each screen (a little longer at each retry of a
 // lost level, so that the retry is not the lost run again). After a game over it takes the
-// revive offer (a rewarded video through the facade) when the run's one revive is unused. During a run it watches the
+// revive offer (a rewarded video through the facade) when the run's one revive is unused, and
+// starts the revived run from the menu. During a run it watches the
 // obstacles near the runner's path, where they stand and how they move, looks a few seconds
 // ahead for each choice of holding or letting go, and holds a finger down when that keeps
 // them out of the runner's way, through the same touch input a person uses.
@@ -69,6 +70,8 @@ class AutoPlayer : public engine::Component {
   bool waitingForVideo_ = false;
   // The video of this game over was not watched to the end: the retry comes next.
   bool videoDeclined_ = false;
+  // A revive happened: the menu's start comes next.
+  bool startAfterRevive_ = false;
   int ineffectiveFrames_ = 0;
   // Game overs since the last win: each retry waits a little longer on the menu.
   int retries_ = 0;

@@ -48,7 +48,7 @@ void GhostPool::Build(engine::GameObject& effectObject, const Setup& setup) {
     }
     auto& renderer = shape.AddComponent<engine::MeshRenderer>();
     if (setup.material) {
-      renderer.SetSharedMaterial(const_cast<engine::Material*>(setup.material));
+      renderer.SetSharedMaterial(setup.material);
       // The ghost's own copy: its tint fades without touching the other ghosts.
       if (engine::Material* own = renderer.InstanceMaterial(0)) info.listMat.emplace_back(own);
     }

@@ -16,7 +16,7 @@ class GhostPool {
   /// What every ghost shows and how many there are.
   struct Setup {
     const engine::Mesh* mesh = nullptr;
-    const engine::Material* material = nullptr;
+    engine::Material* material = nullptr;
     const engine::GameObject* toCopy = nullptr;
     int count = 20;
     /// Turns the container like toCopy's parent (the stepped trail does).

@@ -82,3 +82,17 @@ TEST(RunnerCommand, MissingSceneExitsTwo) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("cannot load the game scene: scenes/game.json"), std::string::npos) << r.err;
 }
+
+TEST(RunnerCommand, WithoutADisplayTheWindowedGameStopsAndNamesTheWaysToRun) {
+  TempDir dir;
+  auto r = RunRunner({"--frames", "3", "--data-dir", dir.File("data")}, dir,
+                     "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(r.exitCode, 2);
+  for (const char* way : {"--headless", "xvfb-run", "SDL_VIDEODRIVER=offscreen"})
+    EXPECT_NE(r.err.find(way), std::string::npos) << way << " in: " << r.err;
+
+  // A video driver chosen by the user is used as it is, with or without a display.
+  auto offscreen = RunRunner({"--frames", "3", "--data-dir", dir.File("data")}, dir,
+                             "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen");
+  EXPECT_EQ(offscreen.exitCode, 0) << offscreen.err;
+}

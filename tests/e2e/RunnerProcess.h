@@ -32,9 +32,11 @@ inline std::string Slurp(const std::string& path) {
   return ss.str();
 }
 
-/// Runs runner with args; scratch is a folder for the captured output.
-inline RunResult RunRunner(const std::vector<std::string>& args, const testsupport::TempDir& scratch) {
-  std::string cmd = Quote(RUNNER_EXE);
+/// Runs runner with args; scratch is a folder for the captured output. envPrefix (an `env ...`
+/// command) changes the environment it runs in.
+inline RunResult RunRunner(const std::vector<std::string>& args, const testsupport::TempDir& scratch,
+                           const std::string& envPrefix = "") {
+  std::string cmd = envPrefix.empty() ? Quote(RUNNER_EXE) : envPrefix + " " + Quote(RUNNER_EXE);
   for (const std::string& a : args) cmd += " " + Quote(a);
   const std::string outPath = scratch.File("stdout.txt");
   const std::string errPath = scratch.File("stderr.txt");

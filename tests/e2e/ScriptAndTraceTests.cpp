@@ -18,6 +18,7 @@ TEST(RunnerScript, ABadStepStopsTheRunWithItsLineNumber) {
       {"hold 1 200\n", "script.txt:1: \"hold\" expects both X and Y, or neither"},
       {"down 10\n", "script.txt:1: \"down\" expects X Y in pixels"},
       {"up now\n", "script.txt:1: unexpected text after the \"up\" step"},
+      {"wait 1\nkey F13\n", "script.txt:2: unknown key \"F13\""},
   };
   for (const auto& [script, message] : cases) {
     TempDir dir;
@@ -26,6 +27,19 @@ TEST(RunnerScript, ABadStepStopsTheRunWithItsLineNumber) {
     EXPECT_EQ(r.exitCode, 2) << script;
     EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
   }
+}
+
+TEST(RunnerScript, ATapOnAMissingObjectStopsTheRunWithItsLine) {
+  TempDir dir;
+  dir.Write("script.txt", "wait 0.1\ntap Nowhere/Button\nwait 5\n");
+  auto r = RunRunner({"--headless", "--seconds", "5", "--script", dir.File("script.txt"), "--log", dir.File("run.log")},
+                     dir);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("script.txt:2: tap Nowhere/Button: nothing shown to tap at \"Nowhere/Button\""),
+            std::string::npos)
+      << r.err;
+  // It stops there, not after the script's last wait.
+  EXPECT_EQ(Slurp(dir.File("run.log")).find("after 300 frames"), std::string::npos);
 }
 
 TEST(RunnerTrace, OneLinePerFrameWithStateRatioEnergyAndRunner) {
@@ -48,4 +62,43 @@ TEST(RunnerTrace, OneLinePerFrameWithStateRatioEnergyAndRunner) {
   EXPECT_EQ(count, 90);
   EXPECT_NE(first.find("\"state\":\"WARMUP\""), std::string::npos) << first;
   EXPECT_NE(last.find("\"state\":\"STARTED\""), std::string::npos) << "the script's start began the run\n" << last;
+}
+
+TEST(RunnerScript, ATapOnNothingShownStopsTheRunWithTheScriptLine) {
+  TempDir dir;
+  dir.Write("script.txt", "wait 0.1\ntap Menus/NoSuchButton\nwait 5\n");
+  auto r = RunRunner({"--headless", "--seconds", "3", "--script", dir.File("script.txt")}, dir);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("script.txt:2: tap Menus/NoSuchButton: nothing shown to tap"), std::string::npos) << r.err;
+}
+
+TEST(RunnerScript, TapsPressAndReleaseThroughTheInterface) {
+  // A button that opens a popup, whose close button can only be tapped once it is shown.
+  TempDir dir;
+  dir.Write("assets/scenes/game.json", R"({"objects": [
+    {"name": "Canvas", "components": [{"$type": "RectTransform"}, {"$type": "Canvas"}, {"$type": "CanvasScaler"}],
+     "children": [
+       {"name": "Open", "components": [
+          {"$type": "RectTransform", "anchoredPosition": [0, -400], "sizeDelta": [400, 150]},
+          {"$type": "Image"},
+          {"$type": "Button", "onClick": {"calls": [{"target": "#popup", "method": "SetActive", "argument": true}]}}]},
+       {"name": "Popup", "id": "popup", "active": false, "components": [
+          {"$type": "RectTransform", "anchoredPosition": [0, 300], "sizeDelta": [800, 600]}, {"$type": "Image"}],
+        "children": [
+          {"name": "Close", "components": [
+             {"$type": "RectTransform", "sizeDelta": [300, 120]}, {"$type": "Image"}, {"$type": "Button"}]}]}
+     ]}
+  ]})");
+  struct Case {
+    const char* script;
+    int exitCode;
+  };
+  for (const Case& c :
+       {Case{"tap Canvas/Open\nwait 0.1\ntap Canvas/Popup/Close\n", 0}, Case{"tap Canvas/Popup/Close\n", 2}}) {
+    dir.Write("script.txt", c.script);
+    auto r = RunRunner({"--headless", "--frames", "30", "--assets", dir.File("assets"), "--data-dir", dir.File("data"),
+                        "--script", dir.File("script.txt")},
+                       dir);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.script << r.err;
+  }
 }

@@ -19,7 +19,7 @@ class Probe : public engine::Component {
   static inline std::string nextTag = "probe";
   CallLog* log = nextLog;
   std::string tag = nextTag;
-  std::function<void(Probe&)> onCreated, onEnabled, onFirstFrame, onFrame, onDestroyed, onDisabled;
+  std::function<void(Probe&)> onCreated, onEnabled, onFirstFrame, onFrame, onPhysicsStep, onDestroyed, onDisabled;
 
  protected:
   void OnCreated() override { Record("Created", onCreated); }
@@ -28,7 +28,7 @@ class Probe : public engine::Component {
   void OnFirstFrame() override { Record("FirstFrame", onFirstFrame); }
   void OnFrame() override { Record("Frame", onFrame); }
   void OnLateFrame() override { Record("LateFrame", {}); }
-  void OnPhysicsStep() override { Record("PhysicsStep", {}); }
+  void OnPhysicsStep() override { Record("PhysicsStep", onPhysicsStep); }
   void OnDestroyed() override { Record("Destroyed", onDestroyed); }
 
  private:

@@ -47,11 +47,8 @@ void AudioManager::StopCrossFade() {
   crossFadeRoutine = {};
 }
 
-namespace {
-
-// The fade holds refs, so a source destroyed mid-fade is skipped rather than touched.
-engine::Routine CrossFade(AudioManager& manager, engine::Ref<engine::AudioSource> previous,
-                          engine::Ref<engine::AudioSource> next, float duration) {
+engine::Routine AudioManager::CrossFade(engine::Ref<engine::AudioSource> previous,
+                                        engine::Ref<engine::AudioSource> next, float duration) {
   if (engine::AudioSource* n = next.Get()) n->Play();
   float t = 0.0f;
   while (t < duration) {
@@ -61,22 +58,20 @@ engine::Routine CrossFade(AudioManager& manager, engine::Ref<engine::AudioSource
     t += engine::Time::DeltaTime();
   }
   if (engine::AudioSource* p = previous.Get()) p->Stop();
-  manager.crossFadeRoutine = {};
-  manager.fadeEndedEarly_ = true;
+  crossFadeRoutine = {};
+  fadeEnded_ = true;
   co_await engine::NextFrame{};
 }
-
-}  // namespace
 
 void AudioManager::CrossFadeMusic(engine::AudioSource* newSource, float duration) {
   StopCrossFade();
   engine::Ref<engine::AudioSource> previous = currentMusicSource;
   currentMusicSource = newSource;
-  fadeEndedEarly_ = false;
+  fadeEnded_ = false;
   engine::RoutineHandle handle =
-      StartRoutine(CrossFade(*this, previous, engine::Ref<engine::AudioSource>(newSource), duration));
+      StartRoutine(CrossFade(previous, engine::Ref<engine::AudioSource>(newSource), duration));
   // A fade of no length finishes inside StartRoutine and has already cleared the field.
-  crossFadeRoutine = fadeEndedEarly_ ? engine::RoutineHandle{} : handle;
+  crossFadeRoutine = fadeEnded_ ? engine::RoutineHandle{} : handle;
 }
 
 }  // namespace TAMRIK::PellorToolkit

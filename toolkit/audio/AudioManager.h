@@ -51,8 +51,11 @@ class AudioManager : public engine::Component {
     v("currentMusicSource", currentMusicSource);
   }
 
-  /// Set by the fade routine when it ends (read right after starting one).
-  bool fadeEndedEarly_ = false;
+ private:
+  /// The fade itself; refs, so a source destroyed mid-fade is skipped rather than touched.
+  engine::Routine CrossFade(engine::Ref<engine::AudioSource> previous, engine::Ref<engine::AudioSource> next,
+                            float duration);
+  bool fadeEnded_ = false;  // set when a fade ends (read right after starting one)
 };
 
 }  // namespace TAMRIK::PellorToolkit

@@ -20,14 +20,14 @@ void SFXInstance::OnCreated() {
 void SFXInstance::OnFrame() {
   if (!autoDestroyOnEnd) return;
   engine::AudioSource* source = audioSource.Get();
-  if (!source || !source->isPlaying()) engine::Destroy(gameObject());
+  if ((!source || !source->isPlaying()) && !gameObject().IsDestroying()) engine::Destroy(gameObject());
 }
 
 void SFXInstance::OnDisabled() {
   // A disabled parent silences the effect at once: the object goes with it.
   if (!autoDestroyOnEnd) return;
   if (engine::AudioSource* source = audioSource.Get()) source->Stop();
-  engine::Destroy(gameObject());
+  if (!gameObject().IsDestroying()) engine::Destroy(gameObject());
 }
 
 void SFXInstance::RisingPitchShiftingSemiTone(std::int32_t semitoneCount) {

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "engine/platform/DeviceLanguage.h"
+
 namespace TAMRIK::PellorToolkit::Localization {
 
 namespace {
@@ -12,7 +14,8 @@ DeviceLanguage::Source& Override() {
   return source;
 }
 
-SystemLanguage FromPlatform() { return SystemLanguage::Unknown; }
+// The system's preferred locale, or the command line's --lang.
+SystemLanguage FromPlatform() { return SystemLanguageFromCode(engine::DeviceLanguage::Code()); }
 
 }  // namespace
 

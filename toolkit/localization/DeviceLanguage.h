@@ -1,5 +1,5 @@
-// DeviceLanguage: where the toolkit reads the language the player's device is set to. The
-// program's platform layer supplies it; tests put their own answer in its place.
+// DeviceLanguage: the language the player's device is set to, as the toolkit's language
+// enumeration: the engine's device language (or --lang), unless a test put its own answer in.
 #pragma once
 
 #include <functional>

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -23,9 +24,30 @@ bool IsRegularFile(const std::string& path) {
 // An empty sub-path would name the data folder itself: reading it fails, and keeping it
 // aside would move the whole folder.
 bool PersitantDataUtils::CheckSubPath(const std::string& subPath, const char* action) {
-  if (!subPath.empty()) return true;
-  engine::Log::Error(std::string("PersitantDataUtils: cannot ") + action + " a record without a file name");
-  return false;
+  if (subPath.empty()) {
+    engine::Log::Error(std::string("PersitantDataUtils: cannot ") + action + " a record without a file name");
+    return false;
+  }
+  if (engine::NormaliseAssetPath(subPath).empty()) {
+    engine::Log::Error(std::string("PersitantDataUtils: cannot ") + action + " the record \"" + subPath +
+                       "\": its path must stay inside the data folder");
+    return false;
+  }
+  return true;
+}
+
+bool PersitantDataUtils::PrepareStorage(const std::string& subPath, SaveStorage& storage) {
+  // The same folder object that GetFullPersitantPath reads, by reference: comparing it costs no copy.
+  const std::string& dataFolder = engine::PersistentDataFolder::Path();
+  if (storage.target.path.empty() || storage.subPath != subPath || storage.dataFolder != dataFolder) {
+    // Checked when the names are worked out, so that a steady save allocates nothing.
+    if (!CheckSubPath(subPath, "save")) return false;
+    storage.dataFolder = dataFolder;
+    storage.subPath = subPath;
+    engine::Files::PrepareAtomicTarget(GetFullPersitantPath(subPath), storage.target);
+    engine::Files::PrepareAtomicTarget(GetFullPersitantPath(BackupPath(subPath)), storage.backup);
+  }
+  return true;
 }
 
 std::string PersitantDataUtils::GetFullPersitantPath(const std::string& subPath) {
@@ -33,21 +55,13 @@ std::string PersitantDataUtils::GetFullPersitantPath(const std::string& subPath)
 }
 
 bool PersitantDataUtils::WriteText(const std::string& subPath, SaveStorage& storage) {
-  // The same folder object that GetFullPersitantPath reads, by reference: comparing it costs no copy.
-  const std::string& dataFolder = engine::PersistentDataFolder::Path();
-  if (storage.target.path.empty() || storage.subPath != subPath || storage.dataFolder != dataFolder) {
-    storage.dataFolder = dataFolder;
-    storage.subPath = subPath;
-    engine::Files::PrepareAtomicTarget(GetFullPersitantPath(subPath), storage.target);
-  }
+  if (!PrepareStorage(subPath, storage)) return false;
   std::string error;
   // The folder may be new (first start, a sub-folder in subPath) or removed while running; it is
   // created only when the write finds it missing.
-  if (!engine::Files::WriteTextAtomic(storage.target, storage.text, &error, /*createMissingFolder=*/true)) {
-    engine::Log::Error("Could not save " + storage.target.path + ": " + error);
-    return false;
-  }
-  return true;
+  const bool ok = engine::Files::WriteTextAtomic(storage.target, storage.text, &error, /*createMissingFolder=*/true);
+  storage.failures.Report(storage.target.path, ok, error);
+  return ok;
 }
 
 PersitantDataUtils::LoadResult PersitantDataUtils::ReadText(const std::string& subPath, std::string& path,

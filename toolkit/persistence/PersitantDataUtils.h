@@ -26,15 +26,40 @@ class PersitantDataUtils {
     std::string dataFolder;
     std::string subPath;
     engine::Files::AtomicTarget target;
+    /// "<full path>.bak": the previous good file.
+    engine::Files::AtomicTarget backup;
     std::string text;
+    /// Failed writes of this file, logged without repeating the same error.
+    engine::Files::FailureLog failures;
   };
+
+  /// The backup kept beside a saved file: "<subPath>.bak".
+  static std::string BackupPath(const std::string& subPath) { return subPath + ".bak"; }
+
+  /// Works out storage's targets for subPath in the current data folder, unless they are
+  /// already for it. False (logged) for a sub-path that is not confined to the data folder.
+  static bool PrepareStorage(const std::string& subPath, SaveStorage& storage);
+
+  /// Encodes obj into storage.text. False (logged, naming the file) when a string of obj is
+  /// not valid UTF-8.
+  template <class T>
+  static bool Encode(const std::string& subPath, T& obj, SaveStorage& storage) {
+    std::string error;
+    if (!engine::JsonStreamWriter::Write(obj, storage.text, &error)) {
+      engine::Log::Error("Could not save " + GetFullPersitantPath(subPath) + ": " + error);
+      return false;
+    }
+    return true;
+  }
 
   /// The persistent data folder, "/", subPath.
   static std::string GetFullPersitantPath(const std::string& subPath);
 
   /// Writes obj as compact JSON to the full path, replacing the file in one step: a crash
   /// leaves the old or the new file, never a mix. Missing folders on the way are created.
-  /// False (logged as an error) when the write failed; the old file is then untouched.
+  /// False (logged as an error) when the write failed; the old file is then untouched. This
+  /// writes on the calling thread and keeps no backup; SavedDataController writes in the
+  /// background with a backup.
   template <class T>
   static bool SaveData(const std::string& subPath, T& obj) {
     SaveStorage storage;
@@ -46,11 +71,7 @@ class PersitantDataUtils {
   template <class T>
   static bool SaveData(const std::string& subPath, T& obj, SaveStorage& storage) {
     if (!CheckSubPath(subPath, "save")) return false;
-    std::string error;
-    if (!engine::JsonStreamWriter::Write(obj, storage.text, &error)) {
-      engine::Log::Error("Could not save " + GetFullPersitantPath(subPath) + ": " + error);
-      return false;
-    }
+    if (!Encode(subPath, obj, storage)) return false;
     return WriteText(subPath, storage);
   }
 
@@ -62,9 +83,12 @@ class PersitantDataUtils {
   }
 
   /// LoadData that tells a missing file (a first start) from one that exists but cannot be
-  /// read or parsed (to be kept aside before anything replaces it).
+  /// read or parsed (to be kept aside before anything replaces it). A record is unreadable
+  /// when a field of its Fields list is missing: a written record holds all of them, so a
+  /// missing one means a damaged key, and reading on with defaults would lose progress.
+  /// Unknown keys are ignored. With fileText, the text of a loaded file is stored there.
   template <class T>
-  static LoadResult Load(const std::string& subPath, std::unique_ptr<T>& obj) {
+  static LoadResult Load(const std::string& subPath, std::unique_ptr<T>& obj, std::string* fileText = nullptr) {
     obj.reset();
     std::string path;
     std::string text;
@@ -72,11 +96,12 @@ class PersitantDataUtils {
     if (read != LoadResult::Loaded) return read;
     auto record = std::make_unique<T>();
     std::string error;
-    if (!engine::JsonRecords::FromJson(text, *record, error, path)) {
+    if (!engine::JsonRecords::FromJson(text, *record, error, path, /*requireAllFields=*/true)) {
       ReportUnreadable(path, error);
       return LoadResult::Unreadable;
     }
     obj = std::move(record);
+    if (fileText) *fileText = std::move(text);
     return LoadResult::Loaded;
   }
 
@@ -89,7 +114,8 @@ class PersitantDataUtils {
   /// Writes storage.text, working out storage.target first when it is not for subPath in the
   /// current data folder.
   static bool WriteText(const std::string& subPath, SaveStorage& storage);
-  /// False, logged, for an empty sub-path: it would name the data folder itself.
+  /// False, logged, for an empty sub-path (it would name the data folder itself) and for one
+  /// that leaves the data folder (absolute, or with ".."), as content paths are confined.
   static bool CheckSubPath(const std::string& subPath, const char* action);
   /// Logs "Loading <path>", then reads the file. Loaded means the text was read.
   static LoadResult ReadText(const std::string& subPath, std::string& path, std::string& text);

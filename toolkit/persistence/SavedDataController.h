@@ -2,6 +2,7 @@
 // from an initial record when there is no usable file, and rewrites the whole file on request.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
@@ -9,14 +10,25 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/events/EditorEvent.h"
+#include "engine/platform/PersistentDataFolder.h"
 #include "toolkit/persistence/PersitantDataUtils.h"
+#include "toolkit/persistence/SaveWriter.h"
 
 namespace TAMRIK::PellorToolkit {
 
 /// DataType is a default-constructible record with a Fields list. There is no autosave: code
-/// that changes the record calls SaveData. An unreadable file is kept aside (see
-/// PersitantDataUtils::KeepAside) before the initial record replaces it; if it cannot be kept,
-/// it is not overwritten either: saves are refused, and each one tries to keep it again.
+/// that changes the record calls SaveData. A save encodes the record on the calling (main)
+/// thread and hands it to a background writer (SaveWriter), which keeps the previous good file
+/// as "<dataPath>.bak" and then replaces the file; saves made faster than the disk coalesce.
+/// The writer is flushed when the game loses focus, quits or the controller goes away. The
+/// result of each write is read back every frame (LastWrite): a failure is logged once, then
+/// only when its reason changes or a write succeeds again.
+///
+/// An unreadable file (bad JSON, a wrong type, or a field missing) is kept aside (see
+/// PersitantDataUtils::KeepAside) and the backup loads instead; only when the backup is
+/// unusable too does the initial record replace it. A file that cannot be kept aside is not
+/// overwritten either: saves are refused, and each one tries to keep it again. While another
+/// instance holds the data folder (PersistentDataFolder::Lock), nothing is written.
 template <class DataType>
 class SavedDataController : public engine::Component {
  public:
@@ -30,8 +42,12 @@ class SavedDataController : public engine::Component {
     return *savedData;
   }
 
-  /// Raises onStoredPlayerDataUpdated, then writes the record. A failed write is logged; the
-  /// record stays in memory and the next save writes it again. True when the file was written.
+  ~SavedDataController() override { writer_.Flush(); }
+
+  /// Raises onStoredPlayerDataUpdated, then encodes the record and hands it to the writer.
+  /// True when the record was handed over; whether it reached the disk is known once written
+  /// (LastWrite, FlushSaves). A failed write is logged; the record stays in memory and the next
+  /// save writes it again.
   bool SaveData() {
     if (!raising_) {
       // A listener that saves again would raise the event again without end; its save only writes.
@@ -46,6 +62,14 @@ class SavedDataController : public engine::Component {
       raising_ = false;
     }
     DataType& record = SavedData();
+    if (!engine::PersistentDataFolder::WritesAllowed()) {
+      if (!refusedLogged_)
+        engine::Log::Warning("Not saving " + PersitantDataUtils::GetFullPersitantPath(dataPath) +
+                                 ": the data folder is in use by another instance of the game",
+                             this);
+      refusedLogged_ = true;
+      return false;
+    }
     if (unreadableFileInPlace_) {
       if (!PersitantDataUtils::KeepAside(dataPath)) {
         engine::Log::Error("Not saving over the unreadable file " + PersitantDataUtils::GetFullPersitantPath(dataPath) +
@@ -55,8 +79,31 @@ class SavedDataController : public engine::Component {
       }
       unreadableFileInPlace_ = false;
     }
-    return PersitantDataUtils::SaveData(dataPath, record, saveStorage_);
+    if (!PersitantDataUtils::PrepareStorage(dataPath, saveStorage_)) return false;
+    if (!PersitantDataUtils::Encode(dataPath, record, saveStorage_)) return false;
+    writer_.Submit(saveStorage_.target, saveStorage_.backup, saveStorage_.text);
+    ReportWrites();
+    return true;
   }
+
+  /// Waits until every save handed over is on disk or has failed, and reports the result. A
+  /// record whose last write failed is written once more first. True when the file holds the
+  /// latest record.
+  bool FlushSaves() {
+    SaveWriter::Result last = writer_.Flush();
+    ReportWrites();
+    if (!last.ok && savedData && SaveData()) {
+      last = writer_.Flush();
+      ReportWrites();
+    }
+    return last.ok && last.sequence == writer_.Submitted();
+  }
+
+  /// The latest finished write: its sequence number (saves count from 1), whether it reached
+  /// the disk, and why not.
+  SaveWriter::Result LastWrite() const { return writer_.Last(); }
+  /// How many saves were handed to the writer.
+  std::uint64_t SavesSubmitted() const { return writer_.Submitted(); }
 
   /// Replaces the record by a new initial record and saves it (raising the event once).
   bool ResetData() {
@@ -77,6 +124,17 @@ class SavedDataController : public engine::Component {
   /// Completes a freshly constructed record (first start, unreadable file, reset).
   virtual void FillInitialData(DataType& initialData) = 0;
 
+  void OnFrame() override { ReportWrites(); }
+  void OnFocusChanged(bool focused) override {
+    if (!focused) FlushSaves();
+  }
+  void OnQuitting() override { FlushSaves(); }
+  // Other objects may be gone already: the pending write finishes, nothing is raised again.
+  void OnDestroyed() override {
+    writer_.Flush();
+    ReportWrites();
+  }
+
  private:
   std::unique_ptr<DataType> NewInitialData() {
     auto initial = std::make_unique<DataType>();
@@ -84,12 +142,38 @@ class SavedDataController : public engine::Component {
     return initial;
   }
 
+  // Logs the writes finished since the last call (the main thread owns the log).
+  void ReportWrites() {
+    const SaveWriter::Result last = writer_.Last();
+    if (last.sequence == reportedSequence_) return;
+    reportedSequence_ = last.sequence;
+    saveStorage_.failures.Report(saveStorage_.target.path, last.ok, last.error);
+  }
+
   void Load() {
-    const PersitantDataUtils::LoadResult result = PersitantDataUtils::Load(dataPath, savedData);
-    if (result == PersitantDataUtils::LoadResult::Loaded) return;
-    unreadableFileInPlace_ = result == PersitantDataUtils::LoadResult::Unreadable;
-    // The record is in place before the save, so listeners of the save may read it.
-    savedData = NewInitialData();
+    using Result = PersitantDataUtils::LoadResult;
+    std::string text;
+    const Result result = PersitantDataUtils::Load(dataPath, savedData, &text);
+    if (result == Result::Loaded) {
+      writer_.SetPreviousGood(std::move(text));
+      return;
+    }
+    unreadableFileInPlace_ = result == Result::Unreadable;
+    // The backup holds the file as it was before the last write: at most that save is lost.
+    const std::string backupPath = PersitantDataUtils::BackupPath(dataPath);
+    const Result backup = dataPath.empty() ? Result::Missing : PersitantDataUtils::Load(backupPath, savedData, &text);
+    if (backup == Result::Loaded) {
+      engine::Log::Warning(
+          "Loaded the backup " + PersitantDataUtils::GetFullPersitantPath(backupPath) +
+              (result == Result::Unreadable ? " instead of the unreadable file" : " of the missing file"),
+          this);
+      writer_.SetPreviousGood(std::move(text));
+    } else {
+      // An unreadable backup is kept too: nothing that might still be read is overwritten.
+      if (backup == Result::Unreadable) PersitantDataUtils::KeepAside(backupPath);
+      // The record is in place before the save, so listeners of the save may read it.
+      savedData = NewInitialData();
+    }
     SaveData();
   }
 
@@ -97,8 +181,11 @@ class SavedDataController : public engine::Component {
   std::unique_ptr<DataType> savedData;
   bool unreadableFileInPlace_ = false;
   bool raising_ = false;
+  bool refusedLogged_ = false;
+  std::uint64_t reportedSequence_ = 0;
   // Saves come at every reward: the paths and text buffer are kept so that they allocate nothing.
   PersitantDataUtils::SaveStorage saveStorage_;
+  SaveWriter writer_;
 };
 
 }  // namespace TAMRIK::PellorToolkit

@@ -88,6 +88,7 @@ engine::Routine EnemyIA::Shoot() {
   } else {
     engine::Log::Warning("EnemyIA: no bullet template to fire", this);
   }
+  Fired.Invoke(*this);
   if (ShootOneTime) started_ = false;
   co_await engine::NextFrame{};
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "engine/events/Signal.h"
 
 namespace engine {
 class Animator;
@@ -67,6 +68,9 @@ class EnemyIA : public engine::Component {
     v("spawnBullet", spawnBullet);
     v("rendererGun", rendererGun);
   }
+
+  /// Raised by every enemy at each shot (the game's sounds listen to it).
+  static inline engine::Signal<EnemyIA&> Fired;
 
   /// The enemy acts only while set.
   bool Started() const { return started_; }

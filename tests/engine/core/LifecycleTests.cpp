@@ -211,3 +211,27 @@ TEST(Lifecycle, QuitAndFocusReachLiveComponents) {
   EXPECT_EQ(out, (std::vector<std::string>{"blur", "focus", "quit"}));
   EXPECT_EQ(engine.scene().ObjectCount(), 0u);
 }
+
+TEST(Lifecycle, AComponentEnabledDuringAPhysicsStepIsSteppedFromTheNextStepLikeAReEnabledOne) {
+  CallLog log;  // outlives the engine, whose teardown still logs
+  Engine engine;
+  Probe& spawner = AddProbe(engine.scene().CreateGameObject("spawner"), log, "spawner");
+  GameObject& pooled = engine.scene().CreateGameObject("pooled");
+  AddProbe(pooled, log, "pooled");
+  engine.Step(kFrame);
+  pooled.SetActive(false);
+  bool spawned = false;
+  spawner.onPhysicsStep = [&](Probe&) {
+    if (spawned) return;
+    spawned = true;
+    AddProbe(engine.scene().CreateGameObject("fresh"), log, "fresh");
+    pooled.SetActive(true);
+  };
+  log.clear();
+  // Three physics steps in one frame: both join in the first and are stepped in the other two,
+  // the fresh one after its first frame.
+  engine.Step(0.06f);
+  EXPECT_EQ(Without(Without(Without(log, "spawner"), "LateFrame"), ".Frame"),
+            (CallLog{"fresh.Created", "fresh.Enabled", "pooled.Enabled", "fresh.FirstFrame", "fresh.PhysicsStep",
+                     "pooled.PhysicsStep", "fresh.PhysicsStep", "pooled.PhysicsStep"}));
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Instantiate.h"
 #include "support/Probe.h"
 
 using namespace engine;
@@ -95,4 +96,31 @@ TEST(Lookup, ParentSearchFindsTheNearestAncestor) {
   EXPECT_EQ(leaf.GetComponentInParent<Marker>(), &near);
   Marker& own = leaf.AddComponent<Marker>();
   EXPECT_EQ(leaf.GetComponentInParent<Marker>(), &own);
+}
+
+TEST(Lookup, ObjectsAndComponentsPendingDestructionAreNotFound) {
+  Engine engine;
+  GameObject& root = engine.scene().CreateGameObject("root");
+  GameObject& doomed = engine.scene().CreateGameObject("doomed", &root.transform());
+  GameObject& inside = engine.scene().CreateGameObject("inside", &doomed.transform());
+  GameObject& kept = engine.scene().CreateGameObject("kept", &root.transform());
+  Marker& inDoomed = inside.AddComponent<Marker>();
+  Marker& inKept = kept.AddComponent<Marker>();
+  Marker& second = kept.AddComponent<Marker>();
+  engine.Step(1.0f / 60.0f);
+
+  engine::Destroy(doomed);
+  engine::Destroy(inKept);
+  EXPECT_TRUE(Ref<Marker>(inDoomed)) << "still there until the end of the frame";
+  std::vector<Marker*> found;
+  root.GetComponentsInChildren(found, true);
+  EXPECT_EQ(found, (std::vector<Marker*>{&second}));
+  EXPECT_EQ(root.GetComponentInChildren<Marker>(true), &second);
+  EXPECT_EQ(kept.GetComponent<Marker>(), &second);
+  EXPECT_EQ(inside.GetComponentInChildren<Marker>(true), nullptr) << "a search from inside the doomed tree";
+  found.clear();
+  engine.scene().FindComponents(found);
+  EXPECT_EQ(found, (std::vector<Marker*>{&second}));
+  EXPECT_EQ(engine.scene().Find("root/doomed/inside"), nullptr);
+  EXPECT_EQ(engine.scene().Find("root/kept"), &kept);
 }

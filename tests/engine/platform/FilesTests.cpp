@@ -1,8 +1,11 @@
 // Tests of the file helpers: whole-file reads, the atomic replace and its failure paths,
 // folder creation and path joining.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,7 +34,23 @@ class FilesTest : public ::testing::Test {
     return text;
   }
 
+  // No temporary file of an atomic write is left in the folder.
+  bool NoTemporaryFileLeft() const {
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().extension() == ".tmp") return false;
+    return true;
+  }
+
   std::string dir;
+};
+
+// Makes one step of every atomic write fail with an error, for as long as it lives.
+class StepFault {
+ public:
+  StepFault(Files::Step step, int code) {
+    Files::SetFaultHook([step, code](Files::Step s, const std::string&) { return s == step ? code : 0; });
+  }
+  ~StepFault() { Files::SetFaultHook(nullptr); }
 };
 
 TEST_F(FilesTest, WriteThenReadGivesTheExactBytes) {
@@ -42,7 +61,7 @@ TEST_F(FilesTest, WriteThenReadGivesTheExactBytes) {
     ASSERT_TRUE(Files::WriteTextAtomic(path, text, &error)) << error;
     EXPECT_EQ(Get(path), text);
   }
-  EXPECT_FALSE(Files::Exists(path + ".tmp")) << "the temporary file must not stay behind";
+  EXPECT_TRUE(NoTemporaryFileLeft()) << "the temporary file must not stay behind";
 }
 
 TEST_F(FilesTest, WriteReplacesAnExistingFile) {
@@ -52,15 +71,47 @@ TEST_F(FilesTest, WriteReplacesAnExistingFile) {
   EXPECT_EQ(Get(path), "new");
 }
 
-TEST_F(FilesTest, FailedWriteReportsAReasonAndKeepsTheOldFile) {
+TEST_F(FilesTest, EachFailingStepReportsItsPathAndReasonAndKeepsTheOldFile) {
   const std::string path = In("data.json");
-  Put(path, "old");
-  // A folder where the temporary file has to go makes the first step fail.
-  fs::create_directory(path + ".tmp");
-  std::string error;
-  EXPECT_FALSE(Files::WriteTextAtomic(path, "new", &error));
-  EXPECT_NE(error.find(path + ".tmp"), std::string::npos) << error;
-  EXPECT_EQ(Get(path), "old");
+  struct Case {
+    Files::Step step;
+    int code;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {Files::Step::Open, EROFS, "cannot create "},
+      {Files::Step::Open, EACCES, "cannot create "},
+      {Files::Step::Write, ENOSPC, "cannot write "},
+      {Files::Step::Flush, EIO, "cannot flush "},
+      {Files::Step::Close, EIO, "cannot close "},
+      {Files::Step::Rename, EXDEV, "cannot replace "},
+      {Files::Step::FolderFlush, EIO, "cannot flush the folder "},
+  };
+  for (const Case& c : cases) {
+    Put(path, "old");
+    std::string error;
+    {
+      StepFault fault(c.step, c.code);
+      EXPECT_FALSE(Files::WriteTextAtomic(path, "new", &error)) << c.expected;
+    }
+    EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    EXPECT_NE(error.find(std::strerror(c.code)), std::string::npos) << error;
+    EXPECT_NE(error.find(c.step == Files::Step::FolderFlush ? dir : path), std::string::npos) << error;
+    // Only a failed folder flush comes after the new content is in place.
+    EXPECT_EQ(Get(path), c.step == Files::Step::FolderFlush ? "new" : "old") << c.expected;
+    EXPECT_TRUE(NoTemporaryFileLeft()) << c.expected;
+    ASSERT_TRUE(Files::WriteTextAtomic(path, "retried", &error)) << error;
+    EXPECT_EQ(Get(path), "retried");
+  }
+}
+
+TEST_F(FilesTest, TemporaryNamesDifferPerTargetAndProcess) {
+  Files::AtomicTarget a;
+  Files::AtomicTarget b;
+  Files::PrepareAtomicTarget(In("data.json"), a);
+  Files::PrepareAtomicTarget(In("data.json"), b);
+  EXPECT_NE(a.temp, b.temp);
+  EXPECT_EQ(a.temp.rfind(In("data.json.") + std::to_string(::getpid()) + "-", 0), 0u) << a.temp;
 }
 
 TEST_F(FilesTest, WriteFailsWithoutTheFolderOrOverAFolder) {
@@ -70,8 +121,8 @@ TEST_F(FilesTest, WriteFailsWithoutTheFolderOrOverAFolder) {
     std::string error;
     EXPECT_FALSE(Files::WriteTextAtomic(path, "text", &error)) << path;
     EXPECT_FALSE(error.empty()) << path;
-    EXPECT_FALSE(Files::Exists(path + ".tmp")) << path;
   }
+  EXPECT_TRUE(NoTemporaryFileLeft());
   EXPECT_TRUE(fs::is_directory(overFolder));
 }
 
@@ -118,17 +169,18 @@ TEST(FilesAtomicTarget, WorksOutTheTemporaryNameAndTheFolderOfAPath) {
     const char* folder;
   };
   const Case cases[] = {
-      {"/data/slots/a.json", "/data/slots/a.json.tmp", "/data/slots"},
-      {"/a.json", "/a.json.tmp", "/"},
-      {"a.json", "a.json.tmp", "."},
-      {"rel/a.json", "rel/a.json.tmp", "rel"},
+      {"/data/slots/a.json", "/data/slots/a.json.", "/data/slots"},
+      {"/a.json", "/a.json.", "/"},
+      {"a.json", "a.json.", "."},
+      {"rel/a.json", "rel/a.json.", "rel"},
   };
   // One target is reused for every case, as a saved file's target is when the folder changes.
   Files::AtomicTarget target;
   for (const Case& c : cases) {
     Files::PrepareAtomicTarget(c.path, target);
     EXPECT_EQ(target.path, c.path);
-    EXPECT_EQ(target.temp, c.temp) << c.path;
+    EXPECT_EQ(target.temp.rfind(c.temp, 0), 0u) << c.path;
+    EXPECT_EQ(target.temp.substr(target.temp.size() - 4), ".tmp") << target.temp;
     EXPECT_EQ(target.folder, c.folder) << c.path;
   }
 }
@@ -139,32 +191,32 @@ TEST_F(FilesTest, PreparedWriteCreatesAMissingFolderOnlyWhenAskedTo) {
   Files::PrepareAtomicTarget(path, target);
   std::string error;
   EXPECT_FALSE(Files::WriteTextAtomic(target, "first", &error));
-  EXPECT_EQ(error.rfind("cannot create " + path + ".tmp: ", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("cannot create " + target.temp + ": ", 0), 0u) << error;
   EXPECT_FALSE(fs::exists(In("new")));
 
   ASSERT_TRUE(Files::WriteTextAtomic(target, "first", &error, /*createMissingFolder=*/true)) << error;
   EXPECT_EQ(Get(path), "first");
   ASSERT_TRUE(Files::WriteTextAtomic(target, "second", &error, /*createMissingFolder=*/true)) << error;
   EXPECT_EQ(Get(path), "second");
-  EXPECT_FALSE(Files::Exists(path + ".tmp"));
+  EXPECT_FALSE(Files::Exists(target.temp));
 }
 
 TEST_F(FilesTest, PreparedWriteThatFailsForAnotherReasonCreatesNothingAndKeepsTheOldFile) {
   const std::string path = In("data.json");
   Put(path, "old");
-  fs::create_directory(path + ".tmp");
   Files::AtomicTarget target;
   Files::PrepareAtomicTarget(path, target);
+  fs::create_directory(target.temp);  // the temporary name taken by a folder
   std::string error;
   EXPECT_FALSE(Files::WriteTextAtomic(target, "new", &error, /*createMissingFolder=*/true));
-  EXPECT_EQ(error.rfind("cannot create " + path + ".tmp: ", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("cannot create " + target.temp + ": ", 0), 0u) << error;
   EXPECT_EQ(Get(path), "old");
 
   // A file where the folder should be is not a missing folder: it is neither replaced nor moved.
   Put(In("blocked"), "a file");
   Files::PrepareAtomicTarget(In("blocked/data.json"), target);
   EXPECT_FALSE(Files::WriteTextAtomic(target, "new", &error, /*createMissingFolder=*/true));
-  EXPECT_NE(error.find("cannot create " + In("blocked/data.json.tmp")), std::string::npos) << error;
+  EXPECT_NE(error.find("cannot create " + target.temp), std::string::npos) << error;
   EXPECT_EQ(Get(In("blocked")), "a file");
 }
 

@@ -1,6 +1,9 @@
 // Tests of the persistent data folder: a given folder is created and used, otherwise the
 // platform's preference folder for the game.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +72,37 @@ TEST_F(PersistentDataFolderTest, FolderThatCannotBeCreatedIsReported) {
   PersistentDataFolder::Set(dir + "/file/data");
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Could not create the persistent data folder " + dir + "/file/data"),
             1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PersistentDataFolderTest, ASecondLockOfTheFolderIsRefusedAndStopsWrites) {
+  PersistentDataFolder::Set(dir);
+  // Another process's lock: flock locks of separate open files conflict even within one process.
+  const int other = ::open((dir + "/.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  std::ofstream(dir + "/saveddata.json.4242-0.tmp") << "half";
+  {
+    testsupport::LogCapture logs;
+    EXPECT_FALSE(PersistentDataFolder::Lock());
+    EXPECT_FALSE(PersistentDataFolder::WritesAllowed());
+    EXPECT_TRUE(logs.Contains("is in use by another instance of the game; this one runs without saving"));
+  }
+  EXPECT_TRUE(fs::exists(dir + "/saveddata.json.4242-0.tmp")) << "the other instance's files are not touched";
+
+  ::close(other);
+  PersistentDataFolder::Reset();
+  PersistentDataFolder::Set(dir);
+  EXPECT_TRUE(PersistentDataFolder::Lock());
+  EXPECT_TRUE(PersistentDataFolder::WritesAllowed());
+  EXPECT_FALSE(fs::exists(dir + "/saveddata.json.4242-0.tmp")) << "a killed process's temporary file is removed";
+  // The lock is held: another taker is refused.
+  const int late = ::open((dir + "/.lock").c_str(), O_RDWR);
+  EXPECT_NE(::flock(late, LOCK_EX | LOCK_NB), 0);
+  ::close(late);
 }
 
 }  // namespace

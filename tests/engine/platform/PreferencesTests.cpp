@@ -1,10 +1,15 @@
 // Tests of the key-value preferences: typed values survive a restart, every change reaches the
 // file at once, and bad files or failed writes are reported without losing data.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -47,6 +52,17 @@ class PreferencesTest : public ::testing::Test {
     std::string text;
     EXPECT_TRUE(Files::ReadText(file, text));
     return nlohmann::json::parse(text);
+  }
+
+  bool NoTemporaryFileLeft() const {
+    for (const auto& entry : fs::directory_iterator(dir))
+      if (entry.path().extension() == ".tmp") return false;
+    return true;
+  }
+  std::string Text(const std::string& path) const {
+    std::string text;
+    EXPECT_TRUE(Files::ReadText(path, text)) << path;
+    return text;
   }
 
   testsupport::LogCapture log;
@@ -109,7 +125,7 @@ TEST_F(PreferencesTest, EveryChangeIsInTheFileAtOnce) {
   EXPECT_EQ(FileJson(), nlohmann::json::parse(R"({"b":"x","c":0.25})"));
   Preferences::DeleteAll();
   EXPECT_EQ(FileJson(), nlohmann::json::object());
-  EXPECT_FALSE(Files::Exists(file + ".tmp"));
+  EXPECT_TRUE(NoTemporaryFileLeft());
 }
 
 TEST_F(PreferencesTest, DeletesSurviveARestart) {
@@ -151,7 +167,7 @@ TEST_F(PreferencesTest, MalformedFileIsMovedAsideWithAWarning) {
         std::string(R"({"a":[1]})"), std::string(R"({"a":4294967296})"), std::string(R"({"a":-2147483649})"),
         std::string(R"({"a":1e300})"), std::string(R"({"ok":1,"a":false})")}) {
     SCOPED_TRACE(bad);
-    fs::remove(file + ".bad");
+    fs::remove(file + ".bad-1");
     log.entries.clear();
     PutFile(bad);
     Preferences::Reload();
@@ -160,7 +176,7 @@ TEST_F(PreferencesTest, MalformedFileIsMovedAsideWithAWarning) {
     ASSERT_EQ(log.CountLevel(LogLevel::Warning), 1);
     EXPECT_TRUE(log.Contains(file));
     std::string aside;
-    EXPECT_TRUE(Files::ReadText(file + ".bad", aside));
+    EXPECT_TRUE(Files::ReadText(file + ".bad-1", aside));
     EXPECT_EQ(aside, bad);
     EXPECT_FALSE(Files::Exists(file));
   }
@@ -173,27 +189,96 @@ TEST_F(PreferencesTest, UnreadableFileIsMovedAsideWithAWarning) {
   EXPECT_EQ(Preferences::GetInt("a", 7), 7);
   EXPECT_EQ(log.CountLevel(LogLevel::Warning), 1);
   EXPECT_TRUE(log.Contains(file));
-  EXPECT_TRUE(fs::is_directory(file + ".bad"));
+  EXPECT_TRUE(fs::is_directory(file + ".bad-1"));
   Preferences::SetInt("a", 1);
   Restart();
   EXPECT_EQ(Preferences::GetInt("a"), 1);
 }
 
-TEST_F(PreferencesTest, FailedWriteIsLoggedKeptInMemoryAndRetried) {
-  Preferences::SetInt("a", 1);
-  fs::create_directory(file + ".tmp");  // blocks the atomic write
-  Preferences::SetInt("a", 2);
-  EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
-  EXPECT_TRUE(log.Contains("Preferences could not be saved to " + file));
-  EXPECT_EQ(Preferences::GetInt("a"), 2);
-  EXPECT_FALSE(Preferences::Save());
-  EXPECT_EQ(FileJson(), nlohmann::json::parse(R"({"a":1})")) << "the old file stays whole";
+TEST_F(PreferencesTest, EveryFailingWriteStepIsLoggedOnceKeptInMemoryAndRetried) {
+  const Files::Step steps[] = {Files::Step::Open,  Files::Step::Write,  Files::Step::Flush,
+                               Files::Step::Close, Files::Step::Rename, Files::Step::FolderFlush};
+  int value = 0;
+  Preferences::SetInt("a", ++value);
+  for (Files::Step step : steps) {
+    for (int code : {ENOSPC, EROFS}) {
+      const nlohmann::json before = FileJson();
+      log.entries.clear();
+      Files::SetFaultHook([step, code](Files::Step s, const std::string&) { return s == step ? code : 0; });
+      Preferences::SetInt("a", ++value);
+      EXPECT_FALSE(Preferences::Save());
+      EXPECT_FALSE(Preferences::Save());
+      Files::SetFaultHook(nullptr);
+      EXPECT_EQ(log.CountLevel(LogLevel::Error), 1) << "one line for three failures";
+      EXPECT_TRUE(log.Contains("Could not save the preferences to " + file));
+      EXPECT_TRUE(log.Contains(std::strerror(code)));
+      EXPECT_EQ(Preferences::GetInt("a"), value);
+      if (step != Files::Step::FolderFlush) {
+        EXPECT_EQ(FileJson(), before) << "the old file stays whole";
+      }
+      EXPECT_TRUE(NoTemporaryFileLeft());
 
-  fs::remove(file + ".tmp");
-  // The same value again still writes: the file is behind memory.
+      // The same value again still writes: the file is behind memory. The recovery is logged.
+      Preferences::SetInt("a", value);
+      EXPECT_EQ(FileJson()["a"], value);
+      EXPECT_TRUE(log.Contains("Saved the preferences to " + file + " again after 3 failed attempts"));
+    }
+  }
+}
+
+TEST_F(PreferencesTest, AFailureWithAnotherReasonIsLoggedAgainWithTheCount) {
+  Files::SetFaultHook([](Files::Step s, const std::string&) { return s == Files::Step::Write ? ENOSPC : 0; });
+  Preferences::SetInt("a", 1);
   Preferences::SetInt("a", 2);
-  EXPECT_EQ(FileJson(), nlohmann::json::parse(R"({"a":2})"));
-  EXPECT_TRUE(Preferences::Save());
+  Files::SetFaultHook([](Files::Step s, const std::string&) { return s == Files::Step::Open ? EROFS : 0; });
+  Preferences::SetInt("a", 3);
+  Files::SetFaultHook(nullptr);
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 2);
+  EXPECT_TRUE(log.Contains("(failed 3 times in a row)"));
+}
+
+TEST_F(PreferencesTest, EachWriteKeepsThePreviousFileAsTheBackup) {
+  Preferences::SetInt("a", 1);
+  EXPECT_FALSE(Files::Exists(file + ".bak")) << "a first write has no previous file";
+  Preferences::SetInt("a", 2);
+  EXPECT_EQ(Text(file + ".bak"), R"({"a":1})");
+  Preferences::SetInt("b", 3);
+  EXPECT_EQ(Text(file + ".bak"), R"({"a":2})");
+  EXPECT_EQ(FileJson(), nlohmann::json::parse(R"({"a":2,"b":3})"));
+  EXPECT_TRUE(NoTemporaryFileLeft());
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileGivesWayToTheBackupAndEachCopyIsNumbered) {
+  Preferences::SetInt("a", 1);
+  Preferences::SetInt("a", 2);
+  for (int round = 1; round <= 2; ++round) {
+    PutFile("{\"a\":");  // a damaged file
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("a"), 1) << "the backup holds the file before the last write";
+    EXPECT_EQ(Text(file + ".bad-" + std::to_string(round)), "{\"a\":") << "no earlier copy is overwritten";
+    EXPECT_TRUE(log.Contains("loaded the backup " + file + ".bak instead"));
+  }
+  // Both unreadable: empty preferences, both kept.
+  PutFile("x");
+  std::ofstream(file + ".bak", std::ios::binary) << "y";
+  Restart();
+  EXPECT_FALSE(Preferences::HasKey("a"));
+  EXPECT_EQ(Text(file + ".bad-3"), "x");
+  EXPECT_EQ(Text(file + ".bak.bad-1"), "y");
+}
+
+TEST_F(PreferencesTest, NothingIsWrittenWhileAnotherInstanceHoldsTheFolder) {
+  const int other = ::open((dir + "/.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_FALSE(engine::PersistentDataFolder::Lock());
+  Preferences::SetInt("a", 1);
+  Preferences::SetInt("a", 2);
+  EXPECT_FALSE(Files::Exists(file));
+  EXPECT_EQ(Preferences::GetInt("a"), 2) << "the values still work in memory";
+  EXPECT_EQ(log.Count(LogLevel::Warning,
+                      "Preferences are not saved: the data folder is in use by another instance of the game"),
+            1);
+  ::close(other);
 }
 
 TEST_F(PreferencesTest, NonFiniteFloatsAreRefused) {

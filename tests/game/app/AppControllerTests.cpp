@@ -83,6 +83,21 @@ TEST(AppController, AWonRunWithNoScoreAdvancesTheLevelButNotTheBestScore) {
   EXPECT_EQ(w.g.core->CurrentLevelIdx, 1) << "continue plays the next level";
 }
 
+TEST(AppController, ANegativeSavedLevelIndexIsPlayedAndSavedAsLevelZero) {
+  AppWorld w;
+  w.data.WriteSavedFile(Record(-4, 7, 30));
+  w.content.ForceLevel({});
+  w.Build();
+  w.Frames(1);
+  EXPECT_EQ(w.g.app->GetPlayerLevel(), 0);
+  EXPECT_EQ(w.g.core->CurrentLevelIdx, 0) << "the first level is warmed up";
+  w.g.core->Go();
+  ASSERT_TRUE(w.RunToTheEnd());
+  ASSERT_TRUE(w.Won());
+  // Same keys in the same order, the level index counted on from 0.
+  EXPECT_EQ(w.data.SavedFile(), Record(1, 7, 30));
+}
+
 TEST(AppController, ALostRunNeverChangesTheLevel) {
   AppWorld w;
   w.data.WriteSavedFile(Record(2, 0, 0));

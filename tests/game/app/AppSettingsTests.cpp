@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PersistentDataFolder.h"
 #include "game/GameTypes.h"
@@ -14,6 +16,8 @@
 #include "support/LogCapture.h"
 #include "support/RecordingAndroidBridge.h"
 #include "support/TempDir.h"
+#include "toolkit/ToolkitTypes.h"
+#include "toolkit/persistence/SaveWriter.h"
 #include "toolkit/vibration/VibrationManager.h"
 
 using TAMRIK::PellorToolkit::Vibration::VibrationManager;
@@ -23,10 +27,26 @@ using testsupport::TempDir;
 
 namespace {
 
+// The file's text once every save handed to a writer is on disk.
+[[maybe_unused]] std::string FlushedRead(const testsupport::TempDir& folder, const std::string& file) {
+  TAMRIK::PellorToolkit::SaveWriter::FlushAll();
+  return folder.Read(file);
+}
+
 constexpr const char* kScene = R"({"objects": [
   {"name": "App", "components": [
     {"$type": "SavedDataController", "$id": "saved", "dataPath": "saveddata.json"},
     {"$type": "AppSettings", "savedDataController": "#saved"}
+  ]}
+]})";
+
+// The same with an audio service: its mixer's two groups follow the sound switch.
+constexpr const char* kSceneWithAudio = R"({"objects": [
+  {"name": "App", "components": [
+    {"$type": "SavedDataController", "$id": "saved", "dataPath": "saveddata.json"},
+    {"$type": "AppSettings", "savedDataController": "#saved", "audioManager": "#audio"},
+    {"$type": "AudioManager", "$id": "audio", "mixer": "audio/Mixer.json",
+     "sfxVolumeParamName": "SFXVolume", "musicVolumeParamName": "MusicVolume"}
   ]}
 ]})";
 
@@ -35,6 +55,8 @@ constexpr const char* kAllOn = R"({"inventory":{"keys":[],"values":[]},"vibratio
 class AppSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine::RegisterEngineTypes();
+    TAMRIK::PellorToolkit::RegisterToolkitTypes();
     game::RegisterGameTypes();
     content.Write("scenes/app.json", kScene);
     engine::PersistentDataFolder::Set(data.Path());
@@ -44,6 +66,23 @@ class AppSettingsTest : public ::testing::Test {
   void TearDown() override {
     engine::PersistentDataFolder::Reset();
     VibrationManager::Enabled = true;
+  }
+
+  /// Writes a mixer with a music and an effects group and the scene that uses it.
+  void UseAudioScene() {
+    content.Write("audio/Music.json",
+                  R"({"$type": "AudioMixerGroup", "groupName": "Music", "exposedVolume": "MusicVolume"})");
+    content.Write("audio/SFX.json",
+                  R"({"$type": "AudioMixerGroup", "groupName": "SFX", "exposedVolume": "SFXVolume"})");
+    content.Write("audio/Mixer.json", R"({"$type": "AudioMixer", "groups": ["audio/Music.json", "audio/SFX.json"]})");
+    content.Write("scenes/app.json", kSceneWithAudio);
+  }
+  /// The two exposed volumes, music then effects, in decibels.
+  std::pair<float, float> Volumes() {
+    auto* mixer = db.Load<engine::AudioMixer>("audio/Mixer.json");
+    float music = 1, sfx = 1;
+    EXPECT_TRUE(mixer && mixer->GetFloat("MusicVolume", music) && mixer->GetFloat("SFXVolume", sfx));
+    return {music, sfx};
   }
 
   /// Loads the scene and returns its settings (null with a test failure if it did not load).
@@ -72,7 +111,8 @@ TEST_F(AppSettingsTest, FreshInstallStartsWithBothSwitchesOn) {
   EXPECT_TRUE(settings->VibrationsEnabled());
   EXPECT_TRUE(settings->AudioEnabled());
   EXPECT_TRUE(VibrationManager::Enabled);
-  EXPECT_EQ(data.Read("saveddata.json"), kAllOn) << "creation was the first read, which wrote the initial record";
+  EXPECT_EQ(FlushedRead(data, "saveddata.json"), kAllOn)
+      << "creation was the first read, which wrote the initial record";
 }
 
 TEST_F(AppSettingsTest, SavedSwitchesAreAppliedAtCreation) {
@@ -82,10 +122,13 @@ TEST_F(AppSettingsTest, SavedSwitchesAreAppliedAtCreation) {
   ASSERT_NE(settings, nullptr);
   EXPECT_FALSE(VibrationManager::Enabled);
   EXPECT_FALSE(settings->AudioEnabled());
+}
 
-  std::vector<bool> applied;
-  settings->SetAudioManager([&](bool on) { applied.push_back(on); });
-  EXPECT_EQ(applied, std::vector<bool>{false}) << "a late audio service gets the saved switch at once";
+TEST_F(AppSettingsTest, SavedSoundOffSilencesMusicAndEffectsAtCreation) {
+  data.Write("saveddata.json", R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":false})");
+  UseAudioScene();
+  ASSERT_NE(LoadScene(), nullptr);
+  EXPECT_EQ(Volumes(), std::make_pair(-100.0f, -100.0f));
 }
 
 TEST_F(AppSettingsTest, TurningVibrationOffTakesEffectAtOnceAndIsSaved) {
@@ -95,7 +138,7 @@ TEST_F(AppSettingsTest, TurningVibrationOffTakesEffectAtOnceAndIsSaved) {
   settings->SetVibrationsEnabled(false);
   VibrationManager::Vibrate(VibrationType::BIG);
   EXPECT_TRUE(bridge.Vibrations().empty());
-  EXPECT_EQ(data.Read("saveddata.json"),
+  EXPECT_EQ(FlushedRead(data, "saveddata.json"),
             R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":false,"audioEnabled":true})");
 
   settings->SetVibrationsEnabled(true);
@@ -108,15 +151,25 @@ TEST_F(AppSettingsTest, AudioSwitchIsSavedWithOrWithoutAnAudioService) {
   AppSettings* settings = LoadScene();
   ASSERT_NE(settings, nullptr);
   settings->SetAudioEnabled(false);
-  EXPECT_EQ(data.Read("saveddata.json"),
+  EXPECT_EQ(FlushedRead(data, "saveddata.json"),
             R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":false})");
 
-  std::vector<bool> applied;
-  settings->SetAudioManager([&](bool on) { applied.push_back(on); });
   settings->SetAudioEnabled(true);
-  EXPECT_EQ(applied, (std::vector<bool>{false, true}));
   EXPECT_TRUE(settings->AudioEnabled());
-  EXPECT_EQ(data.Read("saveddata.json"), kAllOn);
+  EXPECT_EQ(FlushedRead(data, "saveddata.json"), kAllOn);
+}
+
+TEST_F(AppSettingsTest, SoundSwitchDrivesBothMixerGroupsAndIsSaved) {
+  UseAudioScene();
+  AppSettings* settings = LoadScene();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(Volumes(), std::make_pair(0.0f, 0.0f)) << "a fresh install has sound on";
+  settings->SetAudioEnabled(false);
+  EXPECT_EQ(Volumes(), std::make_pair(-100.0f, -100.0f));
+  EXPECT_FALSE(settings->AudioEnabled());
+  settings->SetAudioEnabled(true);
+  EXPECT_EQ(Volumes(), std::make_pair(0.0f, 0.0f));
+  EXPECT_EQ(FlushedRead(data, "saveddata.json"), kAllOn);
 }
 
 TEST_F(AppSettingsTest, WithoutASavedRecordTheSwitchesStillApplyAndAWarningSaysSo) {

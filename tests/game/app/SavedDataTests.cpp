@@ -14,11 +14,18 @@
 #include "game/app/SavedDataController.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "toolkit/persistence/SaveWriter.h"
 
 using testsupport::LogCapture;
 using testsupport::TempDir;
 
 namespace {
+
+// The file's text once every save handed to a writer is on disk.
+[[maybe_unused]] std::string FlushedRead(const testsupport::TempDir& folder, const std::string& file) {
+  TAMRIK::PellorToolkit::SaveWriter::FlushAll();
+  return folder.Read(file);
+}
 
 constexpr const char* kInitialRecord =
     R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":true})";
@@ -84,17 +91,23 @@ TEST(SavedData, FirstStartIsLevelZeroWithNothingOwnedAndBothSwitchesOn) {
     EXPECT_TRUE(data.vibrationEnabled);
     EXPECT_TRUE(data.audioEnabled);
   }
-  EXPECT_EQ(dir.Read("saveddata.json"), kInitialRecord);
+  EXPECT_EQ(FlushedRead(dir, "saveddata.json"), kInitialRecord);
   engine::PersistentDataFolder::Reset();
 }
 
 TEST(SavedData, DamagedFileIsKeptAsideAndTheGameStartsFromTheInitialRecord) {
   const std::string stored = kStoredPlayer;
-  const std::vector<std::string> damaged = {
+  std::vector<std::string> damaged = {
       stored.substr(0, stored.size() - 9),  // cut off mid-write
       "\x89PNG garbage",
       R"({"inventory":{"keys":[{"type":0,"id":""}],"values":[1,2]},"vibrationEnabled":true,"audioEnabled":true})",
   };
+  // One damaged byte in a key name leaves valid JSON that lacks a field of the record.
+  for (const char* key : {"\"inventory\"", "\"vibrationEnabled\"", "\"keys\"", "\"type\""}) {
+    std::string text = stored;
+    text[text.find(key) + 2] ^= 0x01;
+    damaged.push_back(text);
+  }
   for (const std::string& text : damaged) {
     SCOPED_TRACE(text);
     TempDir dir;
@@ -108,8 +121,8 @@ TEST(SavedData, DamagedFileIsKeptAsideAndTheGameStartsFromTheInitialRecord) {
       EXPECT_EQ(data.inventory.size(), 0u);
       EXPECT_TRUE(data.vibrationEnabled);
     }
-    EXPECT_EQ(dir.Read("saveddata.json"), kInitialRecord);
-    EXPECT_EQ(dir.Read("saveddata.json.unreadable-1"), text);
+    EXPECT_EQ(FlushedRead(dir, "saveddata.json"), kInitialRecord);
+    EXPECT_EQ(FlushedRead(dir, "saveddata.json.unreadable-1"), text);
     EXPECT_TRUE(logs.Contains("saveddata.json.unreadable-1"));
     engine::PersistentDataFolder::Reset();
   }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/LogCapture.h"
@@ -232,4 +233,15 @@ TEST_F(LocaleChoice, ALocalizedLabelFollowsEveryChangeUntilItIsDestroyed) {
   engine.Step(0.016f);
   EXPECT_EQ(manager.OnLangChanged.RuntimeListenerCount(), listeners - 1);
   manager.SetLanguage(SystemLanguage::English);  // must not reach the destroyed label
+}
+
+TEST(DeviceLanguage, ReadsThePlatformsLanguageAndItsCommandLineOverride) {
+  engine::DeviceLanguage::SetOverride("ru");
+  EXPECT_EQ(DeviceLanguage::Current(), SystemLanguage::Russian);
+  engine::DeviceLanguage::SetOverride("pt-BR");
+  EXPECT_EQ(DeviceLanguage::Current(), SystemLanguage::Portuguese);
+  DeviceLanguage::SetSource([] { return SystemLanguage::Polish; });
+  EXPECT_EQ(DeviceLanguage::Current(), SystemLanguage::Polish) << "a test's source comes first";
+  DeviceLanguage::SetSource({});
+  engine::DeviceLanguage::SetOverride("");
 }

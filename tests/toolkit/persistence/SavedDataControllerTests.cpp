@@ -1,13 +1,21 @@
 // The saved record's controller over a small record: lazy load, first start, unreadable files
 // kept aside, failed writes retried, the save event, and reset.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/assets/JsonFieldReader.h"
@@ -16,6 +24,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "toolkit/persistence/PersitantDataUtils.h"
+#include "toolkit/persistence/SaveWriter.h"
 #include "toolkit/persistence/SavedDataController.h"
 
 using engine::LogLevel;
@@ -24,6 +33,12 @@ using testsupport::LogCapture;
 using testsupport::TempDir;
 
 namespace {
+
+// The file's text once every save handed to a writer is on disk.
+[[maybe_unused]] std::string FlushedRead(const testsupport::TempDir& folder, const std::string& file) {
+  TAMRIK::PellorToolkit::SaveWriter::FlushAll();
+  return folder.Read(file);
+}
 
 struct Progress {
   std::int64_t level = 0;
@@ -64,29 +79,24 @@ class SavedDataControllerTest : public ::testing::Test {
     ReadFields(controller, R"({"dataPath": ")" + dataPath + R"("})");
     return controller;
   }
-  bool Exists(const std::string& relative) const { return std::filesystem::exists(dir.File(relative)); }
+  bool Exists(const std::string& relative) const {
+    TAMRIK::PellorToolkit::SaveWriter::FlushAll();
+    return std::filesystem::exists(dir.File(relative));
+  }
 
   TempDir dir;
 };
 
-// Makes every write in the folder fail, for root too (who ignores permission bits): the name
-// of the temporary file the write goes through is taken by a folder.
-class WriteBlocker {
+// Makes one step of every atomic write fail with an error, for as long as it lives (or until
+// Lift). The writer thread calls the hook; the test thread only sets and clears it.
+class StepFault {
  public:
-  WriteBlocker(const TempDir& dir, const std::string& file) : folder_(dir.Path()), temp_(dir.File(file + ".tmp")) {
-    std::filesystem::create_directory(temp_);
-    ::chmod(folder_.c_str(), 0555);
+  StepFault(engine::Files::Step step, int code) {
+    engine::Files::SetFaultHook(
+        [step, code](engine::Files::Step s, const std::string&) { return s == step ? code : 0; });
   }
-  ~WriteBlocker() { Lift(); }
-  void Lift() {
-    ::chmod(folder_.c_str(), 0755);
-    std::error_code ec;
-    std::filesystem::remove(temp_, ec);
-  }
-
- private:
-  std::string folder_;
-  std::string temp_;
+  ~StepFault() { Lift(); }
+  void Lift() { engine::Files::SetFaultHook(nullptr); }
 };
 
 }  // namespace
@@ -100,7 +110,7 @@ TEST_F(SavedDataControllerTest, FirstStartWritesTheInitialRecordOnFirstUse) {
   EXPECT_FALSE(Exists("progress.json"));
 
   EXPECT_EQ(controller.SavedData().name, "new player");
-  EXPECT_EQ(dir.Read("progress.json"), kInitialText);
+  EXPECT_EQ(FlushedRead(dir, "progress.json"), kInitialText);
   EXPECT_EQ(logs.Count(LogLevel::Info, "Loading " + dir.File("progress.json")), 1);
   EXPECT_EQ(logs.CountLevel(LogLevel::Warning) + logs.CountLevel(LogLevel::Error), 0);
   EXPECT_FALSE(Exists("progress.json.tmp"));
@@ -118,7 +128,7 @@ TEST_F(SavedDataControllerTest, ExistingFileIsLoadedOnceAndEverySaveRewritesIt) 
 
   controller.SavedData().level = 8;
   EXPECT_TRUE(controller.SaveData());
-  EXPECT_EQ(dir.Read("progress.json"), R"({"level":8,"name":"ann","sound":false})");
+  EXPECT_EQ(FlushedRead(dir, "progress.json"), R"({"level":8,"name":"ann","sound":false})");
 }
 
 TEST_F(SavedDataControllerTest, UnreadableFileIsKeptAsideAndReplacedByTheInitialRecord) {
@@ -145,8 +155,8 @@ TEST_F(SavedDataControllerTest, UnreadableFileIsKeptAsideAndReplacedByTheInitial
 
     EXPECT_EQ(controller.SavedData().level, 0);
     EXPECT_EQ(controller.SavedData().name, "new player");
-    EXPECT_EQ(caseDir.Read("progress.json"), kInitialText);
-    EXPECT_EQ(caseDir.Read("progress.json.unreadable-1"), c.text);
+    EXPECT_EQ(FlushedRead(caseDir, "progress.json"), kInitialText);
+    EXPECT_EQ(FlushedRead(caseDir, "progress.json.unreadable-1"), c.text);
     EXPECT_EQ(logs.CountLevel(LogLevel::Error), 1) << "the reason the file could not be read";
     EXPECT_EQ(logs.Count(LogLevel::Warning, "Kept the unreadable file " + caseDir.File("progress.json") + " as " +
                                                 caseDir.File("progress.json.unreadable-1")),
@@ -160,9 +170,9 @@ TEST_F(SavedDataControllerTest, AnEarlierKeptCopyIsNeverOverwritten) {
   LogCapture logs;
   engine::Engine engine;
   MakeController(engine).SavedData();
-  EXPECT_EQ(dir.Read("progress.json.unreadable-1"), "kept earlier");
-  EXPECT_EQ(dir.Read("progress.json.unreadable-2"), "first bad file");
-  EXPECT_EQ(dir.Read("progress.json"), kInitialText);
+  EXPECT_EQ(FlushedRead(dir, "progress.json.unreadable-1"), "kept earlier");
+  EXPECT_EQ(FlushedRead(dir, "progress.json.unreadable-2"), "first bad file");
+  EXPECT_EQ(FlushedRead(dir, "progress.json"), kInitialText);
 }
 
 TEST_F(SavedDataControllerTest, UnreadableFileThatCannotBeKeptAsideIsNotOverwritten) {
@@ -174,26 +184,208 @@ TEST_F(SavedDataControllerTest, UnreadableFileThatCannotBeKeptAsideIsNotOverwrit
   ProgressController& controller = MakeController(engine, name);
   EXPECT_EQ(controller.SavedData().name, "new player");
   EXPECT_FALSE(controller.SaveData());
-  EXPECT_EQ(dir.Read(name), "bad progress");
+  EXPECT_EQ(FlushedRead(dir, name), "bad progress");
   EXPECT_TRUE(logs.Contains("Not saving over the unreadable file"));
 }
 
-TEST_F(SavedDataControllerTest, FailedWriteIsLoggedAndTheNextSaveWritesTheRecord) {
+TEST_F(SavedDataControllerTest, EveryFailingWriteStepKeepsTheSaveIsLoggedOnceAndTheNextSaveRetries) {
+  using Step = engine::Files::Step;
+  struct Case {
+    const char* name;
+    Step step;
+    int code;
+  };
+  const Case cases[] = {
+      {"open, read-only folder", Step::Open, EROFS},
+      {"open, no permission", Step::Open, EACCES},
+      {"write, full disk", Step::Write, ENOSPC},
+      {"write, quota", Step::Write, EDQUOT},
+      {"flush", Step::Flush, EIO},
+      {"close", Step::Close, EIO},
+      {"rename", Step::Rename, EROFS},
+      {"folder flush", Step::FolderFlush, EIO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir caseDir;
+    engine::PersistentDataFolder::Set(caseDir.Path());
+    LogCapture logs;
+    engine::Engine engine;
+    ProgressController& controller = MakeController(engine);
+    controller.SavedData().level = 1;
+    ASSERT_TRUE(controller.SaveData());
+    ASSERT_TRUE(controller.FlushSaves());
+    const std::string good = FlushedRead(caseDir, "progress.json");
+
+    StepFault fault(c.step, c.code);
+    for (int level = 2; level <= 4; ++level) {
+      controller.SavedData().level = level;
+      EXPECT_TRUE(controller.SaveData()) << "handed to the writer";
+      EXPECT_FALSE(controller.FlushSaves());
+      engine.Step(1.0f / 60.0f);  // the game keeps running
+    }
+    EXPECT_FALSE(controller.LastWrite().ok);
+    EXPECT_EQ(logs.CountLevel(LogLevel::Error), 1) << "one line for every failed write";
+    EXPECT_TRUE(logs.Contains("Could not save " + caseDir.File("progress.json") + ": ")) << "the path";
+    EXPECT_TRUE(logs.Contains(std::strerror(c.code))) << "the reason";
+    // A failed folder flush comes after the rename: the file then holds the newer record.
+    if (c.step != Step::FolderFlush) {
+      EXPECT_EQ(FlushedRead(caseDir, "progress.json"), good) << "the previous save stays intact";
+    }
+    EXPECT_EQ(controller.SavedData().level, 4) << "the record in memory is unchanged";
+
+    fault.Lift();
+    controller.SavedData().level = 5;
+    EXPECT_TRUE(controller.SaveData());
+    EXPECT_TRUE(controller.FlushSaves());
+    EXPECT_EQ(FlushedRead(caseDir, "progress.json"), R"({"level":5,"name":"new player","sound":true})");
+    EXPECT_TRUE(logs.Contains("Saved " + caseDir.File("progress.json") + " again after"));
+    for (const auto& entry : std::filesystem::directory_iterator(caseDir.Path()))
+      EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  }
+}
+
+TEST_F(SavedDataControllerTest, FocusLossFlushesAPendingSaveThatFailedBefore) {
   LogCapture logs;
   engine::Engine engine;
   ProgressController& controller = MakeController(engine);
-  WriteBlocker blocker(dir, "progress.json");
+  controller.SavedData();
+  {
+    StepFault fault(engine::Files::Step::Write, ENOSPC);
+    controller.SavedData().level = 9;
+    controller.SaveData();
+    EXPECT_FALSE(controller.FlushSaves());
+  }
+  // No save follows; losing the focus writes the record that is still only in memory.
+  engine.SetFocus(false);
+  EXPECT_EQ(FlushedRead(dir, "progress.json"), R"({"level":9,"name":"new player","sound":true})");
+  EXPECT_TRUE(controller.LastWrite().ok);
+}
 
-  EXPECT_EQ(controller.SavedData().name, "new player");  // its first write fails
-  controller.SavedData().level = 3;
+TEST_F(SavedDataControllerTest, EachSaveKeepsThePreviousFileAsTheBackup) {
+  engine::Engine engine;
+  ProgressController& controller = MakeController(engine);
+  controller.SavedData();  // writes the initial record
+  EXPECT_FALSE(Exists("progress.json.bak")) << "no previous file yet";
+  for (int level = 1; level <= 3; ++level) {
+    controller.SavedData().level = level;
+    controller.SaveData();
+    ASSERT_TRUE(controller.FlushSaves());
+    EXPECT_EQ(FlushedRead(dir, "progress.json"),
+              R"({"level":)" + std::to_string(level) + R"(,"name":"new player","sound":true})");
+    EXPECT_EQ(FlushedRead(dir, "progress.json.bak"),
+              R"({"level":)" + std::to_string(level - 1) + R"(,"name":"new player","sound":true})");
+  }
+}
+
+TEST_F(SavedDataControllerTest, AnUnreadableSaveGivesWayToTheBackup) {
+  const std::string backup = R"({"level":6,"name":"ann","sound":false})";
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  // A damaged key leaves valid JSON without one of the record's fields.
+  const Case cases[] = {
+      {"bad JSON", "{\"level\":7,"},
+      {"a damaged key", R"({"levek":7,"name":"ann","sound":false})"},
+      {"a missing field", R"({"level":7,"name":"ann"})"},
+      {"missing", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir caseDir;
+    engine::PersistentDataFolder::Set(caseDir.Path());
+    if (std::string(c.name) != "missing") caseDir.Write("progress.json", c.text);
+    caseDir.Write("progress.json.bak", backup);
+    LogCapture logs;
+    engine::Engine engine;
+    ProgressController& controller = MakeController(engine);
+    EXPECT_EQ(controller.SavedData().level, 6) << "at most the last save is lost";
+    EXPECT_EQ(controller.SavedData().name, "ann");
+    EXPECT_TRUE(logs.Contains("Loaded the backup " + caseDir.File("progress.json.bak")));
+    EXPECT_EQ(FlushedRead(caseDir, "progress.json"), backup) << "the save is whole again";
+    if (std::string(c.name) != "missing") {
+      EXPECT_EQ(FlushedRead(caseDir, "progress.json.unreadable-1"), c.text) << "kept aside";
+    }
+    EXPECT_EQ(FlushedRead(caseDir, "progress.json.bak"), backup);
+  }
+}
+
+TEST_F(SavedDataControllerTest, OnlyWhenBothAreUnreadableDoesTheInitialRecordLoadAndBothAreKept) {
+  dir.Write("progress.json", "bad");
+  dir.Write("progress.json.bak", R"({"level":3})");
+  LogCapture logs;
+  engine::Engine engine;
+  ProgressController& controller = MakeController(engine);
+  EXPECT_EQ(controller.SavedData().name, "new player");
+  EXPECT_EQ(FlushedRead(dir, "progress.json"), kInitialText);
+  EXPECT_EQ(FlushedRead(dir, "progress.json.unreadable-1"), "bad");
+  EXPECT_EQ(FlushedRead(dir, "progress.json.bak.unreadable-1"), R"({"level":3})");
+  EXPECT_TRUE(logs.Contains("missing field \"name\""));
+}
+
+TEST_F(SavedDataControllerTest, ADataPathLeavingTheDataFolderIsRefused) {
+  TempDir outside;
+  for (const std::string& path :
+       {std::string("../outside.json"), std::string("a/../../outside.json"), outside.File("abs.json")}) {
+    SCOPED_TRACE(path);
+    LogCapture logs;
+    engine::Engine engine;
+    ProgressController& controller = MakeController(engine, path);
+    controller.SavedData().level = 2;
+    EXPECT_FALSE(controller.SaveData());
+    EXPECT_TRUE(controller.FlushSaves()) << "nothing was handed over";
+    EXPECT_TRUE(logs.Contains("its path must stay inside the data folder"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir.Path()).parent_path() / "outside.json"));
+  EXPECT_TRUE(std::filesystem::is_empty(outside.Path()));
+}
+
+TEST_F(SavedDataControllerTest, ASecondInstanceOnTheFolderRunsWithoutSaving) {
+  const int other = ::open(dir.File(".lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  dir.Write("progress.json", R"({"level":4,"name":"ann","sound":true})");
+  LogCapture logs;
+  EXPECT_FALSE(engine::PersistentDataFolder::Lock());
+  engine::Engine engine;
+  ProgressController& controller = MakeController(engine);
+  EXPECT_EQ(controller.SavedData().level, 4) << "it reads";
+  controller.SavedData().level = 5;
   EXPECT_FALSE(controller.SaveData());
-  EXPECT_EQ(logs.CountLevel(LogLevel::Error), 2);
-  EXPECT_TRUE(logs.Contains("Could not save " + dir.File("progress.json")));
-  EXPECT_EQ(controller.SavedData().level, 3) << "the record in memory is unchanged";
+  EXPECT_FALSE(controller.SaveData());
+  EXPECT_EQ(FlushedRead(dir, "progress.json"), R"({"level":4,"name":"ann","sound":true})");
+  EXPECT_EQ(logs.CountLevel(LogLevel::Warning), 1) << "said once";
+  ::close(other);
+}
 
-  blocker.Lift();
-  EXPECT_TRUE(controller.SaveData());
-  EXPECT_EQ(dir.Read("progress.json"), R"({"level":3,"name":"new player","sound":true})");
+// Saves faster than the disk: the writer is slowed down by the hook, the newest record wins,
+// and the main thread never waits for a write. Run under the thread sanitizer too.
+TEST_F(SavedDataControllerTest, SavesFasterThanTheDiskCoalesceAndTheNewestWins) {
+  std::atomic<int> writes{0};
+  engine::Files::SetFaultHook([&writes](engine::Files::Step s, const std::string& path) {
+    if (s == engine::Files::Step::Write && path.find(".bak") == std::string::npos) {
+      ++writes;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return 0;
+  });
+  engine::Engine engine;
+  ProgressController& controller = MakeController(engine);
+  controller.SavedData();
+  const auto start = std::chrono::steady_clock::now();
+  for (int level = 1; level <= 200; ++level) {
+    controller.SavedData().level = level;
+    controller.SaveData();
+    engine.Step(1.0f / 60.0f);
+  }
+  const auto handedOver = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(controller.FlushSaves());
+  engine::Files::SetFaultHook(nullptr);
+  EXPECT_EQ(FlushedRead(dir, "progress.json"), R"({"level":200,"name":"new player","sound":true})");
+  EXPECT_LT(writes.load(), 150) << "pending records were replaced by newer ones";
+  EXPECT_EQ(controller.LastWrite().sequence, controller.SavesSubmitted());
+  // 200 synchronous writes would take at least a second.
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(handedOver).count(), 900);
 }
 
 TEST_F(SavedDataControllerTest, SaveEventRunsBeforeTheWriteAndAFailingListenerDoesNotStopIt) {
@@ -209,7 +401,7 @@ TEST_F(SavedDataControllerTest, SaveEventRunsBeforeTheWriteAndAFailingListenerDo
   controller.onStoredPlayerDataUpdated.AddListener([] { throw std::runtime_error("listener broke"); });
   EXPECT_TRUE(controller.SaveData());
   EXPECT_EQ(raised, 1);
-  EXPECT_EQ(dir.Read("progress.json"), R"({"level":42,"name":"new player","sound":true})");
+  EXPECT_EQ(FlushedRead(dir, "progress.json"), R"({"level":42,"name":"new player","sound":true})");
   EXPECT_TRUE(logs.Contains("listener broke"));
 }
 
@@ -225,7 +417,7 @@ TEST_F(SavedDataControllerTest, ListenerThatSavesAgainDoesNotRaiseTheEventAgain)
   controller.SavedData().level = 5;
   EXPECT_TRUE(controller.SaveData());
   EXPECT_EQ(raised, 2) << "once for the first write at first use, once for this save";
-  EXPECT_EQ(dir.Read("progress.json"), R"({"level":5,"name":"new player","sound":true})");
+  EXPECT_EQ(FlushedRead(dir, "progress.json"), R"({"level":5,"name":"new player","sound":true})");
 }
 
 TEST_F(SavedDataControllerTest, ResetWritesTheInitialRecordAndRaisesTheEventOnce) {
@@ -240,7 +432,7 @@ TEST_F(SavedDataControllerTest, ResetWritesTheInitialRecordAndRaisesTheEventOnce
   EXPECT_EQ(raised, 1);
   EXPECT_EQ(controller.SavedData().level, 0);
   EXPECT_EQ(controller.SavedData().name, "new player");
-  EXPECT_EQ(dir.Read("progress.json"), kInitialText);
+  EXPECT_EQ(FlushedRead(dir, "progress.json"), kInitialText);
 }
 
 TEST_F(SavedDataControllerTest, ControllerWithoutAFileNameNeitherReadsNorMovesTheDataFolder) {
@@ -251,7 +443,7 @@ TEST_F(SavedDataControllerTest, ControllerWithoutAFileNameNeitherReadsNorMovesTh
   EXPECT_EQ(controller.SavedData().name, "new player");
   EXPECT_FALSE(controller.SaveData());
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path()));
-  EXPECT_EQ(dir.Read("other.json"), "{}");
+  EXPECT_EQ(FlushedRead(dir, "other.json"), "{}");
   EXPECT_GE(logs.CountLevel(LogLevel::Error), 1);
 }
 
@@ -283,13 +475,13 @@ TEST_F(SavedDataControllerTest, SavesFollowAChangeOfDataFolder) {
   engine::PersistentDataFolder::Set(other.Path());
   controller.SavedData().level = 2;
   ASSERT_TRUE(controller.SaveData());
-  EXPECT_EQ(other.Read("progress.json"), R"({"level":2,"name":"new player","sound":true})");
-  EXPECT_EQ(dir.Read("progress.json"), R"({"level":1,"name":"new player","sound":true})");
+  EXPECT_EQ(FlushedRead(other, "progress.json"), R"({"level":2,"name":"new player","sound":true})");
+  EXPECT_EQ(FlushedRead(dir, "progress.json"), R"({"level":1,"name":"new player","sound":true})");
 
   engine::PersistentDataFolder::Set(dir.Path());
   controller.SavedData().level = 3;
   ASSERT_TRUE(controller.SaveData());
-  EXPECT_EQ(dir.Read("progress.json"), R"({"level":3,"name":"new player","sound":true})");
+  EXPECT_EQ(FlushedRead(dir, "progress.json"), R"({"level":3,"name":"new player","sound":true})");
 }
 
 TEST_F(SavedDataControllerTest, ASaveRecreatesItsFolderWhenItWasRemovedWhileRunning) {
@@ -301,7 +493,7 @@ TEST_F(SavedDataControllerTest, ASaveRecreatesItsFolderWhenItWasRemovedWhileRunn
   std::filesystem::remove_all(dir.File("slots"));
   controller.SavedData().level = 5;
   EXPECT_TRUE(controller.SaveData());
-  EXPECT_EQ(dir.Read("slots/one/progress.json"), R"({"level":5,"name":"new player","sound":true})");
+  EXPECT_EQ(FlushedRead(dir, "slots/one/progress.json"), R"({"level":5,"name":"new player","sound":true})");
 }
 
 TEST(PersitantDataUtils, OneSaveStorageFollowsAChangeOfFileName) {
@@ -314,8 +506,8 @@ TEST(PersitantDataUtils, OneSaveStorageFollowsAChangeOfFileName) {
   second.name = "second";
   EXPECT_TRUE(PersitantDataUtils::SaveData("a.json", first, storage));
   EXPECT_TRUE(PersitantDataUtils::SaveData("b.json", second, storage));
-  EXPECT_EQ(dir.Read("a.json"), R"({"level":0,"name":"first","sound":true})");
-  EXPECT_EQ(dir.Read("b.json"), R"({"level":0,"name":"second","sound":true})");
+  EXPECT_EQ(FlushedRead(dir, "a.json"), R"({"level":0,"name":"first","sound":true})");
+  EXPECT_EQ(FlushedRead(dir, "b.json"), R"({"level":0,"name":"second","sound":true})");
   engine::PersistentDataFolder::Reset();
 }
 
@@ -331,9 +523,9 @@ TEST(PersitantDataUtils, ARecordThatCannotBeWrittenAsTextLeavesTheFileAsItWas) {
   progress.level = 4;
   EXPECT_FALSE(PersitantDataUtils::SaveData("p.json", progress, storage));
   EXPECT_TRUE(logs.Contains("Could not save " + dir.File("p.json") + ": invalid UTF-8"));
-  EXPECT_EQ(dir.Read("p.json"), R"({"level":0,"name":"kim","sound":true})");
+  EXPECT_EQ(FlushedRead(dir, "p.json"), R"({"level":0,"name":"kim","sound":true})");
   progress.name = "kim again";
   EXPECT_TRUE(PersitantDataUtils::SaveData("p.json", progress, storage)) << "a bad save does not spoil the next";
-  EXPECT_EQ(dir.Read("p.json"), R"({"level":4,"name":"kim again","sound":true})");
+  EXPECT_EQ(FlushedRead(dir, "p.json"), R"({"level":4,"name":"kim again","sound":true})");
   engine::PersistentDataFolder::Reset();
 }

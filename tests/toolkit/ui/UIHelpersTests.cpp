@@ -140,23 +140,23 @@ TEST_F(Interface, AHoldButtonFiresOnceAfterItsDurationAndNotWhenReleasedEarlier)
   hold.holdDuration = 1;
   int fired = 0;
   hold.onHold.AddListener([&] { ++fired; });
-  engine::PointerEventData press;
-  press.position = {50, 100};
+  // Presses reach it through the event system, on an invisible touch surface.
+  const Vec2 centre{50, 100};
 
-  hold.OnPointerDown(press);
+  engine::EventSystem::PointerDown(0, centre);
   for (int i = 0; i < 9; ++i) engine.Step(0.1f);  // 0.9 s
-  hold.OnPointerUp(press);
+  engine::EventSystem::PointerUp(0, centre);
   engine.Step(0.5f);
   EXPECT_EQ(fired, 0) << "released at 0.9 s";
 
-  hold.OnPointerDown(press);
+  engine::EventSystem::PointerDown(0, centre);
   for (int i = 0; i < 10; ++i) engine.Step(0.1f);
   EXPECT_EQ(fired, 0) << "exactly the duration is not yet past it";
   engine.Step(0.1f);
   EXPECT_EQ(fired, 1);
   for (int i = 0; i < 30; ++i) engine.Step(0.1f);
   EXPECT_EQ(fired, 1) << "one press fires once";
-  hold.OnPointerUp(press);
+  engine::EventSystem::PointerUp(0, centre);
 }
 
 TEST_F(Interface, TheOffPictureShowsExactlyWhileTheSwitchIsOff) {

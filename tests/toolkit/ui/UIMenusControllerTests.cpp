@@ -127,6 +127,25 @@ TEST_F(Menus, ShowingTwiceStacksTwiceAndOneHideRemovesBoth) {
   EXPECT_TRUE(extra.activeSelf()) << "the menu never switches toEnableOnShow off";
 }
 
+TEST_F(Menus, ScreensShowOneAtATimeWhileAPopupStaysOnTopUntilTheNextSwitch) {
+  TestMenu& home = Menu("home");
+  TestMenu& play = Menu("play");
+  TestMenu& settings = Menu("settings");
+  UIMenusController& controller = Start(&home);
+
+  settings.Show();  // a popup over the current screen
+  EXPECT_EQ(StackOf(controller), (Stack{&home, &settings}));
+  EXPECT_TRUE(home.gameObject().activeSelf());
+
+  // A screen switch: show the next screen, hide all the others, popups included.
+  play.Show();
+  controller.HideAllExcept(&play);
+  EXPECT_EQ(StackOf(controller), (Stack{&play}));
+  EXPECT_FALSE(home.gameObject().activeSelf());
+  EXPECT_FALSE(settings.gameObject().activeSelf());
+  EXPECT_TRUE(play.gameObject().activeSelf());
+}
+
 TEST_F(Menus, TheBackKeyClosesTheTopmostMenuThatClosesOnIt) {
   struct Case {
     bool lowerCloses;

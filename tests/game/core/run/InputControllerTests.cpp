@@ -18,6 +18,7 @@
 #include "game/core/run/GameStateType.h"
 #include "game/core/run/IInputsListener.h"
 #include "game/core/run/InputController.h"
+#include "game/sdk/AdShowPause.h"
 #include "toolkit/ui/UIInputBlocker.h"
 
 using engine::GameObject;
@@ -219,4 +220,20 @@ TEST_F(TouchInput, WithoutARunControllerTouchesGoNowhere) {
   Frame();
   EXPECT_FALSE(input->DownValid());
   EXPECT_EQ(TakeCalls(), Calls{});
+}
+
+TEST_F(TouchInput, TouchesDuringAnAdShowNeverReachTheGame) {
+  Frame();
+  AdShowPause::Begin();
+  Down(200, 400);
+  Frame();
+  Move(210, 400);
+  Frame();
+  AdShowPause::End();
+  Up(210, 400);  // the rest of a touch the show covered stays away too
+  Frame();
+  EXPECT_TRUE(TakeCalls().empty());
+  Down(200, 400);
+  Frame();
+  EXPECT_EQ(TakeCalls(), (Calls{"Down 200,400"}));
 }

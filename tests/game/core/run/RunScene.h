@@ -106,8 +106,11 @@ class DataFolder {
   DataFolder(const DataFolder&) = delete;
   DataFolder& operator=(const DataFolder&) = delete;
 
-  /// The saved-data file's text ("" when absent).
-  std::string SavedFile() const { return dir.Read(kSavedFile); }
+  /// The saved-data file's text ("" when absent), once every save handed over is written.
+  std::string SavedFile() const {
+    TAMRIK::PellorToolkit::SaveWriter::FlushAll();
+    return dir.Read(kSavedFile);
+  }
   void WriteSavedFile(const std::string& text) const { dir.Write(kSavedFile, text); }
 
   static constexpr const char* kSavedFile = "saveddata.json";

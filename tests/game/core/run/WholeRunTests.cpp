@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RunScene.h"
+#include "game/core/obstacles/MovingPlatforme.h"
 
 using namespace runtest;
 
@@ -179,4 +180,29 @@ TEST(WholeRun, AReviveRebuildsTheRunWithANewRunnerStandingAtTheLastStartMarker) 
     EXPECT_TRUE(runner.Started()) << c.what;
     EXPECT_GT(runner.transform().position().z, c.expected.z + 1) << c.what;
   }
+}
+
+TEST(WholeRun, TheObstacleControllerOfARevivedRunListsOnlyTheNewLevelsPlatforms) {
+  PlayWorld w;
+  Section& deadly = w.content.Straight({.name = "Deadly", .obstacles = {6}});
+  GameObject& bar = w.content.templates.CreateGameObject("Bar", &deadly.transform());
+  bar.transform().SetLocalPosition({0, 1, 12});
+  bar.AddComponent<MovingPlatforme>();
+  w.content.ForceLevel({&deadly});
+  w.Build();
+  w.StartRun();
+  ASSERT_TRUE(w.RunToTheEnd());
+  ASSERT_EQ(w.State(), w.core->GS_GAME_OVER);
+
+  // The revive rebuilds the level and starts the run in one go: the old level is still
+  // waiting for its destruction when the obstacle controller lists the platforms.
+  w.core->Revive();
+  const auto& listed = w.g.obstacles->listMovingPlatform;
+  ASSERT_EQ(listed.size(), 1u);
+  ASSERT_TRUE(listed[0]);
+  EXPECT_EQ(listed[0]->gameObject().GetComponentInParent<Section>(), w.core->CurrentLevel()[1].Get())
+      << "the new level's platform";
+  w.Frames(1);
+  ASSERT_TRUE(listed[0]) << "the listed platform outlives the frame";
+  EXPECT_EQ(listed[0]->gameObject().GetComponentInParent<Section>(), w.core->CurrentLevel()[1].Get());
 }

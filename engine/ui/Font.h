@@ -1,0 +1,59 @@
+// Font: one font file of the content, shaped with HarfBuzz (kerning, ligatures and scripts
+// that need shaping) and rasterised with FreeType into the shared glyph atlas at the exact
+// pixel size a label is drawn at, so text stays crisp at any canvas scale.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct AtlasGlyph;
+
+/// One shaped glyph: the font's glyph index, where its text starts (byte offset into the
+/// shaped string) and its advance and offset in pixels.
+struct ShapedGlyph {
+  std::uint32_t glyph = 0;
+  std::uint32_t cluster = 0;
+  float advance = 0;
+  float offsetX = 0;
+  float offsetY = 0;
+};
+
+class Font {
+ public:
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  /// The font at a content path ("fonts/DejaVuSans.ttf"), loaded once and kept. Null when the
+  /// file is missing or not a font (logged once per path).
+  static Font* Get(const std::string& contentPath);
+  /// A font file at a file-system path, owned by the caller.
+  static std::unique_ptr<Font> LoadFile(const std::string& path, std::string* error = nullptr);
+
+  /// Shapes utf8 at pixelSize, appending to out (left to right).
+  void Shape(std::string_view utf8, int pixelSize, std::vector<ShapedGlyph>& out);
+  /// The glyph's bitmap in the shared atlas at pixelSize, rasterised on first use.
+  const AtlasGlyph& Rasterize(std::uint32_t glyph, int pixelSize);
+
+  /// Distances at pixelSize: baseline to the top of tall letters, to the bottom of descenders
+  /// (positive down), and baseline to baseline.
+  float Ascender(int pixelSize) const;
+  float Descender(int pixelSize) const;
+  float LineHeight(int pixelSize) const;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  Font() = default;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string path_;
+  std::uint32_t id_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+// GameSounds ("GameSounds" in scenes): the game's events played as sounds (the win, the death,
+// a coin per target hit, enemy shots, the slowing and release of time) and the menu and
+// in-run music cross-faded as runs start and end.
+#pragma once
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/events/Signal.h"
+#include "toolkit/audio/AudioManager.h"
+#include "toolkit/audio/SFX.h"
+
+class CoreController;
+class AppController;
+class ScoreController;
+
+class GameSounds : public engine::Component {
+ public:
+  engine::Ref<CoreController> core;
+  engine::Ref<AppController> app;
+  engine::Ref<ScoreController> scoreController;
+  engine::Ref<TAMRIK::PellorToolkit::AudioManager> audioManager;
+  engine::Ref<engine::AudioSource> menuMusic;
+  engine::Ref<engine::AudioSource> runMusic;
+  /// Seconds of game time the music takes to pass from one loop to the other.
+  float musicCrossFadeDuration = 1.0f;
+  TAMRIK::PellorToolkit::SFX winSfx;
+  TAMRIK::PellorToolkit::SFX deathSfx;
+  TAMRIK::PellorToolkit::SFX coinSfx;
+  TAMRIK::PellorToolkit::SFX shotSfx;
+  TAMRIK::PellorToolkit::SFX slowTimeSfx;
+  TAMRIK::PellorToolkit::SFX releaseTimeSfx;
+
+  template <class V>
+  void Fields(V& v) {
+    v("core", core);
+    v("app", app);
+    v("scoreController", scoreController);
+    v("audioManager", audioManager);
+    v("menuMusic", menuMusic);
+    v("runMusic", runMusic);
+    v("musicCrossFadeDuration", musicCrossFadeDuration);
+    v("winSfx", winSfx);
+    v("deathSfx", deathSfx);
+    v("coinSfx", coinSfx);
+    v("shotSfx", shotSfx);
+    v("slowTimeSfx", slowTimeSfx);
+    v("releaseTimeSfx", releaseTimeSfx);
+  }
+
+ protected:
+  void OnCreated() override;
+  void OnDestroyed() override;
+
+ private:
+  void Play(const TAMRIK::PellorToolkit::SFX& sfx);
+  /// Passes to music (played at once when nothing plays yet).
+  void SwitchMusic(engine::AudioSource* music);
+  void OnRatioChanged(bool isNormal);
+
+  engine::Connection started_, won_, over_, exited_, score_, ratio_, fired_;
+  bool timeSlowed_ = false;
+};

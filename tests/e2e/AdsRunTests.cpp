@@ -1,0 +1,168 @@
+// Whole headless runs through the revive offer: a built-in player that lets each level's first
+// attempt run into an obstacle meets the game-over screen, and the advertising stand-in's show
+// outcome (--ads) decides between the revive and the retry. The analytics file is checked too.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RunnerProcess.h"
+
+using e2e::RunRunner;
+using e2e::Slurp;
+using testsupport::TempDir;
+
+namespace {
+
+// The game's content with one more object in the scene: a built-in player whose first attempt
+// of each level never touches the screen.
+void WriteIdleFirstAttemptContent(const TempDir& dir) {
+  const std::filesystem::path content = dir.File("assets");
+  std::filesystem::copy(RUNNER_ASSETS, content, std::filesystem::copy_options::recursive);
+  const std::string scenePath = (content / "scenes/game.json").string();
+  nlohmann::ordered_json scene = nlohmann::ordered_json::parse(Slurp(scenePath));
+  scene["objects"].push_back({{"name", "IdleFirstAttempt"},
+                              {"components", {{{"$type", "AutoPlayer"}, {"app", "#app"}, {"idleAttempts", 1}}}}});
+  dir.Write("assets/scenes/game.json", scene.dump(1));
+}
+
+struct AdsRun {
+  e2e::RunResult result;
+  std::string log;
+  std::vector<nlohmann::json> events;
+  std::vector<nlohmann::json> trace;
+};
+
+AdsRun RunWithAds(const TempDir& dir, const std::string& mode, const std::string& seconds, bool trace = false) {
+  WriteIdleFirstAttemptContent(dir);
+  std::vector<std::string> args{"--headless",
+                                "--assets",
+                                dir.File("assets"),
+                                "--seconds",
+                                seconds,
+                                "--seed",
+                                "11",
+                                "--ads",
+                                mode,
+                                "--ads-seconds",
+                                "5",
+                                "--log",
+                                dir.File("run.log"),
+                                "--data-dir",
+                                dir.File("data")};
+  if (trace) {
+    args.push_back("--trace");
+    args.push_back(dir.File("trace.jsonl"));
+  }
+  AdsRun run;
+  run.result = RunRunner(args, dir);
+  run.log = Slurp(dir.File("run.log"));
+  std::stringstream events(Slurp(dir.File("data/analytics.jsonl")));
+  for (std::string line; std::getline(events, line);) run.events.push_back(nlohmann::json::parse(line));
+  if (trace) {
+    std::stringstream frames(Slurp(dir.File("trace.jsonl")));
+    for (std::string line; std::getline(frames, line);) run.trace.push_back(nlohmann::json::parse(line));
+  }
+  return run;
+}
+
+/// Position of text in the log at or after from, npos when absent.
+std::size_t Find(const std::string& log, const std::string& text, std::size_t from = 0) {
+  return from == std::string::npos ? std::string::npos : log.find(text, from);
+}
+
+}  // namespace
+
+TEST(AdsRun, AWatchedVideoRevivesAtTheLastStartMarkerAndTheLevelIsWon) {
+  TempDir dir;
+  const AdsRun run = RunWithAds(dir, "finished", "100", true);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  const std::size_t over = Find(run.log, "INFO GAME OVER\n");
+  const std::size_t offer = Find(run.log, "INFO Autoplay: takes the revive offer", over);
+  const std::size_t video = Find(run.log, "INFO TamrikBrisal : rewarded video Finished", offer);
+  const std::size_t revive = Find(run.log, "INFO Autoplay: revive\n", video);
+  const std::size_t won = Find(run.log, "INFO VICTORY\n", revive);
+  ASSERT_NE(won, std::string::npos) << run.log;
+  EXPECT_GT(Find(run.log, "GAME OVER", over + 15), won) << "the revived run is the one that wins";
+
+  // While the video runs the game's clock stands: five seconds of frames at the same game time.
+  int longestStill = 0, still = 0;
+  std::size_t lastOver = 0;  // the last frame of the first game over
+  for (std::size_t i = 1; i < run.trace.size(); ++i) {
+    still = run.trace[i]["time"] == run.trace[i - 1]["time"] ? still + 1 : 0;
+    longestStill = std::max(longestStill, still);
+    if (run.trace[i]["state"] == "GAME_OVER" && (lastOver == 0 || lastOver == i - 1)) lastOver = i;
+  }
+  EXPECT_GE(longestStill, 290);
+  // The revived runner stands at the start marker it passed, not at the level's start.
+  ASSERT_GT(lastOver, 0u);
+  ASSERT_LT(lastOver + 1, run.trace.size());
+  const auto& dead = run.trace[lastOver]["runner"];
+  const auto& revived = run.trace[lastOver + 1]["runner"];
+  EXPECT_NE(revived, nlohmann::json::array({0.0, 0.0, 2.0}));
+  EXPECT_NE(revived, dead);
+
+  // Analytics: start, fail, the revive's new starts, then the win, all of level 1.
+  ASSERT_GE(run.events.size(), 15u);
+  auto names = [&](std::size_t i) { return run.events[i]["names"][0].get<std::string>(); };
+  auto status = [&](std::size_t i) { return run.events[i]["status"].get<std::string>(); };
+  const std::vector<std::string> triple{"level_1", "game", "level_1"};
+  const std::vector<std::string> finish{"level_1", "game", "level_level_1"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(status(i), "start");
+    EXPECT_EQ(names(i), triple[i]);
+    EXPECT_EQ(status(3 + i), "fail");
+    EXPECT_EQ(names(3 + i), finish[i]);
+  }
+  std::size_t i = 6;
+  while (i < run.events.size() && status(i) == "start") {
+    EXPECT_EQ(names(i), triple[(i - 6) % 3]) << i;
+    ++i;
+  }
+  EXPECT_GE(i, 9u) << "the revive starts the run again";
+  ASSERT_GE(run.events.size(), i + 3);
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(status(i + k), "complete");
+    EXPECT_EQ(names(i + k), finish[k]);
+    EXPECT_EQ(run.events[i + k]["score"], run.events[i]["score"]);
+  }
+}
+
+TEST(AdsRun, ASkippedVideoLeavesTheReviveUnusedAndTheRetryComes) {
+  TempDir dir;
+  const AdsRun run = RunWithAds(dir, "skipped", "140");
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  const std::size_t skipped = Find(run.log, "INFO TamrikBrisal : rewarded video Skipped");
+  const std::size_t retry = Find(run.log, "the video was not watched to the end; retry", skipped);
+  ASSERT_NE(retry, std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("INFO Autoplay: revive\n"), std::string::npos);
+  EXPECT_NE(Find(run.log, "INFO VICTORY\n", retry), std::string::npos) << "the retry is played and won";
+}
+
+TEST(AdsRun, AShowThatNeverReportsEndsAtItsTimeOutAndTheGameGoesOn) {
+  TempDir dir;
+  const AdsRun run = RunWithAds(dir, "never", "160");
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  const std::size_t timeout = Find(run.log, "did not report within 15 s; it ends as failed");
+  ASSERT_NE(timeout, std::string::npos) << run.log;
+  EXPECT_NE(Find(run.log, "INFO TamrikBrisal : rewarded video Failed", timeout), std::string::npos);
+  EXPECT_NE(Find(run.log, "INFO VICTORY\n", timeout), std::string::npos);
+}
+
+TEST(AdsRun, WithoutAnyReadyVideoTheOfferIsNotTaken) {
+  TempDir dir;
+  const AdsRun run = RunWithAds(dir, "unavailable", "40");
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+  EXPECT_NE(run.log.find("INFO GAME OVER\n"), std::string::npos);
+  EXPECT_EQ(run.log.find("takes the revive offer"), std::string::npos);
+}
+
+TEST(AdsRun, ABadAdsModeIsRefused) {
+  TempDir dir;
+  auto r = RunRunner({"--headless", "--frames", "1", "--ads", "sometimes"}, dir);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("--ads expects finished, skipped"), std::string::npos) << r.err;
+}

@@ -1,0 +1,181 @@
+// Labels: shaping (kerning, ligatures), line breaking, alignment, best fit, rich-text tags,
+// and shaping again only when something that changes the result changed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "support/UiFixture.h"
+
+using namespace engine;
+
+namespace {
+
+float Advance(Font& font, const std::string& text, int px) {
+  std::vector<ShapedGlyph> glyphs;
+  font.Shape(text, px, glyphs);
+  float sum = 0;
+  for (const ShapedGlyph& g : glyphs) sum += g.advance;
+  return sum;
+}
+
+// Distinct glyph rows of a layout: the lines it made.
+int LineCount(const Text& t) {
+  std::vector<float> tops;
+  for (const PlacedGlyph& g : t.glyphs()) {
+    const float baselineish = g.y1;
+    if (std::none_of(tops.begin(), tops.end(), [&](float y) { return std::abs(y - baselineish) < 8; }))
+      tops.push_back(baselineish);
+  }
+  return static_cast<int>(tops.size());
+}
+
+}  // namespace
+
+TEST(Font, ShapingKernsPairsAndFormsLigatures) {
+  uitest::UiFixture ui;
+  Font* font = Font::Get("fonts/DejaVuSans.ttf");
+  ASSERT_NE(font, nullptr);
+  std::vector<ShapedGlyph> av;
+  font->Shape("AV", 100, av);
+  ASSERT_EQ(av.size(), 2u);
+  // "A" before "V" moves closer than "A" on its own.
+  EXPECT_LT(av[0].advance, Advance(*font, "A", 100) - 2);
+  EXPECT_LT(Advance(*font, "AV", 100), Advance(*font, "A", 100) + Advance(*font, "V", 100) - 2);
+  // "fi" becomes one glyph, whose text is both letters.
+  std::vector<ShapedGlyph> fi;
+  font->Shape("fi", 100, fi);
+  EXPECT_EQ(fi.size(), 1u);
+  // Cyrillic shapes with the same font; clusters are byte offsets (two bytes a letter).
+  std::vector<ShapedGlyph> ru;
+  font->Shape("Да", 40, ru);
+  ASSERT_EQ(ru.size(), 2u);
+  EXPECT_EQ(ru[1].cluster, 2u);
+  EXPECT_NE(ru[0].glyph, 0u);  // not the missing-glyph box
+  // A missing font is reported, not a crash.
+  EXPECT_EQ(Font::Get("fonts/NoSuchFont.ttf"), nullptr);
+}
+
+TEST(Text, WrapsAtSpacesAlignsAndShrinksToFit) {
+  uitest::UiFixture ui;
+  GameObject& canvas = ui.Canvas("canvas");
+  Text& label = ui.Element<Text>("label", canvas, {0, 0}, {400, 300});
+  label.fontSize = 40;
+  label.SetText("one two three four five");
+  const Rect rect{0, 0, 400, 300};
+
+  label.wrap = false;
+  label.Layout(rect, 1);
+  EXPECT_EQ(LineCount(label), 1);
+  EXPECT_GT(label.layoutWidth(), 400);  // runs past the right edge
+
+  label.wrap = true;
+  label.Layout(rect, 1);
+  EXPECT_GE(LineCount(label), 2);
+  EXPECT_LE(label.layoutWidth(), 400);
+  for (const PlacedGlyph& g : label.glyphs()) EXPECT_LE(g.x1, 401);
+
+  // Alignment moves the line inside the rectangle.
+  label.SetText("Hi");
+  auto leftEdge = [&] {
+    float x = 1e9f;
+    for (const PlacedGlyph& g : label.glyphs()) x = std::min(x, g.x0);
+    return x;
+  };
+  label.alignment = TextAlignment::Left;
+  label.Layout(rect, 1);
+  const float left = leftEdge();
+  label.alignment = TextAlignment::Center;
+  label.Layout(rect, 1);
+  const float centre = leftEdge();
+  label.alignment = TextAlignment::Right;
+  label.Layout(rect, 1);
+  const float right = leftEdge();
+  EXPECT_LT(left, 5);
+  EXPECT_NEAR(centre - left, (400 - label.layoutWidth()) / 2, 2);
+  EXPECT_NEAR(right - left, 400 - label.layoutWidth(), 2);
+
+  // Best fit: a long translation shrinks until it fits, but not below the minimum.
+  label.SetText("Ein ziemlich langer Satz, der nie in eine Zeile passt");
+  label.wrap = false;
+  label.bestFit = true;
+  label.bestFitMinSize = 8;
+  label.Layout(rect, 1);
+  EXPECT_LT(label.usedPixelSize(), 40);
+  EXPECT_LE(label.layoutWidth(), 400.5f);
+  label.bestFitMinSize = 30;
+  label.Layout(rect, 1);
+  EXPECT_EQ(label.usedPixelSize(), 30);
+  // Text that fits keeps its size; sizes scale with the canvas.
+  label.SetText("OK");
+  label.Layout(rect, 2);
+  EXPECT_EQ(label.usedPixelSize(), 80);
+}
+
+TEST(Text, ShapesAgainOnlyWhenItsTextSizeOrFontChanges) {
+  uitest::UiFixture ui;
+  GameObject& canvas = ui.Canvas("canvas");
+  Text& label = ui.Element<Text>("label", canvas, {0, 0}, {400, 100});
+  label.SetText("Score 10");
+  UiDrawList list;
+  const UiDrawContext context{{0, 0, 400, 100}, 1, 1};
+  label.Populate(list, context);
+  const int first = label.shapeCount();
+  const std::size_t quads = list.indices.size();
+  for (int i = 0; i < 5; ++i) label.Populate(list, context);
+  EXPECT_EQ(label.shapeCount(), first);
+  EXPECT_EQ(list.indices.size(), quads * 6);  // drawn every time from the cache
+
+  label.SetText("Score 10");  // same text
+  label.Populate(list, context);
+  EXPECT_EQ(label.shapeCount(), first);
+  label.SetText("Score 11");
+  label.Populate(list, context);
+  EXPECT_EQ(label.shapeCount(), first + 1);
+  label.fontSize = 20;
+  label.Populate(list, context);
+  EXPECT_EQ(label.shapeCount(), first + 2);
+  label.font = "fonts/DejaVuSans-Bold.ttf";
+  label.Populate(list, context);
+  EXPECT_EQ(label.shapeCount(), first + 3);
+}
+
+TEST(RichText, TagsSetBoldColourAndSizeAndUnknownTagsShowAsWritten) {
+  uitest::UiFixture ui;
+  GameObject& canvas = ui.Canvas("canvas");
+  RichText& rich = ui.Element<RichText>("rich", canvas, {0, 0}, {1000, 200});
+  Text& plain = ui.Element<Text>("plain", canvas, {0, 0}, {1000, 200});
+  rich.wrap = plain.wrap = false;
+  const Rect rect{0, 0, 1000, 200};
+
+  plain.SetText("Hello");
+  plain.Layout(rect, 1);
+  rich.SetText("<b>Hello</b>");
+  rich.Layout(rect, 1);
+  EXPECT_EQ(rich.glyphs().size(), plain.glyphs().size());  // the tags are not drawn
+  EXPECT_GT(rich.layoutWidth(), plain.layoutWidth());      // bold is wider
+
+  rich.SetText("a<color=#FF0000>b</color>c");
+  rich.Layout(rect, 1);
+  ASSERT_EQ(rich.glyphs().size(), 3u);
+  EXPECT_FALSE(rich.glyphs()[0].ownColor);
+  EXPECT_TRUE(rich.glyphs()[1].ownColor);
+  EXPECT_EQ(rich.glyphs()[1].color, 0xff0000ffu);
+  EXPECT_FALSE(rich.glyphs()[2].ownColor);
+
+  rich.SetText("<size=80>X</size>X");
+  rich.Layout(rect, 1);
+  ASSERT_EQ(rich.glyphs().size(), 2u);
+  EXPECT_GT(rich.glyphs()[0].y1 - rich.glyphs()[0].y0, 1.5f * (rich.glyphs()[1].y1 - rich.glyphs()[1].y0));
+
+  // A plain label shows tags as text; a rich one shows tags it does not know.
+  plain.SetText("<b>x");
+  plain.Layout(rect, 1);
+  EXPECT_EQ(plain.glyphs().size(), 4u);
+  rich.SetText("<blink>x</i>");
+  rich.Layout(rect, 1);
+  EXPECT_EQ(rich.glyphs().size(), 12u);
+}

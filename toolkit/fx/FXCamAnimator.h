@@ -1,0 +1,29 @@
+// FXCamAnimator: the camera's end of effect shakes. It sits on the main camera and fires the
+// effects' camera triggers on the camera's animation controller.
+#pragma once
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace TAMRIK::PellorToolkit {
+
+class FXCamAnimator : public engine::Component {
+ public:
+  /// The camera's animation controller, set in the scene data.
+  engine::Ref<engine::Animator> animator;
+
+  template <class V>
+  void Fields(V& v) {
+    v("animator", animator);
+  }
+
+  /// Sets trigger on the animator (nothing without one).
+  void Trigger(const std::string& trigger) {
+    if (engine::Animator* a = animator.Get()) a->SetTrigger(trigger);
+  }
+};
+
+}  // namespace TAMRIK::PellorToolkit
