@@ -1,6 +1,7 @@
 // The in-game screen's counters, energy bar and freeze tint.
 #include "game/ui/UICoreGame.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Image.h"
@@ -23,7 +24,13 @@ void UICoreGame::OnSetup() {
   }
   if (UILevelSectionsProgression* p = sectionsProgression.Get()) p->Setup(app);
   // Program-wide events: the bound form ends these listeners with the screen.
-  TimeRatio::RatioChanged.Subscribe(*this, [this](bool normal) { _targetRatio = normal ? 0.0f : 1.0f; });
+  TimeRatio::RatioChanged.Subscribe(*this, [this](bool normal) {
+    _targetRatio = normal ? 0.0f : 1.0f;
+    if (!normal && !firstHoldSeen_) {
+      firstHoldSeen_ = true;
+      if (engine::GameObject* hint = holdHint.Get()) hint->SetActive(false);
+    }
+  });
   TimeRatio::RatioEnergyChanged.Subscribe(*this, [this](float energy) {
     if (auto* bar = energyBar.Get()) bar->SetTargetValue(energy, 0);
     _ratioTime = energy;
@@ -41,7 +48,10 @@ void UICoreGame::Show() {
   if (!app) return;
   if (auto* l = level.Get()) l->SetTargetValue(app->GetPlayerLevel() + 1);
   if (auto* s = score.Get()) s->Init(0);
+  // The bar's own set-up may run after this screen's first enable: start it full again here.
+  if (auto* bar = energyBar.Get()) bar->QuickResetToLevel(0, TimeRatio::currentEnergy());
   if (UILevelSectionsProgression* p = sectionsProgression.Get()) p->InitSections();
+  if (engine::GameObject* hint = holdHint.Get()) hint->SetActive(app->GetPlayerLevel() == 0 && !firstHoldSeen_);
 }
 
 void UICoreGame::OnFrame() { OnSpeedUpdate(_targetRatio, false); }

@@ -11,8 +11,9 @@ class UIIncrementableCounter;
 class UIIncrementableGauge;
 }  // namespace TAMRIK::PellorToolkit::UI
 namespace engine {
+class GameObject;
 class Image;
-}
+}  // namespace engine
 class UILevelSectionsProgression;
 
 class UICoreGame : public UIMenu {
@@ -28,6 +29,7 @@ class UICoreGame : public UIMenu {
     v("smoothImageBlur", smoothImageBlur);
     v("smoothImageBlurDecrease", smoothImageBlurDecrease);
     v("energyBar", energyBar);
+    v("holdHint", holdHint);
   }
 
   void Show() override;
@@ -48,6 +50,9 @@ class UICoreGame : public UIMenu {
   float smoothImageBlur = 0.3f;
   float smoothImageBlurDecrease = 0.1f;
   engine::Ref<TAMRIK::PellorToolkit::UI::UIIncrementableGauge> energyBar;
+  /// Shown in the first level until the player's first hold: how to play.
+  engine::Ref<engine::GameObject> holdHint;
+  bool firstHoldSeen_ = false;
 
   float _targetRatio = 0;
   float _ratioTime = 1;
