@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "game/app/AppController.h"
 #include "game/autoplay/RunnerGeometry.h"
 #include "game/core/level/LevelMarkers.h"
@@ -38,6 +39,13 @@ constexpr float kBeyondLook = 6.0f;
 constexpr float kRetryPause = 0.35f;
 // Energy kept in reserve: an empty reserve takes the control away until the finger is lifted.
 constexpr float kEnergyReserve = 0.02f;
+
+// The screens' buttons the player presses, by their path in the scene.
+constexpr const char* kStartButton = "GameUI/MainMenu/StartButton";
+constexpr const char* kContinueButton = "GameUI/Victory/ContinueButton";
+constexpr const char* kReviveButton = "GameUI/GameOver/Respawn/ReviveButton";
+constexpr const char* kNoThanksButton = "GameUI/GameOver/Respawn/NoThanks";
+constexpr const char* kRetryButton = "GameUI/GameOver/RetryCont/RetryButton";
 
 }  // namespace
 
@@ -188,6 +196,26 @@ void AutoPlayer::PlayRun(CoreController& core) {
   SetHolding(hold);
 }
 
+void AutoPlayer::PlayGameOverScreen(CoreController& core) {
+  if (waitingForVideo_) {
+    // The video runs; when it ends without a revive the offer stays open: take the retry.
+    if (TAMRIK::MetaBrisal::IsShowingAd()) return;
+    waitingForVideo_ = false;
+    videoDeclined_ = true;
+    engine::Log::Info("Autoplay: the video was not watched to the end; retry", this);
+  }
+  stateTime_ = 0;
+  if (!videoDeclined_ && core.CanRevive() && Press(kReviveButton)) {
+    engine::Log::Info("Autoplay: takes the revive offer", this);
+    waitingForVideo_ = true;
+    return;
+  }
+  if (Press(kRetryButton) || Press(kNoThanksButton)) {
+    if (!Shown(kRetryButton)) return;  // the offer was closed: the retry comes next
+  }
+  if (!Shown(kReviveButton)) videoDeclined_ = false;
+}
+
 bool AutoPlayer::TryRevive(CoreController& core) {
   engine::Ref<TAMRIK::MetaBrisal> facade = TAMRIK::MetaBrisal::Instance();
   if (!core.CanRevive() || !facade || !facade->IsRewardedVideoAvailable()) return false;
@@ -216,6 +244,18 @@ bool AutoPlayer::TryRevive(CoreController& core) {
   return true;
 }
 
+bool AutoPlayer::Press(const char* path) {
+  engine::GameObject* button = gameObject().scene().Find(path);
+  if (!button || !button->activeInHierarchy()) return false;
+  // Through the event system, as a finger's press and release on the button.
+  return engine::EventSystem::Tap(*button);
+}
+
+bool AutoPlayer::Shown(const char* path) const {
+  engine::GameObject* button = gameObject().scene().Find(path);
+  return button && button->activeInHierarchy();
+}
+
 void AutoPlayer::OnFrame() {
   AppController* controller = app.Get();
   CoreController* core = controller ? controller->coreGame.Get() : nullptr;
@@ -241,6 +281,12 @@ void AutoPlayer::OnFrame() {
     } else if (state == core->GS_WON) {
       retries_ = 0;
     }
+    // A revive through the game-over screen's button: the runner waits for the menu's start.
+    if (seenState_ == core->GS_GAME_OVER && state != core->GS_WARMUP && core->ReviveDone && waitingForVideo_) {
+      waitingForVideo_ = false;
+      startAfterRevive_ = true;
+      engine::Log::Info("Autoplay: revive", this);
+    }
     seenState_ = state;
     stateTime_ = 0;
     return;
@@ -250,14 +296,20 @@ void AutoPlayer::OnFrame() {
   // behind the menu, stand differently when the runner reaches them.
   const float pause = screenPause + (state == core->GS_WARMUP ? kRetryPause * static_cast<float>(retries_ % 8) : 0.0f);
   if (stateTime_ < pause) return;
+  // Each screen's action goes through its button when the interface shows one, as a person
+  // plays; a scene without the interface (tests, tools) gets the same actions called directly.
   if (startAfterRevive_) {
     startAfterRevive_ = false;
-    if (state == core->GS_STARTED) controller->Go();
+    if (state == core->GS_STARTED && !Press(kStartButton)) controller->Go();
   } else if (state == core->GS_WARMUP) {
-    controller->Go();
+    if (!Press(kStartButton)) controller->Go();
   } else if (state == core->GS_WON) {
-    controller->Quit();
+    if (!Press(kContinueButton)) controller->Quit();
   } else if (state == core->GS_GAME_OVER) {
+    if (Shown(kReviveButton) || Shown(kRetryButton)) {
+      PlayGameOverScreen(*core);
+      return;
+    }
     if (waitingForVideo_) return;
     if (!videoDeclined_ && TryRevive(*core)) {
       stateTime_ = 0;

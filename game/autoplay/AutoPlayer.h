@@ -63,6 +63,11 @@ class AutoPlayer : public engine::Component {
   // After a game over: the rewarded video, then the revive, when the run's one revive is
   // unused and a video is available. False when the offer is not there.
   bool TryRevive(CoreController& core);
+  // The game-over screen's buttons: revive while offered and not yet refused, else the retry.
+  void PlayGameOverScreen(CoreController& core);
+  // Presses the shown button at the scene path; false when it is not there or not shown.
+  bool Press(const char* path);
+  bool Shown(const char* path) const;
 
   const GameStateType* seenState_ = nullptr;
   float stateTime_ = 0;

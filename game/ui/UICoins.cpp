@@ -81,6 +81,7 @@ engine::Routine UICoins::PopCoin(float delay, engine::Vec3 fromPos, engine::Vec3
     if (UIMoveToTarget* c = coinRef.Get()) c->onMoveDone.Unsubscribe(*arrival);
     if (!display) return;
     --display->inFlight_;
+    ++display->arrived_;
     display->collectCoinDoneSFX.Play(&display->transform());
   });
   coin->StartMove();

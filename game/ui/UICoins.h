@@ -38,6 +38,8 @@ class UICoins : public engine::Component {
   void Setup(AppController* app);
   /// Coins popped and not yet arrived, for tests and tools.
   int CoinsInFlight() const { return inFlight_; }
+  /// Coins that reached the counter (each played its arrival sound).
+  int CoinsArrived() const { return arrived_; }
 
  private:
   void RefreshCurrency();
@@ -56,4 +58,5 @@ class UICoins : public engine::Component {
   engine::Ref<AppController> appController;
   float nextPoppingCoinMinTime = 0;
   int inFlight_ = 0;
+  int arrived_ = 0;
 };

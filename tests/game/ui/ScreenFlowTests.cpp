@@ -1,0 +1,201 @@
+// The game's screens on the shipped scene, driven through their real buttons: the main menu at
+// the first start, the in-game screen, game over with and without the revive offer, victory
+// and continue, the settings popup with its switches and the back key, and the flying coins.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
+#include "game/app/AppSettings.h"
+#include "game/core/run/RunScene.h"
+#include "game/ui/UICoins.h"
+#include "sdks/ads/Advertisement.h"
+
+using namespace runtest;
+
+namespace {
+
+struct ShippedScreens {
+  testsupport::LogCapture logs;
+  DataFolder data;
+  engine::AssetDatabase db{RUNNER_ASSETS};
+  std::unique_ptr<engine::Engine> engine;
+  CoreController* core = nullptr;
+  AppController* app = nullptr;
+
+  explicit ShippedScreens(PellorAds::AdsMode ads = PellorAds::AdsMode::Finished, float adSeconds = 0.5f) {
+    engine::RegisterEngineTypes();
+    TAMRIK::PellorToolkit::RegisterToolkitTypes();
+    game::RegisterGameTypes();
+    PellorAds::Advertisement::Reset();
+    PellorAds::AdsStandInSettings settings;
+    settings.mode = ads;
+    settings.showSeconds = adSeconds;
+    PellorAds::Advertisement::Configure(settings);
+    engine::AssetDatabase::SetMain(&db);
+    engine = std::make_unique<engine::Engine>();
+    engine->AddSystem(std::make_unique<engine::InputSystem>());
+    engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
+    engine->AddSystem(std::make_unique<engine::AnimationSystem>());
+    engine->AddSystem(std::make_unique<engine::UiSystem>());
+    std::string error;
+    if (!db.LoadScene("scenes/game.json", engine->scene(), &error)) ADD_FAILURE() << error;
+    core = engine->scene().Find("Game/Core")->GetComponent<CoreController>();
+    app = engine->scene().Find("Game")->GetComponent<AppController>();
+    Frames(5);
+  }
+  ~ShippedScreens() {
+    engine.reset();
+    engine::AssetDatabase::SetMain(nullptr);
+    PellorAds::Advertisement::Reset();
+    engine::EventSystem::Reset();
+    RatioWriter::Ratio(1);
+    RatioWriter::Energy(1);
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Step(RunWorld::kFrame);
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+  engine::GameObject* At(const std::string& path) { return engine->scene().Find("GameUI/" + path); }
+  bool Shown(const std::string& path) {
+    engine::GameObject* o = At(path);
+    return o && o->activeInHierarchy();
+  }
+  /// A finger's press and release on the shown object, then a frame.
+  void Tap(const std::string& path) {
+    engine::GameObject* o = At(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(engine::EventSystem::Tap(*o)) << "nothing shown to tap at " << path;
+    Frames(1);
+  }
+  std::string TextOf(const std::string& path) {
+    engine::GameObject* o = At(path);
+    const engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
+    return t ? t->text() : "<none>";
+  }
+  std::string ShownScreens() {
+    std::string out;
+    for (const char* s : {"MainMenu", "CoreGame", "GameOver", "Victory", "Settings"})
+      if (Shown(s)) out += std::string(out.empty() ? "" : ",") + s;
+    return out;
+  }
+  GameStateType* State() { return core->GameStateMachine.CurrentState(); }
+  /// The runner's own reports, as an obstacle and the win zone give them.
+  void Lose() { core->CurrentPlayer()->onMiss.Invoke(); }
+  void Win() { core->CurrentPlayer()->winHandler->onWin.Invoke(); }
+};
+
+}  // namespace
+
+TEST(ScreenFlow, TheFirstStartShowsLevelOneOnTheMainMenuAndStartOpensTheInGameScreen) {
+  ShippedScreens g;
+  EXPECT_EQ(g.ShownScreens(), "MainMenu");
+  EXPECT_EQ(g.TextOf("MainMenu/LevelPill/Level"), "Level 1");
+  EXPECT_EQ(g.TextOf("MainMenu/BestPill/Best"), "Best: 0");
+  g.Tap("MainMenu/StartButton");
+  EXPECT_EQ(g.State(), g.core->GS_STARTED);
+  EXPECT_EQ(g.ShownScreens(), "CoreGame");
+  EXPECT_EQ(g.TextOf("CoreGame/Progress/Level"), "Level 1");
+  EXPECT_TRUE(g.Shown("CoreGame/HoldHint")) << "the first level teaches the hold";
+}
+
+TEST(ScreenFlow, AGameOverWithoutAVideoShowsTheRetryAtOnceAndRetryReturnsToTheMenu) {
+  ShippedScreens g(PellorAds::AdsMode::Unavailable);
+  g.Tap("MainMenu/StartButton");
+  g.Lose();
+  g.Frames(2);
+  EXPECT_EQ(g.ShownScreens(), "GameOver");
+  EXPECT_TRUE(g.Shown("GameOver/RetryCont"));
+  EXPECT_FALSE(g.Shown("GameOver/Respawn"));
+  g.Tap("GameOver/RetryCont/RetryButton");
+  g.Frames(2);
+  EXPECT_EQ(g.ShownScreens(), "MainMenu");
+  EXPECT_EQ(g.State(), g.core->GS_WARMUP);
+}
+
+TEST(ScreenFlow, TheReviveOfferClosesByItselfOnRealTimeAndAGameOverAfterAReviveOffersNoSecond) {
+  ShippedScreens g(PellorAds::AdsMode::Finished, 0.5f);
+  g.Tap("MainMenu/StartButton");
+  g.Lose();
+  g.Frames(2);
+  ASSERT_TRUE(g.Shown("GameOver/Respawn")) << "a video is available and the revive unused";
+  EXPECT_FALSE(g.Shown("GameOver/RetryCont"));
+  // The offer's countdown runs on real time: a stopped game clock does not hold it.
+  engine::Time::SetTimeScale(0);
+  g.Seconds(g.core->def->maxReviveDuration + 0.2f);
+  engine::Time::SetTimeScale(1);
+  EXPECT_FALSE(g.Shown("GameOver/Respawn"));
+  EXPECT_TRUE(g.Shown("GameOver/RetryCont"));
+
+  // Once more, now taking the video: the revive leads back to the menu, then a new start.
+  g.core->ReviveDone = false;
+  g.Lose();
+  g.Frames(2);
+  ASSERT_TRUE(g.Shown("GameOver/Respawn"));
+  g.Tap("GameOver/Respawn/ReviveButton");
+  g.Seconds(1.0f);  // the video's length, then its report
+  EXPECT_TRUE(g.core->ReviveDone);
+  EXPECT_EQ(g.ShownScreens(), "MainMenu");
+  g.Tap("MainMenu/StartButton");
+  g.Lose();
+  g.Frames(2);
+  EXPECT_TRUE(g.Shown("GameOver/RetryCont")) << "a run is revived once";
+  EXPECT_FALSE(g.Shown("GameOver/Respawn"));
+}
+
+TEST(ScreenFlow, AWinShowsTheLevelJustWonAndContinueShowsTheNextOnTheMenu) {
+  ShippedScreens g;
+  g.Tap("MainMenu/StartButton");
+  g.Win();
+  g.Frames(2);
+  EXPECT_EQ(g.ShownScreens(), "Victory");
+  EXPECT_EQ(g.TextOf("Victory/Panel/Level"), "Level 1 complete!");
+  EXPECT_TRUE(g.Shown("Victory/Panel/Best")) << "a score of 0 ties the best of 0";
+  g.Tap("Victory/ContinueButton");
+  g.Seconds(1.0f);  // the interstitial, then the menu
+  EXPECT_EQ(g.ShownScreens(), "MainMenu");
+  EXPECT_EQ(g.TextOf("MainMenu/LevelPill/Level"), "Level 2");
+}
+
+TEST(ScreenFlow, TheSettingsSwitchesShowAndStoreTheSavedSettingsAndTheBackKeyClosesThePopup) {
+  ShippedScreens g;
+  AppSettings* settings = AppSettings::Instance().Get();
+  ASSERT_NE(settings, nullptr);
+  settings->SetAudioEnabled(false);
+  g.Tap("MainMenu/SettingsButton");
+  EXPECT_TRUE(g.Shown("Settings"));
+  auto* sound = g.At("Settings/Panel/Sound")->GetComponent<engine::Toggle>();
+  auto* vibration = g.At("Settings/Panel/Vibration")->GetComponent<engine::Toggle>();
+  EXPECT_FALSE(sound->isOn) << "the switch shows the saved sound setting";
+  EXPECT_TRUE(vibration->isOn);
+  g.Tap("Settings/Panel/Vibration");
+  EXPECT_FALSE(settings->VibrationsEnabled());
+  g.Tap("Settings/Panel/Sound");
+  EXPECT_TRUE(settings->AudioEnabled());
+  engine::Input::PushKey(engine::KeyCode::Escape, true);
+  g.Frames(1);
+  engine::Input::PushKey(engine::KeyCode::Escape, false);
+  g.Frames(2);
+  EXPECT_FALSE(g.Shown("Settings"));
+  EXPECT_EQ(g.ShownScreens(), "MainMenu");
+}
+
+TEST(ScreenFlow, ARunsCoinsFlyToTheCounterAndEachArrives) {
+  ShippedScreens g;  // on the menu: no target of a run adds coins meanwhile
+  auto* coins = g.At("Hud")->GetComponent<UICoins>();
+  ASSERT_NE(coins, nullptr);
+  g.core->currenciesController.onWinCurrencies.Invoke(10, &g.core->transform());
+  EXPECT_EQ(coins->CoinsInFlight(), 10);
+  g.Seconds(2.5f);
+  EXPECT_EQ(coins->CoinsInFlight(), 0);
+  EXPECT_EQ(coins->CoinsArrived(), 10);
+  EXPECT_EQ(g.TextOf("Hud/CoinsPill/Count"), std::to_string(g.app->GetCurrencies()));
+}
