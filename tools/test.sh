@@ -10,15 +10,23 @@ tools/check_format.sh
 tools/check_layers.sh
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 
-# The JNI bridge to Android classes, exercised against the host JDK when one is installed.
-if command -v javac >/dev/null 2>&1; then
-  jdk="$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")"
-  JAVA_HOME="$jdk" cmake -S . -B build-jni -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNNER_BUILD_JNI=ON >/dev/null
-  cmake --build build-jni --target toolkit_tests --parallel
-  build-jni/tests/toolkit_tests --gtest_filter='*Jni*'
-else
-  echo "test: no JDK found (javac); the JNI bridge tests are skipped"
+# The JNI bridge to Android classes, exercised against the host JDK (installed by setup.sh)
+# with stand-ins for Android's classes. A missing JDK is a failure, not a skip.
+javac_path="$(command -v javac || true)"
+if [ -z "$javac_path" ]; then
+  echo "test: no JDK found (javac), though setup.sh installs openjdk-17-jdk-headless" >&2
+  exit 1
 fi
+jdk="$(dirname "$(dirname "$(readlink -f "$javac_path")")")"
+JAVA_HOME="$jdk" cmake -S . -B build-jni -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNNER_BUILD_JNI=ON >/dev/null
+cmake --build build-jni --target engine_tests toolkit_tests --parallel "$jobs"
+for exe in engine_tests toolkit_tests; do
+  JAVA_HOME="$jdk" build-jni/tests/$exe --gtest_filter='*Jni*'
+done
+
+# The phone's processor: the tree cross-built for 64-bit ARM and its tests run under qemu
+# (smoke mode, bounded so CI stays within its budget; tools/arm64_test.sh --full for all).
+RUNNER_ARM64_JOBS="$jobs" tools/arm64_test.sh --smoke
 
 if [ "${RUNNER_SKIP_SANITIZE:-0}" != "1" ]; then
   BUILD_DIR=build-sanitize BUILD_TYPE=Debug tools/setup.sh -DRUNNER_SANITIZE=ON

@@ -1,4 +1,5 @@
-// JNI calls into android.os.Vibrator, android.os.VibrationEffect and android.os.Build$VERSION.
+// JNI calls into android.os.Vibrator, android.os.VibrationEffect, android.os.Build$VERSION and
+// android.provider.Settings$System.
 // Every call runs in its own local frame so no local reference outlives it.
 #include "engine/platform/JniAndroidBridge.h"
 
@@ -289,6 +290,33 @@ void JniAndroidBridge::Cancel() {
   if (Threw(env, "looking up Vibrator.cancel") || !id) return;
   env->CallVoidMethod(vibrator, id);
   Threw(env, "Vibrator.cancel()");
+}
+
+std::optional<int> JniAndroidBridge::GetSystemSettingInt(const std::string& name) {
+  JNIEnv* env = Env();
+  if (!env) return std::nullopt;
+  if (!activity_) {
+    Log::Error("Android bridge: no activity, the system setting \"" + name + "\" cannot be read");
+    return std::nullopt;
+  }
+  LocalFrame frame(env);
+  if (!frame) return std::nullopt;
+  jmethodID getResolver =
+      env->GetMethodID(env->GetObjectClass(activity_), "getContentResolver", "()Landroid/content/ContentResolver;");
+  if (Threw(env, "looking up getContentResolver") || !getResolver) return std::nullopt;
+  jobject resolver = env->CallObjectMethod(activity_, getResolver);
+  if (Threw(env, "getContentResolver()") || !resolver) return std::nullopt;
+  jclass settings = env->FindClass("android/provider/Settings$System");
+  if (Threw(env, "finding android/provider/Settings$System") || !settings) return std::nullopt;
+  jmethodID getInt =
+      env->GetStaticMethodID(settings, "getInt", "(Landroid/content/ContentResolver;Ljava/lang/String;)I");
+  if (Threw(env, "looking up Settings.System.getInt") || !getInt) return std::nullopt;
+  jstring key = env->NewStringUTF(name.c_str());
+  if (Threw(env, "allocating a setting name") || !key) return std::nullopt;
+  const jint value = env->CallStaticIntMethod(settings, getInt, resolver, key);
+  // A missing setting throws Settings.SettingNotFoundException: logged, and no value.
+  if (Threw(env, "Settings.System.getInt(\"" + name + "\")")) return std::nullopt;
+  return static_cast<int>(value);
 }
 
 }  // namespace engine

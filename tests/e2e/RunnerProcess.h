@@ -35,6 +35,9 @@ inline std::string Slurp(const std::string& path) {
 /// Runs runner with args; scratch is a folder for the captured output.
 inline RunResult RunRunner(const std::vector<std::string>& args, const testsupport::TempDir& scratch) {
   std::string cmd = Quote(RUNNER_EXE);
+#if defined(RUNNER_EMULATOR)
+  cmd = std::string(RUNNER_EMULATOR) + " " + cmd;
+#endif
   for (const std::string& a : args) cmd += " " + Quote(a);
   const std::string outPath = scratch.File("stdout.txt");
   const std::string errPath = scratch.File("stderr.txt");
