@@ -24,6 +24,9 @@ for exe in engine_tests toolkit_tests; do
   JAVA_HOME="$jdk" build-jni/tests/$exe --gtest_filter='*Jni*'
 done
 
+# The Android code paths and the app's Java code, compiled without the Android SDK.
+tools/check_android.sh
+
 # The phone's processor: the tree cross-built for 64-bit ARM and its tests run under qemu
 # (smoke mode, bounded so CI stays within its budget; tools/arm64_test.sh --full for all).
 RUNNER_ARM64_JOBS="$jobs" tools/arm64_test.sh --smoke

@@ -36,6 +36,15 @@ class LocalFrame {
   bool pushed_;
 };
 
+// The NDK's jni.h takes JNIEnv** where the JDK's takes void**; one call serves both.
+template <class Vm>
+jint AttachCurrentThread(Vm& vm, JNIEnv** env) {
+  if constexpr (std::is_invocable_v<decltype(&Vm::AttachCurrentThread), Vm*, JNIEnv**, void*>)
+    return vm.AttachCurrentThread(env, nullptr);
+  else
+    return vm.AttachCurrentThread(reinterpret_cast<void**>(env), nullptr);
+}
+
 }  // namespace
 
 JniAndroidBridge::JniAndroidBridge(JavaVM* vm, jobject activity) : vm_(vm) {
@@ -72,15 +81,10 @@ JNIEnv* JniAndroidBridge::Env() {
   const jint status = vm_->GetEnv(&env, JNI_VERSION_1_6);
   if (status == JNI_OK) return static_cast<JNIEnv*>(env);
   if (status != JNI_EDETACHED) return nullptr;
-    // The main thread stays attached for the program's life: every call is made from it.
-#if defined(__ANDROID__)
+  // The main thread stays attached for the program's life: every call is made from it.
   JNIEnv* attached = nullptr;
-  if (vm_->AttachCurrentThread(&attached, nullptr) != JNI_OK) return nullptr;
+  if (AttachCurrentThread(*vm_, &attached) != JNI_OK) return nullptr;
   return attached;
-#else
-  if (vm_->AttachCurrentThread(&env, nullptr) != JNI_OK) return nullptr;
-  return static_cast<JNIEnv*>(env);
-#endif
 }
 
 bool JniAndroidBridge::Threw(JNIEnv* env, const std::string& what) {
