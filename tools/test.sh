@@ -1,28 +1,29 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, then the same suite built with the
-# address and undefined-behaviour sanitizers.
+# Sets up, builds and runs every test: the normal build with the JNI bridge tests, the check of
+# the Android code paths, the ARM build under qemu (smoke mode), then the same suite built with
+# the address and undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 tools/setup.sh
-tools/check_format.sh
-tools/check_layers.sh
-ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
-
-# The JNI bridge to Android classes, exercised against the host JDK (installed by setup.sh)
-# with stand-ins for Android's classes. A missing JDK is a failure, not a skip.
+# The JNI bridge's tests in the same build, against the JDK setup.sh installs (with stand-ins
+# for Android's classes): a missing JDK is a failure, not a skip.
 javac_path="$(command -v javac || true)"
 if [ -z "$javac_path" ]; then
   echo "test: no JDK found (javac), though setup.sh installs openjdk-17-jdk-headless" >&2
   exit 1
 fi
-jdk="$(dirname "$(dirname "$(readlink -f "$javac_path")")")"
-JAVA_HOME="$jdk" cmake -S . -B build-jni -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNNER_BUILD_JNI=ON >/dev/null
-cmake --build build-jni --target engine_tests toolkit_tests --parallel "$jobs"
-for exe in engine_tests toolkit_tests; do
-  JAVA_HOME="$jdk" build-jni/tests/$exe --gtest_filter='*Jni*'
-done
+JAVA_HOME="$(dirname "$(dirname "$(readlink -f "$javac_path")")")" \
+  cmake -S . -B build -DRUNNER_BUILD_JNI=ON >/dev/null
+cmake --build build --parallel "$jobs"
+tools/check_format.sh
+tools/check_layers.sh
+ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
+if [ "$(ctest --test-dir build -N -R '^Jni' | grep -c 'Test *#')" -eq 0 ]; then
+  echo "test: the JNI tests are missing from the build" >&2
+  exit 1
+fi
 
 # The Android code paths and the app's Java code, compiled without the Android SDK.
 tools/check_android.sh
