@@ -27,9 +27,15 @@ done
   "$standins/org/libsdl/app/SDLActivity.java" android/app/src/main/java/com/tamrik/runner/*.java
 echo "android: the activity compiles against the stand-ins"
 
-python3 - android/app/src/main/AndroidManifest.xml android/app/src/main/res/values/*.xml <<'PY'
-import sys, xml.dom.minidom
-for path in sys.argv[1:]:
-    xml.dom.minidom.parse(path)
-    print("android: " + path + " is well-formed XML")
-PY
+# Parsed by the JDK's own XML parser (a single-file Java program), so no other tool is needed.
+cat >"$scratch/XmlCheck.java" <<'JAVA'
+public class XmlCheck {
+  public static void main(String[] paths) throws Exception {
+    for (String path : paths) {
+      javax.xml.parsers.DocumentBuilderFactory.newInstance().newDocumentBuilder().parse(new java.io.File(path));
+      System.out.println("android: " + path + " is well-formed XML");
+    }
+  }
+}
+JAVA
+"$jdk/bin/java" "$scratch/XmlCheck.java" android/app/src/main/AndroidManifest.xml android/app/src/main/res/values/*.xml
