@@ -4,9 +4,11 @@
 #
 #   tools/arm64_test.sh [--smoke | --full]
 #
-# --smoke (what tools/test.sh runs): every unit test, the quick end-to-end tests and a
-#   two-minute autoplay session, each step bounded by `timeout`.
-# --full (the default): every test and a ten-minute autoplay session (--seconds 600 --seed 11).
+# --smoke (what tools/test.sh runs): the libraries, the runner and the engine's tests (maths,
+#   physics, content, files: where processors differ), and a two-minute autoplay session,
+#   which runs the toolkit and the game; each step bounded by `timeout`.
+# --full (the default): every test executable and every test, and a ten-minute autoplay
+#   session (--seconds 600 --seed 11).
 # Both compare the session's VICTORY / GAME OVER lines with the same session played by the
 # host build (build/app/runner, when it exists): the same seed must win the same levels.
 # The GLES window tests are left out: under qemu, Mesa's software renderer has to be emulated
@@ -58,19 +60,22 @@ fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/cmake/aarch64-linux-gnu.cmake" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" >/dev/null
+# The test executables take most of the build (GoogleTest is heavy to compile): the smoke run
+# builds only the engine's.
+targets=()
+[ "$mode" = smoke ] && targets=(--target runner engine_tests)
 started=$SECONDS
-timeout 2400 cmake --build "$build_dir" --parallel "$jobs"
+timeout 2400 cmake --build "$build_dir" --parallel "$jobs" "${targets[@]}"
 echo "arm64: cross build took $((SECONDS - started)) s"
 
-# ctest runs every executable through the toolchain's emulator (qemu).
-excluded='^GlesWindow\.'
-if [ "$mode" = smoke ]; then
-  # Whole-game sessions are the long end-to-end tests; the smoke run keeps the quick ones and
-  # plays its own session below.
-  excluded="$excluded|^ObstacleRun|^RunnerTrace\."
-fi
+excluded='GlesWindow.*'
 started=$SECONDS
-timeout 1500 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 900 -E "$excluded"
+if [ "$mode" = smoke ]; then
+  timeout 600 "${emulator[@]}" "$build_dir/tests/engine_tests" --gtest_filter="-$excluded" --gtest_brief=1
+else
+  # ctest runs every executable through the toolchain's emulator (qemu).
+  timeout 3000 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 900 -E '^GlesWindow\.'
+fi
 echo "arm64: tests under qemu took $((SECONDS - started)) s"
 
 # One headless session on both processors with the same seed.
