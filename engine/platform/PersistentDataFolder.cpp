@@ -1,5 +1,6 @@
 // Chooses and remembers the persistent data folder; the platform folder comes from SDL, which
-// knows each system's convention (XDG data home, Android internal storage, iOS Library).
+// knows each system's convention (XDG data home, the app's internal files folder on Android,
+// iOS Library).
 #include "engine/platform/PersistentDataFolder.h"
 
 #include <SDL.h>
@@ -49,6 +50,18 @@ void DropTrailingSlashes(std::string& path) {
 }
 
 std::string PlatformFolder() {
+#if defined(__ANDROID__)
+  // The app's own internal files folder: private to the app, kept across updates, removed
+  // with the app, and needing no storage permission.
+  if (const char* internal = SDL_AndroidGetInternalStoragePath()) {
+    std::string path = internal;
+    DropTrailingSlashes(path);
+    return path;
+  }
+  Log::Warning(std::string("No internal storage folder from Android (") + SDL_GetError() +
+               "); using the working folder");
+  return ".";
+#else
   char* pref = SDL_GetPrefPath("TAMRIK", "Runner");
   if (!pref) {
     Log::Warning(std::string("No persistent data folder from the platform (") + SDL_GetError() +
@@ -59,6 +72,7 @@ std::string PlatformFolder() {
   SDL_free(pref);
   DropTrailingSlashes(path);
   return path;
+#endif
 }
 
 }  // namespace
