@@ -274,6 +274,24 @@ TEST_F(SavedDataControllerTest, FocusLossFlushesAPendingSaveThatFailedBefore) {
   EXPECT_TRUE(controller.LastWrite().ok);
 }
 
+TEST_F(SavedDataControllerTest, QuittingWaitsForTheSaveStillOnItsWay) {
+  // A slow disk: the write is still going on when the game quits.
+  engine::Files::SetFaultHook([](engine::Files::Step s, const std::string&) {
+    if (s == engine::Files::Step::Write) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return 0;
+  });
+  {
+    engine::Engine engine;
+    ProgressController& controller = MakeController(engine);
+    controller.SavedData().level = 12;
+    controller.SaveData();
+    engine.Shutdown();
+    // Read without FlushAll: the quit itself waited for the writer.
+    EXPECT_EQ(dir.Read("progress.json"), R"({"level":12,"name":"new player","sound":true})");
+  }
+  engine::Files::SetFaultHook(nullptr);
+}
+
 TEST_F(SavedDataControllerTest, EachSaveKeepsThePreviousFileAsTheBackup) {
   engine::Engine engine;
   ProgressController& controller = MakeController(engine);
