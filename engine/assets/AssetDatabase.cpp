@@ -409,6 +409,10 @@ void AssetDatabase::ResolveRefs(FileLoad& load) {
       Entry& other = LoadEntry(file, load.file, p.jsonPath);
       if (hash == std::string::npos) {
         target = other.root;
+        // A template whose tree is still being built, because this file is part of that tree.
+        if (!target)
+          throw AssetError(load.file, p.jsonPath,
+                           "refers to \"" + file + "\", which is still being built: it nests this file");
       } else {
         auto it = other.ids.find(v.substr(hash + 1));
         if (it == other.ids.end())

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -34,14 +35,31 @@ LockState& TheLock() {
   return lock;
 }
 
-// Temporary files of atomic writes end in ".tmp"; only the lock holder may remove them.
+// "<name>.<process id>-<n>.tmp", the name Files gives the temporary file of an atomic write.
+// Other files, even ending in ".tmp", are not the game's: the data folder may be shared.
+bool IsAtomicWriteTemporary(const std::string& name) {
+  constexpr std::string_view kSuffix = ".tmp";
+  if (name.size() <= kSuffix.size() || !name.ends_with(kSuffix)) return false;
+  const std::string stem = name.substr(0, name.size() - kSuffix.size());
+  const std::size_t dot = stem.find_last_of('.');
+  if (dot == std::string::npos) return false;
+  const std::string tag = stem.substr(dot + 1);
+  const std::size_t dash = tag.find('-');
+  auto digits = [](const std::string& t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return dash != std::string::npos && digits(tag.substr(0, dash)) && digits(tag.substr(dash + 1));
+}
+
+// Only the lock holder may remove them: no other process is writing through them then.
 void RemoveLeftoverTemporaryFiles(const std::string& folder) {
   namespace fs = std::filesystem;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it.depth() > 2) it.disable_recursion_pending();
+    if (it.depth() >= 2) it.disable_recursion_pending();
     std::error_code fileError;
-    if (it->path().extension() == ".tmp" && it->is_regular_file(fileError)) fs::remove(it->path(), fileError);
+    if (IsAtomicWriteTemporary(it->path().filename().string()) && it->is_regular_file(fileError))
+      fs::remove(it->path(), fileError);
   }
 }
 
