@@ -1,6 +1,9 @@
 // The runner executable: parses the command line, loads the game scene and runs the frame
 // loop, in the window with the real clock or headless with simulated 1/60 s frames, until the
-// game quits or the requested frames or seconds are played.
+// game quits or the requested frames or seconds are played. On Android the same code is the
+// app's native library, started by SDL's activity.
+#include <SDL.h>  // on Android, renames main to the SDL_main that SDL's activity calls
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/HostAndroidBridge.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/JniAndroidBridge.h"
 #include "engine/platform/PersistentDataFolder.h"
 #include "engine/platform/RandomSource.h"
 #include "engine/platform/Screen.h"
@@ -46,6 +50,10 @@
 #include "toolkit/ToolkitTypes.h"
 #include "toolkit/persistence/SaveWriter.h"
 
+#if defined(__ANDROID__)
+// The content is packed as the package's assets; the empty root reads them through SDL.
+#define RUNNER_DEFAULT_ASSETS ""
+#endif
 #ifndef RUNNER_DEFAULT_ASSETS
 #define RUNNER_DEFAULT_ASSETS "assets"
 #endif
@@ -56,7 +64,12 @@ constexpr const char* kGameScene = "scenes/game.json";
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
 int Fail(const std::string& message) {
+#if defined(__ANDROID__)
+  // An app has no stderr to read: the reason goes to the system log.
+  engine::Log::Error("runner: " + message);
+#else
   std::fprintf(stderr, "runner: %s\n", message.c_str());
+#endif
   return 2;
 }
 
@@ -222,7 +235,10 @@ int main(int argc, char** argv) {
   engine::Application::SetPlaying(true);
 
   const std::string assetsDir = options.assetsDir.empty() ? RUNNER_DEFAULT_ASSETS : options.assetsDir;
+#if !defined(__ANDROID__)
+  // Android's packed assets are no folder of the file system; a missing file is named at load.
   if (!std::filesystem::is_directory(assetsDir)) return Fail("no content folder at \"" + assetsDir + "\"");
+#endif
 
   // The language the interface's texts start in: the device's, unless --lang names one.
   if (!options.lang.empty()) engine::DeviceLanguage::SetOverride(options.lang);
@@ -247,8 +263,13 @@ int main(int argc, char** argv) {
 
   engine::AssetDatabase database(assetsDir);
   engine::AssetDatabase::SetMain(&database);
-  engine::HostAndroidBridge androidBridge;
-  engine::AndroidBridge::SetCurrent(&androidBridge);
+#if defined(__ANDROID__)
+  // The real vibrator and settings, through the activity SDL runs the game in.
+  std::unique_ptr<engine::AndroidBridge> androidBridge = engine::JniAndroidBridge::ForPlayerActivity();
+#else
+  std::unique_ptr<engine::AndroidBridge> androidBridge = std::make_unique<engine::HostAndroidBridge>();
+#endif
+  engine::AndroidBridge::SetCurrent(androidBridge.get());
   auto engineLoop = std::make_unique<engine::Engine>();
   // The script pushes its events before the input system applies the frame's queue.
   ScriptRunner* script = nullptr;

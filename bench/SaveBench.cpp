@@ -63,7 +63,8 @@ void RecordTextStreamed(benchmark::State& state) {
 }
 BENCHMARK(RecordTextStreamed);
 
-/// The game's path: the controller raises its event, then writes the file (fsync included).
+/// The game's path on the main thread: the controller raises its event, encodes the record and
+/// hands it to its background writer (which does the flushed writes off the measured thread).
 void ControllerSave(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
   testsupport::TempDir data;

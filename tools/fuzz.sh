@@ -27,7 +27,7 @@ for t in "${targets[@]}"; do
     build-fuzz/fuzz/fuzz_"$t" -runs=0 fuzz/corpus/"$t" 2>&1 | tail -1
   else
     mkdir -p build-fuzz/corpus/"$t" build-fuzz/crashes
-    build-fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    build-fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
       -artifact_prefix=build-fuzz/crashes/"$t"- build-fuzz/corpus/"$t" fuzz/corpus/"$t" 2>&1 | tail -3
   fi
 done

@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, the persistence tests under the thread
-# sanitizer, a replay of the fuzz corpus, then the same suite built with the address and
-# undefined-behaviour sanitizers.
+# Sets up, builds and runs every test: the normal build with the JNI bridge tests, the level
+# checker, the persistence tests under the thread sanitizer, a replay of the fuzz corpus, the
+# check of the Android code paths, the ARM build under qemu (smoke mode), then the same suite
+# built with the address and undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 tools/setup.sh
+# The JNI bridge's tests in the same build, against the JDK setup.sh installs (with stand-ins
+# for Android's classes): a missing JDK is a failure, not a skip.
+javac_path="$(command -v javac || true)"
+if [ -z "$javac_path" ]; then
+  echo "test: no JDK found (javac), though setup.sh installs openjdk-17-jdk-headless" >&2
+  exit 1
+fi
+JAVA_HOME="$(dirname "$(dirname "$(readlink -f "$javac_path")")")" \
+  cmake -S . -B build -DRUNNER_BUILD_JNI=ON >/dev/null
+cmake --build build --parallel "$jobs"
 tools/check_format.sh
 tools/check_layers.sh
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
@@ -15,16 +26,6 @@ ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 # built-in player cannot pass one of them.
 build/app/runner --check-levels 1-10 --seed 11 --data-dir "$(mktemp -d)"
 build/app/runner --check-sections --seed 11 --data-dir "$(mktemp -d)"
-
-# The JNI bridge to Android classes, exercised against the host JDK when one is installed.
-if command -v javac >/dev/null 2>&1; then
-  jdk="$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")"
-  JAVA_HOME="$jdk" cmake -S . -B build-jni -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNNER_BUILD_JNI=ON >/dev/null
-  cmake --build build-jni --target toolkit_tests --parallel
-  build-jni/tests/toolkit_tests --gtest_filter='*Jni*'
-else
-  echo "test: no JDK found (javac); the JNI bridge tests are skipped"
-fi
 
 # The background save writer under the thread sanitizer: only the persistence tests, kept short.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNNER_TSAN=ON >/dev/null
@@ -35,6 +36,18 @@ TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/toolkit_tests --gtest_brief=1 \
 # Every committed fuzz seed through its loader once, under the address and undefined-behaviour
 # sanitizers (tools/fuzz.sh SECONDS fuzzes for longer).
 tools/fuzz.sh --replay
+
+if [ "$(ctest --test-dir build -N -R '^Jni' | grep -c 'Test *#')" -eq 0 ]; then
+  echo "test: the JNI tests are missing from the build" >&2
+  exit 1
+fi
+
+# The Android code paths and the app's Java code, compiled without the Android SDK.
+tools/check_android.sh
+
+# The phone's processor: the tree cross-built for 64-bit ARM and its tests run under qemu
+# (smoke mode, bounded so CI stays within its budget; tools/arm64_test.sh --full for all).
+RUNNER_ARM64_JOBS="$jobs" tools/arm64_test.sh --smoke
 
 if [ "${RUNNER_SKIP_SANITIZE:-0}" != "1" ]; then
   BUILD_DIR=build-sanitize BUILD_TYPE=Debug tools/setup.sh -DRUNNER_SANITIZE=ON

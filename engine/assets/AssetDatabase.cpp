@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/ContentFile.h"
 #include "engine/assets/FieldLimits.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Instantiate.h"
@@ -128,15 +129,27 @@ Object* AssetDatabase::Load(const std::string& path, std::string* error) {
 }
 
 json AssetDatabase::ReadFile(const std::string& path, const std::string& fromFile, const std::string& fromPath) {
-  std::ifstream in(root_ + "/" + path, std::ios::binary);
-  if (!in) {
+  // An empty root is the content's own root: on Android, the package's assets.
+  const std::string location = root_.empty() ? path : root_ + "/" + path;
+  std::string text;
+#if defined(__ANDROID__)
+  // The content is packed in the package, out of reach of the standard library's files.
+  const bool read = ContentFile::Read(location, text);
+#else
+  std::ifstream in(location, std::ios::binary);
+  const bool read = static_cast<bool>(in);
+  if (read) {
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+  }
+#endif
+  if (!read) {
     if (fromFile == path) throw AssetError(path, "", "cannot read the file");
     throw AssetError(fromFile, fromPath, "cannot read the referenced file \"" + path + "\"");
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
   try {
-    return json::parse(buffer.str());
+    return json::parse(text);
   } catch (const json::parse_error& e) {
     throw AssetError(path, "", std::string("malformed JSON: ") + e.what());
   }
@@ -396,6 +409,10 @@ void AssetDatabase::ResolveRefs(FileLoad& load) {
       Entry& other = LoadEntry(file, load.file, p.jsonPath);
       if (hash == std::string::npos) {
         target = other.root;
+        // A template whose tree is still being built, because this file is part of that tree.
+        if (!target)
+          throw AssetError(load.file, p.jsonPath,
+                           "refers to \"" + file + "\", which is still being built: it nests this file");
       } else {
         auto it = other.ids.find(v.substr(hash + 1));
         if (it == other.ids.end())

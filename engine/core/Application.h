@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/core/PlatformTarget.h"
+
 namespace engine {
 
 enum class RuntimePlatform { Desktop, Android, IPhone };
@@ -12,8 +14,10 @@ struct ApplicationState {
   bool playing = true;
   bool devMode = false;
   RuntimePlatform platform =
-#if defined(__ANDROID__)
+#if RUNNER_PLATFORM_ANDROID
       RuntimePlatform::Android;
+#elif RUNNER_PLATFORM_IOS
+      RuntimePlatform::IPhone;
 #else
       RuntimePlatform::Desktop;
 #endif

@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__ANDROID__)
+#include <android/log.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -43,7 +47,15 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
   LogState& state = State();
   LogEntry entry{level, std::string(message), context};
   if (state.consoleEnabled && level >= state.consoleLevel) {
+#if defined(__ANDROID__)
+    // An app's stderr goes nowhere; the system log (logcat) is where developers read it.
+    const int priority = level == LogLevel::Error     ? ANDROID_LOG_ERROR
+                         : level == LogLevel::Warning ? ANDROID_LOG_WARN
+                                                      : ANDROID_LOG_INFO;
+    __android_log_write(priority, "Runner", entry.message.c_str());
+#else
     std::fprintf(stderr, "%s %s\n", LevelName(level), entry.message.c_str());
+#endif
   }
   // A sink may add or remove sinks; walk a copy.
   std::vector<SinkEntry> sinks = state.sinks;

@@ -1,8 +1,9 @@
-// The bridge to Android classes: the vibrator service, its effects and the API level, as the
-// game's device services call them. JNI on Android, a host implementation elsewhere.
+// The bridge to Android classes: the vibrator service, its effects, the API level and the
+// system settings, as the game's device services call them. JNI on Android, a host one elsewhere.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -42,6 +43,11 @@ class AndroidBridge {
   virtual void VibrateEffect(const std::string& factory, const std::vector<AndroidEffectArgument>& arguments) = 0;
   /// Vibrator.cancel().
   virtual void Cancel() = 0;
+
+  /// android.provider.Settings.System.getInt(activity.getContentResolver(), name): an integer
+  /// system setting such as "accelerometer_rotation" (1 while the device's auto-rotation is
+  /// on). None when it cannot be read: no such setting, no activity, or a Java exception.
+  virtual std::optional<int> GetSystemSettingInt(const std::string& name) = 0;
 
   /// The bridge the program uses, or null before the program installed one.
   static AndroidBridge* Current() { return current_; }

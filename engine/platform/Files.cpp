@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/assets/ContentFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -64,6 +65,11 @@ bool WriteAll(int fd, std::string_view text, const std::string& temp) {
 }  // namespace
 
 bool Files::ReadText(const std::string& path, std::string& out) {
+#if defined(__ANDROID__)
+  // A relative path has no working folder to lean on in an Android app: it names a file packed
+  // in the package's assets, which only SDL's file access reaches.
+  if (!path.empty() && path.front() != '/') return ContentFile::Read(path, out);
+#endif
   std::error_code ec;
   // fopen succeeds on a folder on some systems; only regular files hold text.
   if (!std::filesystem::is_regular_file(path, ec)) return false;

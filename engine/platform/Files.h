@@ -23,7 +23,8 @@ class Files {
   };
 
   /// Reads the whole file into out. False, with out left unchanged, when the path is missing,
-  /// is not a regular file or cannot be read.
+  /// is not a regular file or cannot be read. On Android a relative path names a file packed
+  /// in the package's assets.
   static bool ReadText(const std::string& path, std::string& out);
   static bool Exists(const std::string& path);
   /// Replaces the file at path with text so that a crash or power loss leaves either the old

@@ -90,6 +90,8 @@ void HostAndroidBridge::Cancel() {
   if (SDL_GameController* controller = Controller()) SDL_GameControllerRumble(controller, 0, 0, 0);
 }
 
+std::optional<int> HostAndroidBridge::GetSystemSettingInt(const std::string&) { return std::nullopt; }
+
 void HostAndroidBridge::Rumble(std::int64_t milliseconds, int amplitude) {
   if (milliseconds <= 0) return;
   SDL_GameController* controller = Controller();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class HostAndroidBridge : public AndroidBridge {
   void VibrateOneShot(std::int64_t milliseconds, int amplitude) override;
   void VibrateEffect(const std::string& factory, const std::vector<AndroidEffectArgument>& arguments) override;
   void Cancel() override;
+  /// A desktop has no Android settings: always none.
+  std::optional<int> GetSystemSettingInt(const std::string& name) override;
 
  private:
   /// Rumbles the first connected controller; amplitude 1..255, or negative for the default.

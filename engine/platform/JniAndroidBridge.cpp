@@ -1,4 +1,5 @@
-// JNI calls into android.os.Vibrator, android.os.VibrationEffect and android.os.Build$VERSION.
+// JNI calls into android.os.Vibrator, android.os.VibrationEffect, android.os.Build$VERSION and
+// android.provider.Settings$System.
 // Every call runs in its own local frame so no local reference outlives it.
 #include "engine/platform/JniAndroidBridge.h"
 
@@ -34,6 +35,15 @@ class LocalFrame {
   JNIEnv* env_;
   bool pushed_;
 };
+
+// The NDK's jni.h takes JNIEnv** where the JDK's takes void**; one call serves both.
+template <class Vm>
+jint AttachCurrentThread(Vm& vm, JNIEnv** env) {
+  if constexpr (std::is_invocable_v<decltype(&Vm::AttachCurrentThread), Vm*, JNIEnv**, void*>)
+    return vm.AttachCurrentThread(env, nullptr);
+  else
+    return vm.AttachCurrentThread(reinterpret_cast<void**>(env), nullptr);
+}
 
 }  // namespace
 
@@ -71,15 +81,10 @@ JNIEnv* JniAndroidBridge::Env() {
   const jint status = vm_->GetEnv(&env, JNI_VERSION_1_6);
   if (status == JNI_OK) return static_cast<JNIEnv*>(env);
   if (status != JNI_EDETACHED) return nullptr;
-    // The main thread stays attached for the program's life: every call is made from it.
-#if defined(__ANDROID__)
+  // The main thread stays attached for the program's life: every call is made from it.
   JNIEnv* attached = nullptr;
-  if (vm_->AttachCurrentThread(&attached, nullptr) != JNI_OK) return nullptr;
+  if (AttachCurrentThread(*vm_, &attached) != JNI_OK) return nullptr;
   return attached;
-#else
-  if (vm_->AttachCurrentThread(&env, nullptr) != JNI_OK) return nullptr;
-  return static_cast<JNIEnv*>(env);
-#endif
 }
 
 bool JniAndroidBridge::Threw(JNIEnv* env, const std::string& what) {
@@ -289,6 +294,33 @@ void JniAndroidBridge::Cancel() {
   if (Threw(env, "looking up Vibrator.cancel") || !id) return;
   env->CallVoidMethod(vibrator, id);
   Threw(env, "Vibrator.cancel()");
+}
+
+std::optional<int> JniAndroidBridge::GetSystemSettingInt(const std::string& name) {
+  JNIEnv* env = Env();
+  if (!env) return std::nullopt;
+  if (!activity_) {
+    Log::Error("Android bridge: no activity, the system setting \"" + name + "\" cannot be read");
+    return std::nullopt;
+  }
+  LocalFrame frame(env);
+  if (!frame) return std::nullopt;
+  jmethodID getResolver =
+      env->GetMethodID(env->GetObjectClass(activity_), "getContentResolver", "()Landroid/content/ContentResolver;");
+  if (Threw(env, "looking up getContentResolver") || !getResolver) return std::nullopt;
+  jobject resolver = env->CallObjectMethod(activity_, getResolver);
+  if (Threw(env, "getContentResolver()") || !resolver) return std::nullopt;
+  jclass settings = env->FindClass("android/provider/Settings$System");
+  if (Threw(env, "finding android/provider/Settings$System") || !settings) return std::nullopt;
+  jmethodID getInt =
+      env->GetStaticMethodID(settings, "getInt", "(Landroid/content/ContentResolver;Ljava/lang/String;)I");
+  if (Threw(env, "looking up Settings.System.getInt") || !getInt) return std::nullopt;
+  jstring key = env->NewStringUTF(name.c_str());
+  if (Threw(env, "allocating a setting name") || !key) return std::nullopt;
+  const jint value = env->CallStaticIntMethod(settings, getInt, resolver, key);
+  // A missing setting throws Settings.SettingNotFoundException: logged, and no value.
+  if (Threw(env, "Settings.System.getInt(\"" + name + "\")")) return std::nullopt;
+  return static_cast<int>(value);
 }
 
 }  // namespace engine

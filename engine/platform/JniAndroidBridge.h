@@ -1,5 +1,5 @@
-// The bridge to Android classes through JNI: the vibrator service, vibration effects and the
-// API level. Built on Android, and on desktop with RUNNER_BUILD_JNI against a host JDK.
+// The bridge to Android classes through JNI: the vibrator service, vibration effects, the API
+// level and system settings. Built on Android, and on desktop with RUNNER_BUILD_JNI (host JDK).
 #pragma once
 
 #if defined(__ANDROID__) || defined(RUNNER_BUILD_JNI)
@@ -40,6 +40,7 @@ class JniAndroidBridge : public AndroidBridge {
   void VibrateOneShot(std::int64_t milliseconds, int amplitude) override;
   void VibrateEffect(const std::string& factory, const std::vector<AndroidEffectArgument>& arguments) override;
   void Cancel() override;
+  std::optional<int> GetSystemSettingInt(const std::string& name) override;
 
  private:
   JNIEnv* Env();

@@ -1,5 +1,6 @@
 // Chooses and remembers the persistent data folder; the platform folder comes from SDL, which
-// knows each system's convention (XDG data home, Android internal storage, iOS Library).
+// knows each system's convention (XDG data home, the app's internal files folder on Android,
+// iOS Library).
 #include "engine/platform/PersistentDataFolder.h"
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -33,14 +35,31 @@ LockState& TheLock() {
   return lock;
 }
 
-// Temporary files of atomic writes end in ".tmp"; only the lock holder may remove them.
+// "<name>.<process id>-<n>.tmp", the name Files gives the temporary file of an atomic write.
+// Other files, even ending in ".tmp", are not the game's: the data folder may be shared.
+bool IsAtomicWriteTemporary(const std::string& name) {
+  constexpr std::string_view kSuffix = ".tmp";
+  if (name.size() <= kSuffix.size() || !name.ends_with(kSuffix)) return false;
+  const std::string stem = name.substr(0, name.size() - kSuffix.size());
+  const std::size_t dot = stem.find_last_of('.');
+  if (dot == std::string::npos) return false;
+  const std::string tag = stem.substr(dot + 1);
+  const std::size_t dash = tag.find('-');
+  auto digits = [](const std::string& t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return dash != std::string::npos && digits(tag.substr(0, dash)) && digits(tag.substr(dash + 1));
+}
+
+// Only the lock holder may remove them: no other process is writing through them then.
 void RemoveLeftoverTemporaryFiles(const std::string& folder) {
   namespace fs = std::filesystem;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it.depth() > 2) it.disable_recursion_pending();
+    if (it.depth() >= 2) it.disable_recursion_pending();
     std::error_code fileError;
-    if (it->path().extension() == ".tmp" && it->is_regular_file(fileError)) fs::remove(it->path(), fileError);
+    if (IsAtomicWriteTemporary(it->path().filename().string()) && it->is_regular_file(fileError))
+      fs::remove(it->path(), fileError);
   }
 }
 
@@ -49,6 +68,18 @@ void DropTrailingSlashes(std::string& path) {
 }
 
 std::string PlatformFolder() {
+#if defined(__ANDROID__)
+  // The app's own internal files folder: private to the app, kept across updates, removed
+  // with the app, and needing no storage permission.
+  if (const char* internal = SDL_AndroidGetInternalStoragePath()) {
+    std::string path = internal;
+    DropTrailingSlashes(path);
+    return path;
+  }
+  Log::Warning(std::string("No internal storage folder from Android (") + SDL_GetError() +
+               "); using the working folder");
+  return ".";
+#else
   char* pref = SDL_GetPrefPath("TAMRIK", "Runner");
   if (!pref) {
     Log::Warning(std::string("No persistent data folder from the platform (") + SDL_GetError() +
@@ -59,6 +90,7 @@ std::string PlatformFolder() {
   SDL_free(pref);
   DropTrailingSlashes(path);
   return path;
+#endif
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The folder that holds the game's persistent files (saved data, preferences, analytics log):
-// the --data-dir folder when given, otherwise the platform's per-user preference folder.
+// the --data-dir folder when given, otherwise the platform's per-user folder (Android: the
+// app's internal files folder).
 #pragma once
 
 #include <string>

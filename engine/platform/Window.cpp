@@ -40,7 +40,10 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
   // Mouse clicks become finger events too, so desktop and phone share the touch path.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+  // The back key reaches the game as a key (the menus close with it) instead of ending the
+  // activity; phones hold the game upright.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
     ownsVideo_ = true;

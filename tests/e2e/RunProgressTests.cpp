@@ -31,7 +31,7 @@ TEST(RunProgress, AutoplayWinsTheFirstLevelAndSavesLevelIndexOne) {
 }
 
 TEST(RunProgress, ADamagedSaveIsKeptAsideAndTheGameStartsFresh) {
-  for (const std::string damaged :
+  for (const std::string& damaged :
        {std::string(R"({"inventory":{"keys":[{"type":11,"id":""}],"val)"), std::string("\x01\x02 not json at all")}) {
     TempDir dir;
     dir.Write("data/saveddata.json", damaged);

@@ -91,8 +91,9 @@ TEST(RunnerCommand, WithoutADisplayTheWindowedGameStopsAndNamesTheWaysToRun) {
   for (const char* way : {"--headless", "xvfb-run", "SDL_VIDEODRIVER=offscreen"})
     EXPECT_NE(r.err.find(way), std::string::npos) << way << " in: " << r.err;
 
-  // A video driver chosen by the user is used as it is, with or without a display.
+  // A video driver chosen by the user is used as it is, with or without a display. (The GL
+  // driver keeps a few allocations of its own to the end, which a leak check would count.)
   auto offscreen = RunRunner({"--frames", "3", "--data-dir", dir.File("data")}, dir,
-                             "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen");
+                             "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
   EXPECT_EQ(offscreen.exitCode, 0) << offscreen.err;
 }

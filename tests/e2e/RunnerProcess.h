@@ -37,6 +37,10 @@ inline std::string Slurp(const std::string& path) {
 inline RunResult RunRunner(const std::vector<std::string>& args, const testsupport::TempDir& scratch,
                            const std::string& envPrefix = "") {
   std::string cmd = envPrefix.empty() ? Quote(RUNNER_EXE) : envPrefix + " " + Quote(RUNNER_EXE);
+#if defined(RUNNER_EMULATOR)
+  cmd = envPrefix.empty() ? std::string(RUNNER_EMULATOR) + " " + Quote(RUNNER_EXE)
+                          : envPrefix + " " + std::string(RUNNER_EMULATOR) + " " + Quote(RUNNER_EXE);
+#endif
   for (const std::string& a : args) cmd += " " + Quote(a);
   const std::string outPath = scratch.File("stdout.txt");
   const std::string errPath = scratch.File("stderr.txt");

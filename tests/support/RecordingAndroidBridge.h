@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -26,6 +28,8 @@ class RecordingAndroidBridge : public engine::AndroidBridge {
   int defaultAmplitude = -1;
   bool hasVibrator = true;
   bool hasAmplitudeControl = true;
+  /// The integer system settings; a name missing here cannot be read.
+  std::map<std::string, int> settings;
   /// Every call, queries included, in order.
   std::vector<std::string> calls;
 
@@ -74,6 +78,11 @@ class RecordingAndroidBridge : public engine::AndroidBridge {
     calls.push_back(line);
   }
   void Cancel() override { calls.push_back("cancel"); }
+  std::optional<int> GetSystemSettingInt(const std::string& name) override {
+    calls.push_back("query setting " + name);
+    auto it = settings.find(name);
+    return it == settings.end() ? std::nullopt : std::optional<int>(it->second);
+  }
 
  private:
   template <class T>

@@ -1,6 +1,18 @@
-// iOS haptics for builds without the native plugin: the entry points exist so callers build
-// on every platform, and they do nothing.
+// iOS haptics: on iOS the entry points call the app's native bindings; elsewhere (Android,
+// desktop) they are compiled as empty calls so callers build on every platform.
 #include "toolkit/vibration/IosTapticManager.h"
+
+#include "engine/core/PlatformTarget.h"
+
+#if RUNNER_PLATFORM_IOS
+// Defined in IosTapticBindings.mm, which only the iOS build compiles.
+extern "C" {
+void pellorTapticNotification(int type);
+void pellorTapticImpact(int style);
+void pellorTapticSelection();
+bool pellorTapticIsSupport();
+}
+#endif
 
 namespace TAMRIK::PellorToolkit::Vibration {
 
@@ -14,6 +26,18 @@ void IosTapticManager::Selection() { pellorTapticSelection(); }
 
 bool IosTapticManager::IsSupport() { return pellorTapticIsSupport(); }
 
+#if RUNNER_PLATFORM_IOS
+
+void IosTapticManager::pellorTapticNotification(std::int32_t type) { ::pellorTapticNotification(type); }
+
+void IosTapticManager::pellorTapticImpact(std::int32_t style) { ::pellorTapticImpact(style); }
+
+void IosTapticManager::pellorTapticSelection() { ::pellorTapticSelection(); }
+
+bool IosTapticManager::pellorTapticIsSupport() { return ::pellorTapticIsSupport(); }
+
+#else
+
 void IosTapticManager::pellorTapticNotification(std::int32_t) {}
 
 void IosTapticManager::pellorTapticImpact(std::int32_t) {}
@@ -21,5 +45,7 @@ void IosTapticManager::pellorTapticImpact(std::int32_t) {}
 void IosTapticManager::pellorTapticSelection() {}
 
 bool IosTapticManager::pellorTapticIsSupport() { return false; }
+
+#endif
 
 }  // namespace TAMRIK::PellorToolkit::Vibration

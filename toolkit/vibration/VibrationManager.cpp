@@ -1,13 +1,15 @@
 // The strength-and-delay rule of one-shot vibrations and its log lines; the chosen vibration
-// is played through the Android vibrator.
+// is played through the Android vibrator, or as an impact feedback on iOS.
 #include "toolkit/vibration/VibrationManager.h"
 
 #include <charconv>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/PlatformTarget.h"
 #include "engine/core/Time.h"
 #include "toolkit/vibration/AndroidVibrationManager.h"
+#include "toolkit/vibration/IosTapticManager.h"
 
 namespace TAMRIK::PellorToolkit::Vibration {
 namespace {
@@ -53,7 +55,16 @@ void VibrationManager::Vibrate(VibrationType type) {
       amplitude = AndroidBigAmplitude;
       break;
   }
+#if RUNNER_PLATFORM_IOS
+  // iOS has no durations or amplitudes, only feedback kinds: the strengths map to the impacts.
+  IosTapticManager::Impact(type == VibrationType::BIG      ? IosTapticManager::ImpactFeedback::Heavy
+                           : type == VibrationType::MEDIUM ? IosTapticManager::ImpactFeedback::Medium
+                                                           : IosTapticManager::ImpactFeedback::Light);
+  (void)duration;
+  (void)amplitude;
+#else
   AndroidVibrationManager::CreateOneShot(duration, amplitude);
+#endif
   if (LogEnabled) engine::Log::Info("Vibrate " + VibrationTypeName(type));
 }
 

@@ -79,7 +79,19 @@ void CoreController::Cleanup() {
   if (scoreController) scoreController->Reset();
   currenciesController.Reset();
   engine::Transform* container = dynamicCont.Get();
-  if (!container) return;
+  if (!container) {
+    // The run is then built at the scene root: what it built there last time goes instead.
+    if (!missingContainerReported_) {
+      engine::Log::Error("CoreController: no run container (dynamicCont); the run is built at the scene root", this);
+      missingContainerReported_ = true;
+    }
+    for (engine::Transform* built : {levelRoot_.Get(), currentPlayer_ ? &currentPlayer_->transform() : nullptr}) {
+      if (!built) continue;
+      PoolsManager::ReleaseAllPooledChildren(*built);
+      PoolsManager::ReleaseObject(built->gameObject());
+    }
+    return;
+  }
   PoolsManager::ReleaseAllPooledChildren(*container);
   // Releasing reparents or destroys children: take the list first.
   std::vector<engine::Ref<engine::GameObject>> children;

@@ -108,6 +108,7 @@ class CoreController : public CoreBehaviour {
   engine::Ref<Player> currentPlayer_;
   engine::Random random_;
   bool gameOver_ = false;
+  bool missingContainerReported_ = false;
   std::vector<std::unique_ptr<GameStateType>> states_;
   // Reused by every target hit, so that a hit does not allocate once warm.
   std::vector<SampleTarget*> targetsLeft_;

@@ -293,5 +293,13 @@ TEST_F(AssetLoading, TemplatesThatNestThemselvesAreNamedAsACycle) {
                        "templates/a.json -> templates/b.json -> templates/a.json"),
             std::string::npos)
       << error;
+  // A reference back to a template that is still being built, from a template it nests.
+  dir.Write("templates/outer.json", R"({"children": [{"$template": "templates/inner.json"}]})");
+  dir.Write("templates/inner.json", R"({"components": [{"$type": "Mover", "prefab": "templates/outer.json"}]})");
+  EXPECT_EQ(db.Load("templates/outer.json", &error), nullptr);
+  EXPECT_NE(error.find("templates/inner.json: at /components/0/prefab: refers to \"templates/outer.json\", which is "
+                       "still being built"),
+            std::string::npos)
+      << error;
   EXPECT_EQ(db.LoadedCount(), 0u);
 }

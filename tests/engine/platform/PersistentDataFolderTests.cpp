@@ -85,6 +85,7 @@ TEST_F(PersistentDataFolderTest, ASecondLockOfTheFolderIsRefusedAndStopsWrites) 
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
   std::ofstream(dir + "/saveddata.json.4242-0.tmp") << "half";
+  std::ofstream(dir + "/notes.tmp") << "someone else's";
   {
     testsupport::LogCapture logs;
     EXPECT_FALSE(PersistentDataFolder::Lock());
@@ -99,6 +100,7 @@ TEST_F(PersistentDataFolderTest, ASecondLockOfTheFolderIsRefusedAndStopsWrites) 
   EXPECT_TRUE(PersistentDataFolder::Lock());
   EXPECT_TRUE(PersistentDataFolder::WritesAllowed());
   EXPECT_FALSE(fs::exists(dir + "/saveddata.json.4242-0.tmp")) << "a killed process's temporary file is removed";
+  EXPECT_TRUE(fs::exists(dir + "/notes.tmp")) << "a file the game did not name is kept";
   // The lock is held: another taker is refused.
   const int late = ::open((dir + "/.lock").c_str(), O_RDWR);
   EXPECT_NE(::flock(late, LOCK_EX | LOCK_NB), 0);

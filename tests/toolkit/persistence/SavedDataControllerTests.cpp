@@ -91,9 +91,14 @@ class SavedDataControllerTest : public ::testing::Test {
 // Lift). The writer thread calls the hook; the test thread only sets and clears it.
 class StepFault {
  public:
-  StepFault(engine::Files::Step step, int code) {
-    engine::Files::SetFaultHook(
-        [step, code](engine::Files::Step s, const std::string&) { return s == step ? code : 0; });
+  /// Which writes fail: all of them, only the backup's, or only the file's own.
+  enum class Which { Any, Backup, File };
+  StepFault(engine::Files::Step step, int code, Which which = Which::Any) {
+    engine::Files::SetFaultHook([step, code, which](engine::Files::Step s, const std::string& path) {
+      const bool backup = path.find(".bak.") != std::string::npos;
+      const bool chosen = which == Which::Any || (which == Which::Backup) == backup;
+      return s == step && chosen ? code : 0;
+    });
   }
   ~StepFault() { Lift(); }
   void Lift() { engine::Files::SetFaultHook(nullptr); }
@@ -205,44 +210,51 @@ TEST_F(SavedDataControllerTest, EveryFailingWriteStepKeepsTheSaveIsLoggedOnceAnd
       {"rename", Step::Rename, EROFS},
       {"folder flush", Step::FolderFlush, EIO},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir caseDir;
-    engine::PersistentDataFolder::Set(caseDir.Path());
-    LogCapture logs;
-    engine::Engine engine;
-    ProgressController& controller = MakeController(engine);
-    controller.SavedData().level = 1;
-    ASSERT_TRUE(controller.SaveData());
-    ASSERT_TRUE(controller.FlushSaves());
-    const std::string good = FlushedRead(caseDir, "progress.json");
+  // Each step fails in the write of the backup (the first of a save) and, on its own, in the
+  // write of the file itself (the folder flush is one step for both).
+  for (const Case& c : cases)
+    for (StepFault::Which which : {StepFault::Which::Backup, StepFault::Which::File}) {
+      if (c.step == Step::FolderFlush && which == StepFault::Which::File) continue;
+      SCOPED_TRACE(std::string(c.name) + (which == StepFault::Which::Backup ? " in the backup" : " in the file"));
+      TempDir caseDir;
+      engine::PersistentDataFolder::Set(caseDir.Path());
+      LogCapture logs;
+      engine::Engine engine;
+      ProgressController& controller = MakeController(engine);
+      controller.SavedData().level = 1;
+      ASSERT_TRUE(controller.SaveData());
+      ASSERT_TRUE(controller.FlushSaves());
+      const std::string good = FlushedRead(caseDir, "progress.json");
 
-    StepFault fault(c.step, c.code);
-    for (int level = 2; level <= 4; ++level) {
-      controller.SavedData().level = level;
-      EXPECT_TRUE(controller.SaveData()) << "handed to the writer";
-      EXPECT_FALSE(controller.FlushSaves());
-      engine.Step(1.0f / 60.0f);  // the game keeps running
-    }
-    EXPECT_FALSE(controller.LastWrite().ok);
-    EXPECT_EQ(logs.CountLevel(LogLevel::Error), 1) << "one line for every failed write";
-    EXPECT_TRUE(logs.Contains("Could not save " + caseDir.File("progress.json") + ": ")) << "the path";
-    EXPECT_TRUE(logs.Contains(std::strerror(c.code))) << "the reason";
-    // A failed folder flush comes after the rename: the file then holds the newer record.
-    if (c.step != Step::FolderFlush) {
-      EXPECT_EQ(FlushedRead(caseDir, "progress.json"), good) << "the previous save stays intact";
-    }
-    EXPECT_EQ(controller.SavedData().level, 4) << "the record in memory is unchanged";
+      StepFault fault(c.step, c.code, c.step == Step::FolderFlush ? StepFault::Which::Any : which);
+      for (int level = 2; level <= 4; ++level) {
+        controller.SavedData().level = level;
+        EXPECT_TRUE(controller.SaveData()) << "handed to the writer";
+        EXPECT_FALSE(controller.FlushSaves());
+        engine.Step(1.0f / 60.0f);  // the game keeps running
+      }
+      EXPECT_FALSE(controller.LastWrite().ok);
+      EXPECT_EQ(logs.CountLevel(LogLevel::Error), 1) << "one line for every failed write";
+      EXPECT_TRUE(logs.Contains("Could not save " + caseDir.File("progress.json") + ": ")) << "the path";
+      EXPECT_TRUE(logs.Contains(std::strerror(c.code))) << "the reason";
+      // A failed folder flush comes after the rename: the file then holds the newer record.
+      if (c.step != Step::FolderFlush) {
+        EXPECT_EQ(FlushedRead(caseDir, "progress.json"), good) << "the previous save stays intact";
+      }
+      if (which == StepFault::Which::File) {
+        EXPECT_EQ(FlushedRead(caseDir, "progress.json.bak"), good) << "the backup holds the previous save too";
+      }
+      EXPECT_EQ(controller.SavedData().level, 4) << "the record in memory is unchanged";
 
-    fault.Lift();
-    controller.SavedData().level = 5;
-    EXPECT_TRUE(controller.SaveData());
-    EXPECT_TRUE(controller.FlushSaves());
-    EXPECT_EQ(FlushedRead(caseDir, "progress.json"), R"({"level":5,"name":"new player","sound":true})");
-    EXPECT_TRUE(logs.Contains("Saved " + caseDir.File("progress.json") + " again after"));
-    for (const auto& entry : std::filesystem::directory_iterator(caseDir.Path()))
-      EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
-  }
+      fault.Lift();
+      controller.SavedData().level = 5;
+      EXPECT_TRUE(controller.SaveData());
+      EXPECT_TRUE(controller.FlushSaves());
+      EXPECT_EQ(FlushedRead(caseDir, "progress.json"), R"({"level":5,"name":"new player","sound":true})");
+      EXPECT_TRUE(logs.Contains("Saved " + caseDir.File("progress.json") + " again after"));
+      for (const auto& entry : std::filesystem::directory_iterator(caseDir.Path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
 }
 
 TEST_F(SavedDataControllerTest, FocusLossFlushesAPendingSaveThatFailedBefore) {
@@ -260,6 +272,24 @@ TEST_F(SavedDataControllerTest, FocusLossFlushesAPendingSaveThatFailedBefore) {
   engine.SetFocus(false);
   EXPECT_EQ(FlushedRead(dir, "progress.json"), R"({"level":9,"name":"new player","sound":true})");
   EXPECT_TRUE(controller.LastWrite().ok);
+}
+
+TEST_F(SavedDataControllerTest, QuittingWaitsForTheSaveStillOnItsWay) {
+  // A slow disk: the write is still going on when the game quits.
+  engine::Files::SetFaultHook([](engine::Files::Step s, const std::string&) {
+    if (s == engine::Files::Step::Write) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return 0;
+  });
+  {
+    engine::Engine engine;
+    ProgressController& controller = MakeController(engine);
+    controller.SavedData().level = 12;
+    controller.SaveData();
+    engine.Shutdown();
+    // Read without FlushAll: the quit itself waited for the writer.
+    EXPECT_EQ(dir.Read("progress.json"), R"({"level":12,"name":"new player","sound":true})");
+  }
+  engine::Files::SetFaultHook(nullptr);
 }
 
 TEST_F(SavedDataControllerTest, EachSaveKeepsThePreviousFileAsTheBackup) {

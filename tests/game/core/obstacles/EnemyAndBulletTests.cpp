@@ -96,17 +96,20 @@ TEST(EnemyIA, ShotsFollowTheStartDelayAndTheCooldownUnderTheRatio) {
     bool ignoreFreezeCooldown;
     float ratio;
     float delay;
-    float firstShot;  // seconds after activation
-    float interval;
+    float firstShot;      // seconds after activation
+    float firstInterval;  // between the first two shots
+    float interval;       // between the next ones
   };
-  // The cooldown clock completes on one step and the shot leaves on the next, so intervals
-  // are one step longer than the cooldown.
+  // Pinned to the physics step (0.02 s). The clocks add whole steps in single precision, where
+  // fifty steps of 0.02 fall just short of 1: a clock due after n steps completes on step n + 1.
+  // The cooldown clock completes on one step and the shot leaves on the next; it runs from
+  // activation on, but after a start delay only from the step after the delayed shot.
   const Case cases[] = {
-      {"defaults", true, 1, 0, 0.02f, 2.02f},
-      {"cooldown ignores the slowing", true, 0.5f, 0, 0.02f, 2.02f},
-      {"cooldown follows the slowing", false, 0.5f, 0, 0.02f, 4.02f},
-      {"one second of delay", true, 1, 1, 1.0f, 2.02f},
-      {"slowed delay and cooldown", false, 0.5f, 1, 2.0f, 4.02f},
+      {"defaults", true, 1, 0, 0.02f, 2.02f, 2.02f},
+      {"cooldown ignores the slowing", true, 0.5f, 0, 0.02f, 2.02f, 2.02f},
+      {"cooldown follows the slowing", false, 0.5f, 0, 0.02f, 4.02f, 4.02f},
+      {"one second of delay", true, 1, 1, 1.02f, 2.04f, 2.02f},
+      {"slowed delay and cooldown", false, 0.5f, 1, 2.02f, 4.04f, 4.02f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,9 +122,11 @@ TEST(EnemyIA, ShotsFollowTheStartDelayAndTheCooldownUnderTheRatio) {
     const float start = rig.Activate();
     RunSeconds(rig.engine, c.firstShot + 2.5f * c.interval);
     ASSERT_EQ(rig.shots.size(), 3u);
-    EXPECT_NEAR(rig.shots[0].time - start, c.firstShot, 0.045f);
-    EXPECT_NEAR(rig.shots[1].time - rig.shots[0].time, c.interval, 0.045f);
-    EXPECT_NEAR(rig.shots[2].time - rig.shots[1].time, c.interval, 0.045f);
+    // A shot one step early or late (or at activation) fails.
+    constexpr float kWithinAStep = 0.005f;
+    EXPECT_NEAR(rig.shots[0].time - start, c.firstShot, kWithinAStep);
+    EXPECT_NEAR(rig.shots[1].time - rig.shots[0].time, c.firstInterval, kWithinAStep);
+    EXPECT_NEAR(rig.shots[2].time - rig.shots[1].time, c.interval, kWithinAStep);
   }
 }
 

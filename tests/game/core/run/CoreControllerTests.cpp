@@ -288,3 +288,26 @@ TEST(CoreController, AHitInTheNextSectionDuringTheEndingCountsButTheCompletedSec
   following->gameObject().GetComponentsInChildren(left);
   EXPECT_EQ(left.size(), 1u) << "with the target not yet hit";
 }
+
+TEST(CoreController, AWarmupWithoutTheRunContainerSaysSoOnceAndStillRemovesTheEarlierRun) {
+  RunWorld w;
+  w.content.ForceLevel({w.content.Straight({.name = "Only"})});
+  GameScene g = BuildGame(w.engine, w.content, /*withApp=*/false);
+  SetField<Ref<engine::Transform>>(*g.core, "dynamicCont", Ref<engine::Transform>());
+  w.Frames(1);
+  const auto rootsNamed = [&](const std::string& name) {
+    int n = 0;
+    for (engine::Transform* root : w.engine.scene().RootTransforms())
+      if (root->gameObject().Name() == name && !root->gameObject().PendingDestroy()) ++n;
+    return n;
+  };
+  const std::string runnerName = w.content.runner->gameObject().Name();
+  for (int i = 0; i < 3; ++i) {
+    g.core->Warmup(0);
+    w.Frames(1);
+    EXPECT_EQ(rootsNamed("Level"), 1) << "warm-up " << i;
+    EXPECT_EQ(rootsNamed(runnerName), 1) << "warm-up " << i;
+  }
+  EXPECT_EQ(w.logs.CountLevel(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(w.logs.Contains("dynamicCont"));
+}

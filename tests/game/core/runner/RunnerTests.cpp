@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/core/run/RunScene.h"
+#include "support/RecordingAndroidBridge.h"
+#include "toolkit/vibration/VibrationManager.h"
 
 using namespace runtest;
 
@@ -323,5 +325,24 @@ TEST(Runner, WhatItStandsInWhenItAppearsIsReportedBeforeGo) {
     Player& runner = w.Spawn();
     w.Frames(2, kStep);
     EXPECT_TRUE(runner.Die()) << "a still obstacle kills a standing runner";
+  }
+}
+
+TEST(Runner, DeathAndWinEachAskForTheBigVibration) {
+  for (const bool death : {true, false}) {
+    SCOPED_TRACE(death ? "death" : "win");
+    RunnerWorld w;
+    testsupport::RecordingAndroidBridge bridge(30);
+    namespace Vibration = TAMRIK::PellorToolkit::Vibration;
+    Vibration::VibrationManager::Enabled = true;
+    Vibration::VibrationManager::lastVibrationFrameTime = -1;
+    Player& runner = w.Spawn();
+    if (death)
+      w.ObstacleAt(1.5f);
+    else
+      w.WinZoneAt(1.5f);
+    runner.Go();
+    ASSERT_TRUE(w.RunUntil([&] { return runner.Die() || runner.Win(); }, 2, kStep));
+    EXPECT_EQ(bridge.Vibrations(), (std::vector<std::string>{"oneShot 300 -1"}));
   }
 }

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Cross-builds the engine, toolkit and game libraries, their tests and the runner for 64-bit ARM
+# Linux (a phone's processor) and runs the tests and a headless --autoplay run under qemu.
+#
+#   tools/arm64_test.sh [--smoke | --full]
+#
+# --smoke (what tools/test.sh runs): the libraries, the runner and the engine's tests (maths,
+#   physics, content, files: where processors differ), and a two-minute autoplay session,
+#   which runs the toolkit and the game; each step bounded by `timeout`.
+# --full (the default): every test executable and every test, and a ten-minute autoplay
+#   session (--seconds 600 --seed 11).
+# Both compare the session's VICTORY / GAME OVER lines with the same session played by the
+# host build (build/app/runner, when it exists): the same seed must win the same levels.
+# The GLES window tests are left out: under qemu, Mesa's software renderer has to be emulated
+# too, which takes minutes a frame and says nothing about our code.
+# Installs what it needs on Debian 12: the cross compiler, qemu's user mode and the arm64
+# builds of the -dev packages (multiarch, beside the amd64 ones).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=full
+case "${1:-}" in
+  --smoke) mode=smoke ;;
+  --full | "") mode=full ;;
+  *)
+    echo "usage: $0 [--smoke | --full]" >&2
+    exit 2
+    ;;
+esac
+jobs="${RUNNER_ARM64_JOBS:-$(nproc)}"
+build_dir="${RUNNER_ARM64_BUILD_DIR:-build-arm64}"
+emulator=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+
+host_packages=(cmake ninja-build g++-aarch64-linux-gnu qemu-user)
+# The arm64 builds of the libraries tools/setup.sh installs for the host.
+arm_packages=(
+  libsdl2-dev:arm64 libgles-dev:arm64 libegl-dev:arm64 libbullet-dev:arm64 libopenal-dev:arm64
+  libstb-dev:arm64 libfontconfig-dev:arm64 libgtest-dev:arm64 libfreetype-dev:arm64
+  libharfbuzz-dev:arm64 libsodium-dev:arm64 libvorbis-dev:arm64
+)
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+missing=()
+for p in "${host_packages[@]}" "${arm_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "arm64: installing ${missing[*]}"
+  # One package manager at a time on a machine shared by several builds.
+  $sudo flock /tmp/apt.lock bash -c '
+    set -e
+    dpkg --print-foreign-architectures | grep -qx arm64 || dpkg --add-architecture arm64
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"' _ "${missing[@]}"
+fi
+
+# RelWithDebInfo's optimisation without its debug information, which only slows the build: the
+# code generated is what the host build runs, so a difference in play is the processor's.
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE="$PWD/tools/cmake/aarch64-linux-gnu.cmake" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" >/dev/null
+# The test executables take most of the build (GoogleTest is heavy to compile): the smoke run
+# builds only the engine's.
+targets=()
+[ "$mode" = smoke ] && targets=(--target runner engine_tests)
+started=$SECONDS
+timeout 2400 cmake --build "$build_dir" --parallel "$jobs" "${targets[@]}"
+echo "arm64: cross build took $((SECONDS - started)) s"
+
+excluded='GlesWindow.*'
+started=$SECONDS
+if [ "$mode" = smoke ]; then
+  timeout 600 "${emulator[@]}" "$build_dir/tests/engine_tests" --gtest_filter="-$excluded" --gtest_brief=1
+else
+  # ctest runs every executable through the toolchain's emulator (qemu).
+  timeout 3000 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 900 -E '^GlesWindow\.'
+fi
+echo "arm64: tests under qemu took $((SECONDS - started)) s"
+
+# One headless session on both processors with the same seed.
+if [ "$mode" = smoke ]; then seconds=120; else seconds=600; fi
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+session=(--headless --autoplay --seconds "$seconds" --seed 11)
+started=$SECONDS
+timeout 1200 "${emulator[@]}" "$build_dir/app/runner" "${session[@]}" --data-dir "$scratch/arm-data" \
+  --log "$scratch/arm.log"
+echo "arm64: a ${seconds} s autoplay session under qemu took $((SECONDS - started)) s"
+results() { grep -E '^INFO (VICTORY|GAME OVER)$|Autoplay: game over' "$1" || true; }
+results "$scratch/arm.log" >"$scratch/arm.results"
+if ! grep -qx 'INFO VICTORY' "$scratch/arm.results"; then
+  echo "arm64: the autoplay session won no level on ARM" >&2
+  exit 1
+fi
+if [ -x build/app/runner ]; then
+  build/app/runner "${session[@]}" --data-dir "$scratch/host-data" --log "$scratch/host.log"
+  results "$scratch/host.log" >"$scratch/host.results"
+  if ! diff -u "$scratch/host.results" "$scratch/arm.results"; then
+    echo "arm64: the same seed ended levels differently on the host and on ARM (diff above)" >&2
+    exit 1
+  fi
+  echo "arm64: both processors played the same session: $(grep -c VICTORY "$scratch/arm.results") won," \
+    "$(grep -c 'GAME OVER' "$scratch/arm.results") lost"
+  # Every other line too (the data folder's name aside): a stronger sign of identical play.
+  if diff <(grep -v '^INFO Data folder\|^INFO Loading' "$scratch/host.log") \
+    <(grep -v '^INFO Data folder\|^INFO Loading' "$scratch/arm.log") >/dev/null; then
+    echo "arm64: the two logs are identical line for line"
+  else
+    echo "arm64: the logs differ outside the level results"
+  fi
+else
+  echo "arm64: no host build at build/app/runner; the session was not compared"
+fi
