@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build with the JNI bridge tests, the level
-# checker, the persistence tests under the thread sanitizer, a replay of the fuzz corpus, the
-# check of the Android code paths, the ARM build under qemu (smoke mode), then the same suite
-# built with the address and undefined-behaviour sanitizers.
+# checker, the persistence tests under the thread sanitizer, the check of the Android code
+# paths, the ARM build under qemu (smoke mode), then the same suite built with the address and
+# undefined-behaviour sanitizers, which also replays the fuzz corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -33,10 +33,6 @@ cmake --build build-tsan --target toolkit_tests --parallel
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/toolkit_tests --gtest_brief=1 \
   --gtest_filter='SavedDataController*:PersitantDataUtils*'
 
-# Every committed fuzz seed through its loader once, under the address and undefined-behaviour
-# sanitizers (tools/fuzz.sh SECONDS fuzzes for longer).
-tools/fuzz.sh --replay
-
 if [ "$(ctest --test-dir build -N -R '^Jni' | grep -c 'Test *#')" -eq 0 ]; then
   echo "test: the JNI tests are missing from the build" >&2
   exit 1
@@ -49,6 +45,8 @@ tools/check_android.sh
 # (smoke mode, bounded so CI stays within its budget; tools/arm64_test.sh --full for all).
 RUNNER_ARM64_JOBS="$jobs" tools/arm64_test.sh --smoke
 
+# The sanitizer build also replays every committed fuzz seed through its loader once
+# (FuzzCorpus.* tests; tools/fuzz.sh SECONDS fuzzes with libFuzzer for longer).
 if [ "${RUNNER_SKIP_SANITIZE:-0}" != "1" ]; then
   BUILD_DIR=build-sanitize BUILD_TYPE=Debug tools/setup.sh -DRUNNER_SANITIZE=ON
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
