@@ -284,7 +284,10 @@ int main(int argc, char** argv) {
       if (events.quit) break;
       if (events.focusChanged) engineLoop->SetFocus(events.focused);
       const std::clock_t cpuBefore = std::clock();
-      engineLoop->Step(clock.Next());
+      // With --fixed-step the frame still waits for its pacing, but game time moves by whole
+      // simulated frames.
+      const float frameSeconds = clock.Next();
+      engineLoop->Step(options.fixedStep ? kHeadlessFrame : frameSeconds);
       cpuSeconds += static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
       ++frames;
       if (renderSystem) drawCalls += renderSystem->lastStats().drawCalls;

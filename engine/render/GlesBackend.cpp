@@ -87,13 +87,13 @@ in vec2 vUv;
 in float vDepth;
 in vec4 vShadow;
 out vec4 fragColor;
-// Share of the sun reaching this point: four filtered comparison taps half a texel apart
-// (a soft 3 x 3 texel edge), faded out towards the end of the shadow distance.
+// Share of the sun reaching this point: four filtered comparison taps a texel apart (a soft
+// edge about three texels wide), faded out towards the end of the shadow distance.
 float SunVisible() {
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float d = p.z - 0.0005;
-  float h = 0.5 * uShadowTexel;
+  float h = uShadowTexel;
   float lit = texture(uShadowMap, vec3(p.xy + vec2(-h, -h), d)) + texture(uShadowMap, vec3(p.xy + vec2(h, -h), d)) +
               texture(uShadowMap, vec3(p.xy + vec2(-h, h), d)) + texture(uShadowMap, vec3(p.xy + vec2(h, h), d));
   lit *= 0.25;
