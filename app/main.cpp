@@ -1,6 +1,7 @@
 // The runner executable: parses the command line, loads the game scene and runs the frame
 // loop, in the window with the real clock or headless with simulated 1/60 s frames, until the
 // game quits or the requested frames or seconds are played.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -277,7 +278,7 @@ int main(int argc, char** argv) {
     // Frame statistics for the log: real time, CPU time of the frame's work, draw calls.
     const auto loopStart = std::chrono::steady_clock::now();
     double cpuSeconds = 0;
-    long long frames = 0, drawCalls = 0;
+    long long frames = 0, drawCalls = 0, triangles = 0, mostTriangles = 0, mostDrawCalls = 0;
     auto* renderSystem = engineLoop->GetSystem<engine::RenderSystem>();
     while (!Finished(options)) {
       const engine::WindowEvents events = window.PollEvents();
@@ -290,7 +291,13 @@ int main(int argc, char** argv) {
       engineLoop->Step(options.fixedStep ? kHeadlessFrame : frameSeconds);
       cpuSeconds += static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
       ++frames;
-      if (renderSystem) drawCalls += renderSystem->lastStats().drawCalls;
+      if (renderSystem) {
+        const engine::RenderStats& stats = renderSystem->lastStats();
+        drawCalls += stats.drawCalls;
+        triangles += stats.triangles;
+        mostDrawCalls = std::max<long long>(mostDrawCalls, stats.drawCalls);
+        mostTriangles = std::max<long long>(mostTriangles, stats.triangles);
+      }
       // The last frame of a bounded run, or the frame of --frames, is the screenshot.
       const bool last = Finished(options);
       if (!options.screenshotFile.empty() && last && !shotTaken) {
@@ -302,10 +309,12 @@ int main(int argc, char** argv) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
     if (frames > 0 && wall > 0) {
-      char line[200];
+      char line[300];
       std::snprintf(line, sizeof line,
-                    "Window frames: %lld in %.2f s, %.1f fps, %.2f ms CPU a frame, %.1f draw calls a frame", frames,
-                    wall, frames / wall, 1000.0 * cpuSeconds / frames, static_cast<double>(drawCalls) / frames);
+                    "Window frames: %lld in %.2f s, %.1f fps, %.2f ms CPU a frame, %.1f draw calls a frame (at most "
+                    "%lld), %.0f triangles a frame (at most %lld)",
+                    frames, wall, frames / wall, 1000.0 * cpuSeconds / frames, static_cast<double>(drawCalls) / frames,
+                    mostDrawCalls, static_cast<double>(triangles) / frames, mostTriangles);
       engine::Log::Info(line);
     }
     if (!options.screenshotFile.empty() && !shotTaken && !window.SaveScreenshot(options.screenshotFile))

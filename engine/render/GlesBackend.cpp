@@ -79,7 +79,6 @@ uniform float uScreenHeight;
 uniform bool uShadow;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
 uniform float uShadowDistance;
 in vec3 vNormal;
 in vec4 vColor;
@@ -87,16 +86,14 @@ in vec2 vUv;
 in float vDepth;
 in vec4 vShadow;
 out vec4 fragColor;
-// Share of the sun reaching this point: four filtered comparison taps a texel apart (a soft
-// edge about three texels wide), faded out towards the end of the shadow distance.
+// Share of the sun reaching this point: one filtered comparison tap (the hardware blends four
+// compared texels, a soft edge a texel wide; more taps cost software rasterizers a quarter of
+// their frame rate), faded out towards the end of the shadow distance.
 float SunVisible() {
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float d = p.z - 0.0005;
-  float h = uShadowTexel;
-  float lit = texture(uShadowMap, vec3(p.xy + vec2(-h, -h), d)) + texture(uShadowMap, vec3(p.xy + vec2(h, -h), d)) +
-              texture(uShadowMap, vec3(p.xy + vec2(-h, h), d)) + texture(uShadowMap, vec3(p.xy + vec2(h, h), d));
-  lit *= 0.25;
+  float lit = texture(uShadowMap, vec3(p.xy, d));
   float fade = smoothstep(0.8 * uShadowDistance, uShadowDistance, vDepth);
   return mix(1.0, mix(1.0, lit, uShadowStrength), 1.0 - fade);
 }
@@ -233,7 +230,7 @@ struct GlesBackend::Impl {
   GLint uView = -1, uProjection = -1, uColor = -1, uLit = -1, uVertexColor = -1, uTextured = -1, uTexture = -1,
         uLightDirection = -1, uLightColor = -1, uAmbient = -1, uFog = -1, uFogColor = -1, uFogRange = -1;
   GLint uFogSky = -1, uSkyTop = -1, uSkyBottom = -1, uScreenHeight = -1, uShadowMatrix = -1, uShadow = -1,
-        uShadowMap = -1, uShadowStrength = -1, uShadowTexel = -1, uShadowDistance = -1;
+        uShadowMap = -1, uShadowStrength = -1, uShadowDistance = -1;
   GlesShadowPass shadowPass;
   GLuint colorProgram = 0;
   GLint uMvp = -1;
@@ -294,7 +291,6 @@ struct GlesBackend::Impl {
     uShadow = glGetUniformLocation(surface, "uShadow");
     uShadowMap = glGetUniformLocation(surface, "uShadowMap");
     uShadowStrength = glGetUniformLocation(surface, "uShadowStrength");
-    uShadowTexel = glGetUniformLocation(surface, "uShadowTexel");
     uShadowDistance = glGetUniformLocation(surface, "uShadowDistance");
     if (!shadowPass.Init(error)) return false;
 
@@ -580,7 +576,6 @@ struct GlesBackend::Impl {
       const Matrix4x4 m = ShadowTextureMatrix(view.shadow.viewProjection);
       glUniformMatrix4fv(uShadowMatrix, 1, GL_FALSE, m.Data());
       glUniform1f(uShadowStrength, view.shadow.strength);
-      glUniform1f(uShadowTexel, 1.0f / static_cast<float>(shadowPass.resolution()));
       glUniform1f(uShadowDistance, view.shadow.distance);
     } else {
       glUniformMatrix4fv(uShadowMatrix, 1, GL_FALSE, Matrix4x4::Identity().Data());
