@@ -33,7 +33,7 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* RunnerUsage() {
   return "usage: runner [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--assets DIR]\n"
          "              [--seed N] [--script FILE] [--autoplay] [--log FILE] [--trace FILE]\n"
-         "              [--screenshot FILE] [--audio-out FILE] [--dev] [--lang CODE]\n"
+         "              [--screenshot FILE] [--fixed-step] [--audio-out FILE] [--dev] [--lang CODE]\n"
          "              [--ads finished|skipped|failed|error|never|unavailable|noinit] [--ads-seconds S]\n"
          "              [--check-levels [FROM-TO]] [--check-sections]\n";
 }
@@ -53,6 +53,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
     std::string text;
     if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--fixed-step") {
+      o.fixedStep = true;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
     } else if (arg == "--dev") {

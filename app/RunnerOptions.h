@@ -8,6 +8,9 @@
 
 struct RunnerOptions {
   bool headless = false;
+  /// In the window, steps the simulated 1/60 s clock of headless runs instead of the real one,
+  /// so that a frame's screenshot is the same on every run.
+  bool fixedStep = false;
   std::optional<std::int64_t> frames;
   std::optional<double> seconds;
   std::string dataDir;

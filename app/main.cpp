@@ -4,6 +4,7 @@
 // app's native library, started by SDL's activity.
 #include <SDL.h>  // on Android, renames main to the SDL_main that SDL's activity calls
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -331,17 +332,26 @@ int main(int argc, char** argv) {
     // Frame statistics for the log: real time, CPU time of the frame's work, draw calls.
     const auto loopStart = std::chrono::steady_clock::now();
     double cpuSeconds = 0;
-    long long frames = 0, drawCalls = 0;
+    long long frames = 0, drawCalls = 0, triangles = 0, mostTriangles = 0, mostDrawCalls = 0;
     auto* renderSystem = engineLoop->GetSystem<engine::RenderSystem>();
     while (!Finished(options)) {
       const engine::WindowEvents events = window.PollEvents();
       if (events.quit) break;
       if (events.focusChanged) engineLoop->SetFocus(events.focused);
       const std::clock_t cpuBefore = std::clock();
-      engineLoop->Step(clock.Next());
+      // With --fixed-step the frame still waits for its pacing, but game time moves by whole
+      // simulated frames.
+      const float frameSeconds = clock.Next();
+      engineLoop->Step(options.fixedStep ? kHeadlessFrame : frameSeconds);
       cpuSeconds += static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
       ++frames;
-      if (renderSystem) drawCalls += renderSystem->lastStats().drawCalls;
+      if (renderSystem) {
+        const engine::RenderStats& stats = renderSystem->lastStats();
+        drawCalls += stats.drawCalls;
+        triangles += stats.triangles;
+        mostDrawCalls = std::max<long long>(mostDrawCalls, stats.drawCalls);
+        mostTriangles = std::max<long long>(mostTriangles, stats.triangles);
+      }
       // The last frame of a bounded run, or the frame of --frames, is the screenshot.
       const bool last = Finished(options);
       if (!options.screenshotFile.empty() && last && !shotTaken) {
@@ -353,10 +363,12 @@ int main(int argc, char** argv) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
     if (frames > 0 && wall > 0) {
-      char line[200];
+      char line[300];
       std::snprintf(line, sizeof line,
-                    "Window frames: %lld in %.2f s, %.1f fps, %.2f ms CPU a frame, %.1f draw calls a frame", frames,
-                    wall, frames / wall, 1000.0 * cpuSeconds / frames, static_cast<double>(drawCalls) / frames);
+                    "Window frames: %lld in %.2f s, %.1f fps, %.2f ms CPU a frame, %.1f draw calls a frame (at most "
+                    "%lld), %.0f triangles a frame (at most %lld)",
+                    frames, wall, frames / wall, 1000.0 * cpuSeconds / frames, static_cast<double>(drawCalls) / frames,
+                    mostDrawCalls, static_cast<double>(triangles) / frames, mostTriangles);
       engine::Log::Info(line);
     }
     if (!options.screenshotFile.empty() && !shotTaken && !window.SaveScreenshot(options.screenshotFile))

@@ -59,18 +59,40 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                             options.height, flags);
+  // Multisampled first; a display or driver without such a format gets a plain window rather
+  // than none.
+  const bool multisample = options.samples > 1;
+  for (int attempt = multisample ? 0 : 1; attempt < 2 && !context_; ++attempt) {
+    const bool withSamples = attempt == 0;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, withSamples ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, withSamples ? options.samples : 0);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (context_) break;
+    if (withSamples) {
+      Log::Info(std::string("No ") + std::to_string(options.samples) +
+                "x multisampled GL context here, drawing without anti-aliasing: " + SDL_GetError());
+      if (window_) SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
+  }
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   if (!window_) return fail("cannot open the window");
-  context_ = SDL_GL_CreateContext(window_);
   if (!context_) return fail("cannot create an OpenGL ES 3.0 context");
   if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0) return fail("cannot use the GL context");
   vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  GLint sampleBuffers = 0, samples = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  glGetIntegerv(GL_SAMPLES, &samples);
+  samples_ = sampleBuffers > 0 ? samples : 0;
   UpdateSize();
   lastSwap_ = SDL_GetPerformanceCounter();
   Log::Info(std::string("Window ") + std::to_string(width_) + "x" + std::to_string(height_) + ", " +
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+            (samples_ > 1 ? ", " + std::to_string(samples_) + "x anti-aliasing" : std::string()));
   return true;
 }
 
@@ -82,6 +104,7 @@ void Window::Close() {
   if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   ownsVideo_ = false;
   vsync_ = false;
+  samples_ = 0;
 }
 
 void Window::UpdateSize() {

@@ -19,6 +19,9 @@ struct WindowOptions {
   int height = 960;
   bool resizable = true;
   bool vsync = true;
+  /// Multisample anti-aliasing samples a pixel asked of the context; 0 or 1 for none. When the
+  /// display offers no such format the window opens without it.
+  int samples = 4;
 };
 
 /// What happened since the last PollEvents.
@@ -60,6 +63,8 @@ class Window {
   void SwapBuffers();
   /// Whether the display paces the frames (vsync was granted).
   bool HasVsync() const { return vsync_; }
+  /// Samples a pixel the drawn frame has (0 without multisampling).
+  int samples() const { return samples_; }
 
   /// Drawable size in pixels.
   int width() const { return width_; }
@@ -80,6 +85,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool vsync_ = false;
+  int samples_ = 0;
   bool ownsVideo_ = false;
   int width_ = 0;
   int height_ = 0;

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlesShadowPass.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ShadowMap.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiDrawList.h"
 
@@ -62,13 +64,17 @@ layout(location = 9) in vec3 aNormal1;
 layout(location = 10) in vec3 aNormal2;
 uniform mat4 uView;
 uniform mat4 uProjection;
+uniform mat4 uShadowMatrix;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 out float vDepth;
+out vec4 vShadow;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 viewPosition = uView * (model * vec4(aPosition, 1.0));
+  vec4 world = model * vec4(aPosition, 1.0);
+  vShadow = uShadowMatrix * world;
+  vec4 viewPosition = uView * world;
   vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
   vColor = aColor;
   vUv = aUv;
@@ -90,11 +96,31 @@ uniform vec3 uAmbient;
 uniform bool uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+uniform bool uFogSky;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyBottom;
+uniform float uScreenHeight;
+uniform bool uShadow;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowDistance;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
 in float vDepth;
+in vec4 vShadow;
 out vec4 fragColor;
+// Share of the sun reaching this point: one filtered comparison tap (the hardware blends four
+// compared texels, a soft edge a texel wide; more taps cost software rasterizers a quarter of
+// their frame rate), faded out towards the end of the shadow distance.
+float SunVisible() {
+  vec3 p = vShadow.xyz / vShadow.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float d = p.z - 0.0005;
+  float lit = texture(uShadowMap, vec3(p.xy, d));
+  float fade = smoothstep(0.8 * uShadowDistance, uShadowDistance, vDepth);
+  return mix(1.0, mix(1.0, lit, uShadowStrength), 1.0 - fade);
+}
 void main() {
   vec4 c = uColor;
   if (uVertexColor) c *= vColor;
@@ -102,12 +128,14 @@ void main() {
   if (uLit) {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
+    if (uShadow && diffuse > 0.0) diffuse *= SunVisible();
     c.rgb *= uAmbient + uLightColor * diffuse;
   }
   if (uFog) {
     float span = max(uFogRange.y - uFogRange.x, 1e-4);
     float visible = clamp((uFogRange.y - vDepth) / span, 0.0, 1.0);
-    c.rgb = mix(uFogColor, c.rgb, visible);
+    vec3 fog = uFogSky ? mix(uSkyBottom, uSkyTop, clamp(gl_FragCoord.y / uScreenHeight, 0.0, 1.0)) : uFogColor;
+    c.rgb = mix(fog, c.rgb, visible);
   }
   fragColor = c;
 }
@@ -225,6 +253,9 @@ struct GlesBackend::Impl {
   GLuint surface = 0;
   GLint uView = -1, uProjection = -1, uColor = -1, uLit = -1, uVertexColor = -1, uTextured = -1, uTexture = -1,
         uLightDirection = -1, uLightColor = -1, uAmbient = -1, uFog = -1, uFogColor = -1, uFogRange = -1;
+  GLint uFogSky = -1, uSkyTop = -1, uSkyBottom = -1, uScreenHeight = -1, uShadowMatrix = -1, uShadow = -1,
+        uShadowMap = -1, uShadowStrength = -1, uShadowDistance = -1;
+  GlesShadowPass shadowPass;
   GLuint colorProgram = 0;
   GLint uMvp = -1;
   GLuint instanceBuffer = 0;
@@ -310,6 +341,16 @@ struct GlesBackend::Impl {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
+    uFogSky = glGetUniformLocation(surface, "uFogSky");
+    uSkyTop = glGetUniformLocation(surface, "uSkyTop");
+    uSkyBottom = glGetUniformLocation(surface, "uSkyBottom");
+    uScreenHeight = glGetUniformLocation(surface, "uScreenHeight");
+    uShadowMatrix = glGetUniformLocation(surface, "uShadowMatrix");
+    uShadow = glGetUniformLocation(surface, "uShadow");
+    uShadowMap = glGetUniformLocation(surface, "uShadowMap");
+    uShadowStrength = glGetUniformLocation(surface, "uShadowStrength");
+    uShadowDistance = glGetUniformLocation(surface, "uShadowDistance");
+    if (!shadowPass.Init(error)) return false;
 
     glGenBuffers(1, &instanceBuffer);
     glGenVertexArrays(1, &colorVao);
@@ -565,6 +606,7 @@ struct GlesBackend::Impl {
     glUniform3f(uFogColor, l.fogColor.r, l.fogColor.g, l.fogColor.b);
     glUniform2f(uFogRange, l.fogStart, l.fogEnd);
     glUniform1i(uTexture, 0);
+    SetFogSkyAndShadow(view);
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
@@ -615,6 +657,39 @@ struct GlesBackend::Impl {
     glDepthMask(GL_TRUE);
   }
 
+  /// The shadow pass of a view, before its clear (it has its own framebuffer).
+  void DrawShadow(const RenderView& view) {
+    if (!view.shadow.enabled) return;
+    drawCalls += shadowPass.Render(
+        view.shadow,
+        [this](const Mesh& mesh) {
+          GpuMesh* g = Upload(mesh);
+          return GlesShadowPass::MeshBinding{g->vao, g->indexCount};
+        },
+        kInstanceFloats, kModel, 7);
+    glViewport(0, 0, width, height);
+  }
+
+  void SetFogSkyAndShadow(const RenderView& view) {
+    glUniform1i(uFogSky, view.lighting.fogSky && view.clearFlags == CameraClearFlags::SkyGradient ? 1 : 0);
+    glUniform3f(uSkyTop, view.skyTopColor.r, view.skyTopColor.g, view.skyTopColor.b);
+    glUniform3f(uSkyBottom, view.skyBottomColor.r, view.skyBottomColor.g, view.skyBottomColor.b);
+    glUniform1f(uScreenHeight, static_cast<float>(height > 0 ? height : 1));
+    const bool shadow = view.shadow.enabled && shadowPass.texture() != 0;
+    glUniform1i(uShadow, shadow ? 1 : 0);
+    glUniform1i(uShadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow ? shadowPass.texture() : 0);
+    if (shadow) {
+      const Matrix4x4 m = ShadowTextureMatrix(view.shadow.viewProjection);
+      glUniformMatrix4fv(uShadowMatrix, 1, GL_FALSE, m.Data());
+      glUniform1f(uShadowStrength, view.shadow.strength);
+      glUniform1f(uShadowDistance, view.shadow.distance);
+    } else {
+      glUniformMatrix4fv(uShadowMatrix, 1, GL_FALSE, Matrix4x4::Identity().Data());
+    }
+  }
+
   void Evict() {
     for (auto it = meshes.begin(); it != meshes.end();) {
       if (frame - it->second.lastUsed > kEvictAfterFrames) {
@@ -652,6 +727,7 @@ void GlesBackend::BeginFrame(int width, int height) {
 
 void GlesBackend::DrawView(const RenderView& view) {
   Impl& s = *impl_;
+  s.DrawShadow(view);
   s.Clear(view);
   s.DrawBatches(view);
   if (!view.lines.empty()) s.DrawLines(view);

@@ -6,6 +6,7 @@ namespace engine {
 
 int DrawCallsFor(const RenderView& view) {
   int calls = static_cast<int>(view.batches.size());
+  if (view.shadow.enabled) calls += static_cast<int>(view.shadow.batches.size());
   if (view.clearFlags == CameraClearFlags::SkyGradient) ++calls;
   if (!view.lines.empty()) ++calls;
   return calls;

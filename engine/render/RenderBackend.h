@@ -50,6 +50,23 @@ struct LightingState {
   Color fogColor{0.5f, 0.5f, 0.5f, 1};
   float fogStart = 0;
   float fogEnd = 300;
+  /// The fog takes the sky gradient's colour behind each pixel (see RenderSettings::fogSky).
+  bool fogSky = false;
+};
+
+/// The directional light's shadow map for one view: where it lies and what casts into it.
+struct ShadowView {
+  bool enabled = false;
+  /// World to the light's clip space.
+  Matrix4x4 viewProjection = Matrix4x4::Identity();
+  int resolution = 1024;
+  float strength = 0.8f;
+  /// Distance in front of the camera where shadows have faded out.
+  float distance = 40;
+  /// Opaque meshes that cast, grouped by mesh (the depth pass needs no material): one draw
+  /// call per batch.
+  std::vector<DrawItem> casters;
+  std::vector<DrawBatch> batches;
 };
 
 /// What one camera shows in one frame.
@@ -67,14 +84,15 @@ struct RenderView {
   /// back to front.
   std::vector<DrawItem> items;
   std::vector<DrawBatch> batches;
+  ShadowView shadow;
   /// Development-mode lines, drawn over the scene; empty in every view but the last.
   std::vector<DebugLine> lines;
   int width = 0;
   int height = 0;
 };
 
-/// The draw calls a backend that draws each batch once issues for a view: one per batch, one
-/// for the sky gradient, one for all debug lines.
+/// The draw calls a backend that draws each batch once issues for a view: one per batch and
+/// per shadow caster batch, one for the sky gradient, one for all debug lines.
 int DrawCallsFor(const RenderView& view);
 
 class RenderBackend {

@@ -20,6 +20,9 @@ class RenderSettings final : public Component {
   /// Distance in front of the camera where the fog starts, and where it hides everything.
   float fogStartDistance = 0;
   float fogEndDistance = 300;
+  /// Under a sky gradient the fog takes the sky's colour behind each pixel, so what it hides
+  /// melts into the sky instead of showing as a band of fog colour at the horizon.
+  bool fogSky = false;
 
   template <class V>
   void Fields(V& v) {
@@ -28,6 +31,7 @@ class RenderSettings final : public Component {
     v("fogColor", fogColor);
     v("fogStartDistance", fogStartDistance);
     v("fogEndDistance", fogEndDistance);
+    v("fogSky", fogSky);
   }
 
   /// The first enabled settings, or null.

@@ -12,8 +12,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/NullBackend.h"
+#include "engine/render/OcclusionFade.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowMap.h"
 
 namespace engine {
 
@@ -43,6 +45,41 @@ bool Frustum::Intersects(const Bounds& box) const {
   return true;
 }
 
+namespace {
+
+float DistanceToBox(Vec3 p, const Bounds& box) {
+  const Vec3 lo = box.min(), hi = box.max();
+  const Vec3 nearest{std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
+  return Vec3::Distance(p, nearest);
+}
+
+}  // namespace
+
+void RenderSystem::AddShadowCaster(ShadowView& shadow, const Renderer& r, const RenderGeometry& geometry) {
+  // Only opaque surfaces cast: glass, trails and faded copies do not darken the ground.
+  bool opaque = false;
+  for (const Ref<Material>& ref : r.materials)
+    if (const Material* m = ref.Get(); m && !m->transparent) opaque = true;
+  if (!opaque) return;
+  DrawItem& item = shadow.casters.emplace_back();
+  item.renderer = &r;
+  item.mesh = geometry.mesh;
+  item.model = geometry.model;
+}
+
+void RenderSystem::BatchShadowCasters(ShadowView& shadow) {
+  std::sort(shadow.casters.begin(), shadow.casters.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.mesh != b.mesh) return a.mesh->GetInstanceID() < b.mesh->GetInstanceID();
+    return a.renderer->GetInstanceID() < b.renderer->GetInstanceID();
+  });
+  for (std::size_t i = 0; i < shadow.casters.size(); ++i) {
+    if (!shadow.batches.empty() && shadow.casters[i - 1].mesh == shadow.casters[i].mesh)
+      ++shadow.batches.back().count;
+    else
+      shadow.batches.push_back({i, 1});
+  }
+}
+
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
   if (!backend_) backend_ = std::make_unique<NullBackend>();
 }
@@ -69,6 +106,10 @@ void RenderSystem::OnRender(Scene& scene) {
     backend_->DrawView(view_);
     stats_.items += static_cast<int>(view_.items.size());
     stats_.batches += static_cast<int>(view_.batches.size());
+    for (const DrawItem& item : view_.items) stats_.triangles += static_cast<int>(item.mesh->indices().size() / 3);
+    if (view_.shadow.enabled)
+      for (const DrawItem& item : view_.shadow.casters)
+        stats_.triangles += static_cast<int>(item.mesh->indices().size() / 3);
   }
   backend_->DrawUi(overlay_);
   backend_->EndFrame();
@@ -93,11 +134,23 @@ void RenderSystem::BuildView(const Camera& camera, Scene& scene, RenderView& out
 
   LightingState& lighting = out.lighting;
   lighting = {};
+  ShadowView& shadow = out.shadow;
+  shadow.enabled = false;
+  shadow.casters.clear();
+  shadow.batches.clear();
   if (const Light* light = Light::Active()) {
     lighting.hasLight = true;
     lighting.lightDirection = light->transform().forward().Normalized();
     lighting.lightColor = light->color;
     lighting.lightIntensity = light->intensity;
+    if (light->shadows && light->shadowDistance > 0 && light->intensity > 0) {
+      shadow.enabled = true;
+      shadow.resolution = std::clamp(light->shadowResolution, kMinShadowResolution, kMaxShadowResolution);
+      shadow.strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+      shadow.distance = light->shadowDistance;
+      shadow.viewProjection =
+          FitShadowMap(camera, lighting.lightDirection, shadow.distance, shadow.resolution).viewProjection;
+    }
   }
   if (const RenderSettings* settings = RenderSettings::Active()) {
     lighting.ambient = settings->ambientLight;
@@ -105,7 +158,17 @@ void RenderSystem::BuildView(const Camera& camera, Scene& scene, RenderView& out
     lighting.fogColor = settings->fogColor;
     lighting.fogStart = settings->fogStartDistance;
     lighting.fogEnd = settings->fogEndDistance;
+    lighting.fogSky = settings->fogSky;
   }
+  // Under a sky-coloured fog, what lies wholly beyond the fog's end would be drawn in the very
+  // colour of the sky behind it: it is not drawn at all.
+  const bool fogHides = lighting.fog && lighting.fogSky && out.clearFlags == CameraClearFlags::SkyGradient &&
+                        lighting.fogEnd > lighting.fogStart;
+  const float fogCull = fogHides ? lighting.fogEnd : -1;
+  const Frustum shadowVolume = Frustum::FromMatrix(shadow.viewProjection);
+  OcclusionFade* fade = camera.gameObject().GetComponent<OcclusionFade>();
+  if (fade && !fade->enabled()) fade = nullptr;
+  if (fade) fade->BeginView(out.cameraPosition);
 
   ViewInfo info;
   info.position = out.cameraPosition;
@@ -128,7 +191,9 @@ void RenderSystem::BuildView(const Camera& camera, Scene& scene, RenderView& out
       continue;
     }
     const Bounds world = geometry.mesh->bounds().Transformed(geometry.model);
-    if (!frustum.Intersects(world)) {
+    if (shadow.enabled && !geometry.mesh->dynamic && shadowVolume.Intersects(world))
+      AddShadowCaster(shadow, *r, geometry);
+    if (!frustum.Intersects(world) || (fogCull > 0 && DistanceToBox(info.position, world) > fogCull)) {
       ++stats_.culled;
       continue;
     }
@@ -137,6 +202,7 @@ void RenderSystem::BuildView(const Camera& camera, Scene& scene, RenderView& out
     for (const Ref<Material>& ref : r->materials) {
       const Material* m = ref.Get();
       if (!m) continue;
+      if (fade && !m->transparent) m = fade->MaterialFor(*r, world, *m);
       DrawItem& item = scratch_.emplace_back();
       item.renderer = r;
       item.mesh = geometry.mesh;
@@ -152,6 +218,9 @@ void RenderSystem::BuildView(const Camera& camera, Scene& scene, RenderView& out
                         static_cast<std::uint32_t>(scratch_.size() - 1), m->transparent});
     }
   }
+
+  if (fade) fade->EndView();
+  if (shadow.enabled) BatchShadowCasters(shadow);
 
   std::sort(order_.begin(), order_.end(), [](const SortEntry& a, const SortEntry& b) {
     if (a.transparent != b.transparent) return !a.transparent;

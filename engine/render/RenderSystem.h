@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -26,7 +27,13 @@ struct RenderStats {
   int items = 0;
   int batches = 0;
   int drawCalls = 0;
+  /// Triangles sent to the GPU: drawn items and shadow casters.
+  int triangles = 0;
 };
+
+/// The shadow map's side is kept within these, whatever the content asks.
+constexpr int kMinShadowResolution = 256;
+constexpr int kMaxShadowResolution = 4096;
 
 /// The six planes of a camera's view volume (inside: a·p + d >= 0 for every plane).
 struct Frustum {
@@ -72,6 +79,9 @@ class RenderSystem final : public EngineSystem {
     std::uint32_t index;
     bool transparent;
   };
+
+  static void AddShadowCaster(ShadowView& shadow, const Renderer& r, const RenderGeometry& geometry);
+  static void BatchShadowCasters(ShadowView& shadow);
 
   std::unique_ptr<RenderBackend> backend_;
   RenderStats stats_;

@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OcclusionFade.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -26,6 +27,7 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<Camera>("Camera");
   TypeRegistry::Register<Light>("Light");
   TypeRegistry::Register<RenderSettings>("RenderSettings");
+  TypeRegistry::Register<OcclusionFade>("OcclusionFade");
   TypeRegistry::Register<MeshFilter>("MeshFilter");
   TypeRegistry::Register<MeshRenderer>("MeshRenderer");
   TypeRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Time.h"
+#include "engine/render/OcclusionFade.h"
 #include "game/core/runner/Player.h"
 #include "toolkit/math/MathUtils.h"
 
@@ -11,6 +12,7 @@ void CamController::Setup(Player& target, float speed) {
   player = &target;
   followTarget = &target.transform();
   initSpeed = speed;
+  if (engine::OcclusionFade* fade = occlusionFade.Get()) fade->target = &target.transform();
   transform().SetPositionAndRotation(target.transform().position(), target.transform().rotation());
 }
 

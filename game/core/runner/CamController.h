@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
+#include "engine/render/OcclusionFade.h"
 
 class Player;
 namespace engine {
@@ -20,6 +21,8 @@ class CamController : public engine::Component {
   float smoothTime = 0.2f;
   float smoothTimeRot = 0.5f;
   engine::Ref<engine::Animator> anim;
+  /// The camera's occlusion fade, pointed at the runner it follows so nothing hides it.
+  engine::Ref<engine::OcclusionFade> occlusionFade;
   engine::Ref<Player> player;
   engine::Ref<engine::Transform> followTarget;
   engine::Vec3 posVelocity{0, 0, 0};
@@ -32,6 +35,7 @@ class CamController : public engine::Component {
     v("smoothTime", smoothTime);
     v("smoothTimeRot", smoothTimeRot);
     v("anim", anim);
+    v("occlusionFade", occlusionFade);
   }
 
   /// Follows target from now on and snaps the rig onto it; smoothing velocities carry over.

@@ -14,6 +14,8 @@
 #include "engine/core/Component.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlesBackend.h"
+#include "engine/render/Light.h"
+#include "engine/render/OcclusionFade.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -283,6 +285,100 @@ TEST_F(GlesWindow, FogHidesWhatLiesBeyondItsEnd) {
   EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({4, 0, 40})), {0.5f, 0.5f, 0.5f})) << "past its end";
 }
 
+TEST_F(GlesWindow, AShadowDarkensTheGroundUnderABoxAndNowhereElse) {
+  engine::Camera& cam = rendertest::AddCamera(engine.scene(), {0, 8, -8});
+  cam.transform().SetEulerAngles({45, 0, 0});
+  cam.clearFlags = engine::CameraClearFlags::SolidColor;
+  cam.backgroundColor = Color::Black();
+  auto& settings = engine.scene().CreateGameObject("settings").AddComponent<engine::RenderSettings>();
+  settings.ambientLight = {0.2f, 0.2f, 0.2f, 1};
+  engine::GameObject& sun = engine.scene().CreateGameObject("sun");
+  sun.transform().SetEulerAngles({90, 0, 0});  // straight down
+  auto& light = sun.AddComponent<engine::Light>();
+  light.shadows = true;
+  light.shadowStrength = 1;
+  rendertest::AddBox(engine.scene(), "ground", {0, -0.1f, 0}, NewMaterial({0.5f, 0.5f, 0.5f, 1}, true), {20, 0.2f, 20});
+  rendertest::AddBox(engine.scene(), "box", {0, 2, 0}, NewMaterial(Color::Red(), true));
+
+  // Lit ground: 0.5 x (0.2 ambient + 1 sun); in the shadow only the ambient is left.
+  const Color lit{0.6f, 0.6f, 0.6f, 1}, shadowed{0.1f, 0.1f, 0.1f, 1};
+  const Image image = Shoot("shadow.png");
+  ASSERT_NE(image.texture, nullptr);
+  EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({0, 0, 0})), shadowed, 8.0f / 255)) << "under the box";
+  EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({0.3f, 0, -0.3f})), shadowed, 8.0f / 255));
+  for (const Vec3 p : {Vec3{2, 0, 0}, Vec3{-2, 0, 0}, Vec3{0, 0, 5}, Vec3{0, 0, -2}, Vec3{4, 0, 4}})
+    EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint(p)), lit, 6.0f / 255))
+        << "beside it at " << p.x << ", " << p.z;
+  EXPECT_EQ(gles->LastFrameDrawCalls(), 4) << "two caster meshes' depth pass, ground, box";
+
+  light.shadows = false;
+  const Image plain = Shoot("no_shadow.png");
+  ASSERT_NE(plain.texture, nullptr);
+  EXPECT_TRUE(Near(plain.AtScreen(cam.WorldToScreenPoint({0, 0, 0})), lit, 6.0f / 255)) << "without shadows";
+}
+
+TEST_F(GlesWindow, AnOccluderBetweenTheCameraAndItsTargetIsDrawnTranslucent) {
+  engine::Camera& cam = rendertest::AddCamera(engine.scene(), {0, 0, -10});
+  cam.clearFlags = engine::CameraClearFlags::SolidColor;
+  cam.backgroundColor = Color::Black();
+  auto& fade = cam.gameObject().AddComponent<engine::OcclusionFade>();
+  fade.targetCenter = {0, 0, 0};
+  fade.targetExtents = {0.4f, 0.4f, 0.4f};
+  fade.fadedAlpha = 0.25f;
+  fade.fadeTime = 0;
+  engine::MeshRenderer& runner = rendertest::AddBox(engine.scene(), "runner", {0, 0, 5}, NewMaterial(Color::Red()));
+  fade.target = &runner.transform();
+  rendertest::AddBox(engine.scene(), "bar", {0, 0, 0}, NewMaterial(Color::Blue()), {4, 2, 0.5f});
+  rendertest::AddBox(engine.scene(), "aside", {2.6f, 0, 0}, NewMaterial(Color::Green()), {0.8f, 2, 0.5f});
+
+  const Image image = Shoot("occluder.png");
+  ASSERT_NE(image.texture, nullptr);
+  EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({0, 0, 5})), {0.75f, 0, 0.25f}, 6.0f / 255))
+      << "the runner through a quarter of the bar";
+  EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({-1.7f, 0.8f, 0})), {0, 0, 0.25f}, 6.0f / 255))
+      << "the rest of the bar is faded too, over the background";
+  EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({2.6f, 0, 0})), Color::Green())) << "not in the way";
+
+  // Once out of the way it is opaque again.
+  fade.fadeTime = 0.1f;
+  engine.scene().Find("bar")->transform().SetPosition({0, 3, 0});
+  for (int i = 0; i < 10; ++i) {
+    [[maybe_unused]] IgnoreDriverAllocations driver;
+    engine.Step(rendertest::kFrame);
+  }
+  const Image after = Shoot("occluder_moved.png");
+  ASSERT_NE(after.texture, nullptr);
+  EXPECT_TRUE(Near(after.AtScreen(cam.WorldToScreenPoint({0, 0, 5})), Color::Red()));
+  EXPECT_TRUE(Near(after.AtScreen(cam.WorldToScreenPoint({0, 3, 0})), Color::Blue()));
+}
+
+TEST_F(GlesWindow, ASkyColouredFogMeltsDistantGeometryIntoTheSky) {
+  engine::Camera& cam = rendertest::AddCamera(engine.scene(), {0, 0, -10});
+  cam.clearFlags = engine::CameraClearFlags::SkyGradient;
+  cam.skyTopColor = *Color::ParseHex("#2050A0");
+  cam.skyBottomColor = *Color::ParseHex("#F0E0C0");
+  auto& settings = engine.scene().CreateGameObject("settings").AddComponent<engine::RenderSettings>();
+  settings.fog = true;
+  settings.fogSky = true;
+  settings.fogColor = Color::Red();  // not used under a sky-coloured fog
+  settings.fogStartDistance = 10;
+  settings.fogEndDistance = 30;
+  engine::Material* white = NewMaterial(Color::White());
+  rendertest::AddBox(engine.scene(), "near", {-1, 1, -5}, white);
+  rendertest::AddBox(engine.scene(), "atTheEnd", {-2, 0, 20}, white, {4, 4, 0.1f});
+  rendertest::AddBox(engine.scene(), "beyond", {8, 0, 45}, white, {8, 8, 0.1f});
+
+  const Image image = Shoot("fog_sky.png");
+  ASSERT_NE(image.texture, nullptr);
+  EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({-1, 1, -5})), Color::White())) << "before the fog";
+  // Compared with the sky at the same height, beside the box.
+  const Vec3 end = cam.WorldToScreenPoint({-2, 0, 20});
+  EXPECT_TRUE(Near(image.AtScreen(end), image.AtScreen({end.x + 200, end.y, 0}), 6.0f / 255)) << "at the fog's end";
+  const Vec3 far = cam.WorldToScreenPoint({8, 0, 45});
+  EXPECT_TRUE(Near(image.AtScreen(far), image.AtScreen({far.x - 300, far.y, 0}))) << "beyond it";
+  EXPECT_EQ(system->lastStats().culled, 1) << "what lies beyond the fog is not drawn";
+}
+
 namespace {
 
 class FocusProbe : public engine::Component {
@@ -346,4 +442,20 @@ TEST_F(GlesWindow, AScreenshotThatCannotBeWrittenIsReported) {
   engine.Step(rendertest::kFrame);
   EXPECT_FALSE(window.SaveScreenshot(dir.File("no/such/folder/shot.png")));
   EXPECT_TRUE(logs.Contains("could not be written"));
+}
+
+TEST(Window, OpensWithoutMultisamplingWhenTheAskedFormatIsNotOffered) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  testsupport::LogCapture logs;
+  engine::Window window;
+  engine::WindowOptions options;
+  options.samples = 64;  // more than any display offers
+  std::string error;
+  [[maybe_unused]] IgnoreDriverAllocations driver;
+  if (!window.Open(options, &error)) GTEST_SKIP() << "no GLES context here: " << error;
+  EXPECT_TRUE(window.IsOpen());
+  EXPECT_LT(window.samples(), 64);
+  if (window.samples() == 0) {
+    EXPECT_TRUE(logs.Contains("No 64x multisampled GL context here"));
+  }
 }
