@@ -15,11 +15,11 @@ trap 'rm -rf "$scratch"' EXIT
 mapfile -t sources < <(grep -rl --include='*.cpp' --include='*.h' '__ANDROID__\|RUNNER_PLATFORM_ANDROID' \
   engine toolkit game app | grep '\.cpp$'; echo app/main.cpp)
 mkdir -p "$scratch/layers"
-for layer in engine toolkit game; do ln -s "$PWD/$layer" "$scratch/layers/$layer"; done
+for layer in engine toolkit sdks game; do ln -s "$PWD/$layer" "$scratch/layers/$layer"; done
 for source in $(printf '%s\n' "${sources[@]}" | sort -u); do
   g++ -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow -Werror -D__ANDROID__ -DANDROID \
     -I"$scratch/layers" -Iapp -I"$standins/include" -I"$jdk/include" -I"$jdk/include/linux" \
-    $(pkg-config --cflags sdl2) -I/usr/include/bullet "$source"
+    $(pkg-config --cflags sdl2 freetype2 harfbuzz) -I/usr/include/bullet -I/usr/include/AL "$source"
   echo "android: $source compiles with __ANDROID__"
 done
 
