@@ -20,6 +20,7 @@
 #include "game/ui/UIDebug.h"
 #include "sdks/ads/Advertisement.h"
 #include "toolkit/ui/UIDebugToggle.h"
+#include "toolkit/version/VersionUtils.h"
 
 using namespace runtest;
 using TAMRIK::PellorToolkit::UI::UIDebugToggle;
@@ -185,7 +186,8 @@ TEST(DebugPanel, InDevelopmentModeOneTapOpensTheWholePanelAndTheToggleShowsFromT
   EXPECT_EQ(g.ToggleAlpha(), 1);
   g.TapToggle(1);
   EXPECT_EQ(g.Parts(), "open,locked");
-  EXPECT_EQ(g.At("Debug/Open/Panel/Version")->GetComponent<engine::Text>()->text().rfind("Version : ", 0), 0u);
+  EXPECT_EQ(g.At("Debug/Open/Panel/Version")->GetComponent<engine::Text>()->text(),
+            "Version : " + TAMRIK::PellorToolkit::VersionUtils::GetVersionData().GetFullDebugVersion());
 }
 
 TEST(DebugPanel, TheSectionListHoldsEachTemplateOnceAfterTheDefaultLevelsHoweverOftenItOpens) {
