@@ -141,8 +141,12 @@ TEST(DebugPanel, OnADeviceFourQuickTapsOpenTheOpenHalfAndThePasswordEntry) {
 
 TEST(DebugPanel, TheTapSeriesRunsOnRealTimeWhileTheGameIsPaused) {
   ShippedPanel g;
-  engine::Time::SetTimeScale(0);
-  g.TapToggle(4);
+  engine::Time::SetTimeScale(0);  // the game clock stands still; the series still sees the pause
+  g.TapToggle(3);
+  g.Seconds(0.3f);
+  g.TapToggle(1);
+  EXPECT_EQ(g.Parts(), "") << "a pause of 0.3 s of real time starts a new series";
+  g.TapToggle(3);
   EXPECT_EQ(g.Parts(), "open,password");
 }
 
@@ -227,4 +231,20 @@ TEST(DebugPanel, AChosenSectionIsPlayedAsInitialThatSectionAndFinalEvenAfterALos
   g.Tap("Debug/Locked/Levels/List/" + std::string(UIDebug::kDefaultLevels));
   EXPECT_EQ(g.core->GameStateMachine.CurrentState(), g.core->GS_STARTED);
   EXPECT_GT(g.core->CurrentLevelPrefabs().size(), 3u);
+}
+
+TEST(DebugPanel, ItsButtonsRestartTheLevelMoveOnALevelAndResetTheSavedData) {
+  ShippedPanel g(/*dev=*/true);
+  auto level = [&] { return g.At("MainMenu/LevelPill/Level")->GetComponent<engine::Text>()->text(); };
+  g.TapToggle(1);
+  g.Tap("Debug/Locked/NextLevelButton");
+  g.Frames(2);
+  EXPECT_EQ(level(), "Level 2");
+  EXPECT_EQ(g.core->CurrentLevelIdx, 1);
+  g.Tap("Debug/Locked/ResetButton");
+  g.Frames(2);
+  EXPECT_EQ(level(), "Level 1");
+  EXPECT_EQ(g.core->CurrentLevelIdx, 0);
+  g.Tap("Debug/Open/RestartButton");
+  EXPECT_EQ(g.core->GameStateMachine.CurrentState(), g.core->GS_STARTED);
 }
