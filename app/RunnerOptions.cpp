@@ -35,7 +35,8 @@ const char* RunnerUsage() {
          "              [--seed N] [--script FILE] [--autoplay] [--log FILE] [--trace FILE]\n"
          "              [--screenshot FILE] [--fixed-step] [--audio-out FILE] [--dev] [--lang CODE]\n"
          "              [--ads finished|skipped|failed|error|never|unavailable|noinit] [--ads-seconds S]\n"
-         "              [--check-levels [FROM-TO]] [--check-sections]\n";
+         "              [--check-levels [FROM-TO]] [--check-sections]\n"
+         "       runner --hash-password   (reads the word on standard input)\n";
 }
 
 std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::string& error) {
@@ -78,6 +79,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       }
     } else if (arg == "--check-sections") {
       o.checkSections = true;
+    } else if (arg == "--hash-password") {
+      o.hashPassword = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--frames") {

@@ -33,6 +33,8 @@ struct RunnerOptions {
   std::int64_t checkFrom = 1, checkTo = 1000000;
   /// The level checker over every section template on its own.
   bool checkSections = false;
+  /// Reads a word on standard input and prints its hash for the debug panel's lock.
+  bool hashPassword = false;
 };
 
 /// Parses argv; on a bad argument returns nothing and sets error to the reason.

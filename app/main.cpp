@@ -15,6 +15,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+#if defined(__unix__) && !defined(__ANDROID__)
+#include <termios.h>
+#include <unistd.h>
+#endif
 
 #include "RunnerOptions.h"
 #include "RunnerScript.h"
@@ -50,6 +54,7 @@
 #include "sdks/ads/Advertisement.h"
 #include "toolkit/ToolkitTypes.h"
 #include "toolkit/persistence/SaveWriter.h"
+#include "toolkit/ui/UIDebugToggle.h"
 
 #if defined(__ANDROID__)
 // The content is packed as the package's assets; the empty root reads them through SDL.
@@ -177,6 +182,36 @@ bool NoDisplay() {
 #endif
 }
 
+/// --hash-password: one line of standard input (typed without echo on a terminal) becomes the
+/// debug panel's "passwordHash" value on standard output; the word itself is never written.
+int HashPassword() {
+#if defined(__unix__) && !defined(__ANDROID__)
+  termios saved{};
+  const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+  if (terminal) {
+    std::fprintf(stderr, "Password: ");
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+  }
+#endif
+  std::string word;
+  std::getline(std::cin, word);
+#if defined(__unix__) && !defined(__ANDROID__)
+  if (terminal) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::fprintf(stderr, "\n");
+  }
+#endif
+  if (!word.empty() && word.back() == '\r') word.pop_back();
+  if (word.empty()) return Fail("--hash-password: no word on standard input");
+  std::optional<std::string> hash = TAMRIK::PellorToolkit::UI::UIDebugToggle::HashPassword(word);
+  std::fill(word.begin(), word.end(), '\0');
+  if (!hash) return Fail("--hash-password: the password library could not hash the word");
+  std::printf("%s\n", hash->c_str());
+  return 0;
+}
+
 bool Finished(const RunnerOptions& o) {
   if (engine::Application::QuitRequested()) return true;
   if (o.frames && engine::Time::FrameCount() >= *o.frames) return true;
@@ -198,6 +233,7 @@ int main(int argc, char** argv) {
     std::printf("%s", RunnerUsage());
     return 0;
   }
+  if (options.hashPassword) return HashPassword();
   std::vector<ScriptStep> scriptSteps;
   if (!options.scriptFile.empty()) {
     std::string text;

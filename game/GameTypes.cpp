@@ -54,6 +54,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/ui/UICoins.h"
 #include "game/ui/UICoreGame.h"
+#include "game/ui/UIDebug.h"
 #include "game/ui/UIGameOver.h"
 #include "game/ui/UIHud.h"
 #include "game/ui/UILevelSectionsProgression.h"
@@ -154,6 +155,13 @@ void RegisterGameTypes() {
   TypeRegistry::Register<RunEndEffects>("RunEndEffects");
   // The game's sounds and music.
   TypeRegistry::Register<GameSounds>("GameSounds");
+  // The testers' debug panel and the actions its buttons and switch name.
+  TypeRegistry::Register<UIDebug>("UIDebug");
+  engine::RegisterMethod<UIDebug>("ResetData", &UIDebug::ResetData);
+  engine::RegisterMethod<UIDebug>("RestartLevel", &UIDebug::RestartLevel);
+  engine::RegisterMethod<UIDebug>("LevelUp", &UIDebug::LevelUp);
+  engine::RegisterMethod<UIDebug>("ToggleUI", &UIDebug::ToggleUI);
+  engine::RegisterMethod<UIDebug>("OpenLevels", &UIDebug::OpenLevels);
 }
 
 }  // namespace game

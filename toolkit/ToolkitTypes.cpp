@@ -36,6 +36,7 @@
 #include "toolkit/ui/UIAlignToWorldPosition.h"
 #include "toolkit/ui/UIAlignToWorldTarget.h"
 #include "toolkit/ui/UIBestScorePanel.h"
+#include "toolkit/ui/UIDebugToggle.h"
 #include "toolkit/ui/UIHoldButton.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
 #include "toolkit/ui/UIIncrementableGauge.h"
@@ -145,6 +146,10 @@ void RegisterToolkitTypes() {
   engine::RegisterMethod<PlaceBetween>("Place", &PlaceBetween::Place);
   engine::TypeRegistry::Register<DelayedDestroy>("DelayedDestroy");
   engine::TypeRegistry::Register<DisableOnStart>("DisableOnStart");
+  // The hidden debug panel's toggle and password lock.
+  engine::TypeRegistry::Register<UI::UIDebugToggle>("UIDebugToggle");
+  engine::RegisterMethod<UI::UIDebugToggle>("ToggleClicked", &UI::UIDebugToggle::ToggleClicked);
+  engine::RegisterMethod<UI::UIDebugToggle>("SubmitPassword", &UI::UIDebugToggle::SubmitPassword);
 }
 
 }  // namespace TAMRIK::PellorToolkit
