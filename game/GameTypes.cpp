@@ -52,12 +52,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "game/ui/UIAdImitation.h"
 #include "game/ui/UICoins.h"
 #include "game/ui/UICoreGame.h"
 #include "game/ui/UIGameOver.h"
 #include "game/ui/UIHud.h"
 #include "game/ui/UILevelSectionsProgression.h"
 #include "game/ui/UIMainMenu.h"
+#include "game/ui/UIPause.h"
+#include "game/ui/UIPauseController.h"
 #include "game/ui/UIRootController.h"
 #include "game/ui/UISection.h"
 #include "game/ui/UISettings.h"
@@ -154,6 +157,12 @@ void RegisterGameTypes() {
   TypeRegistry::Register<RunEndEffects>("RunEndEffects");
   // The game's sounds and music.
   TypeRegistry::Register<GameSounds>("GameSounds");
+  // The pause of a run and the ad stand-in's show drawn in the window.
+  TypeRegistry::Register<UIPause>("UIPause");
+  TypeRegistry::Register<UIPauseController>("UIPauseController");
+  engine::RegisterMethod<UIPause>("Resume", &UIPause::Resume);
+  engine::RegisterMethod<UIPause>("QuitRun", &UIPause::QuitRun);
+  TypeRegistry::Register<UIAdImitation>("UIAdImitation");
 }
 
 }  // namespace game
