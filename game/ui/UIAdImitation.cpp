@@ -1,6 +1,7 @@
 // Follows the stand-in's running show with the fake video panel.
 #include "game/ui/UIAdImitation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -44,5 +45,7 @@ void UIAdImitation::OnFrame() {
   const float left = ad->duration - elapsed;
   if (TextWrapper* t = countdownText.Get())
     t->SetText(left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) : std::string());
+  if (engine::Image* fill = progressFill.Get())
+    fill->fillAmount = ad->duration > 0 ? std::min(1.0f, std::max(0.0f, elapsed / ad->duration)) : 1.0f;
   if (engine::GameObject* skip = skipButton.Get()) skip->SetActive(elapsed >= skipAfterSeconds && left > 0);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
 #include "toolkit/ads/UIFakeVideoAd.h"
 #include "toolkit/ui/TextWrapper.h"
 
@@ -14,6 +15,8 @@ class UIAdImitation : public engine::Component {
   engine::Ref<TAMRIK::PellorToolkit::Ads::UIFakeVideoAd> panel;
   engine::Ref<TextWrapper> countdownText;
   engine::Ref<engine::GameObject> skipButton;
+  /// The video's progress bar (a horizontally filled image). May be empty.
+  engine::Ref<engine::Image> progressFill;
   /// Seconds of the video before it may be skipped.
   float skipAfterSeconds = 5;
 
@@ -22,6 +25,7 @@ class UIAdImitation : public engine::Component {
     v("panel", panel);
     v("countdownText", countdownText);
     v("skipButton", skipButton);
+    v("progressFill", progressFill);
     v("skipAfterSeconds", skipAfterSeconds);
   }
 
