@@ -100,3 +100,18 @@ TEST(PauseFlow, QuitFromThePopupReturnsToTheMainMenuWithTimeRunning) {
   EXPECT_FALSE(GamePause::IsHeld());
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
+
+TEST(PauseFlow, LosingFocusDuringTheCountdownStopsItAndOffersThePopupAgain) {
+  ShippedScene g;
+  g.StartRun();
+  g.Back();
+  g.Tap("Pause/Popup/Panel/ResumeButton");
+  g.Seconds(1);
+  g.engine->SetFocus(false);
+  g.engine->SetFocus(true);
+  g.Seconds(3);
+  EXPECT_TRUE(g.Pause()->IsPaused()) << "the countdown did not run out while away";
+  EXPECT_FALSE(g.Pause()->IsCountingDown());
+  EXPECT_TRUE(g.Shown("Pause/Popup"));
+  EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+}
