@@ -115,3 +115,21 @@ TEST(PauseFlow, LosingFocusDuringTheCountdownStopsItAndOffersThePopupAgain) {
   EXPECT_TRUE(g.Shown("Pause/Popup"));
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
 }
+
+TEST(PauseFlow, AFingerHeldWhenThePauseBeganIsLiftedForTheGame) {
+  ShippedScene g;
+  g.StartRun();
+  engine::Input::PushTouch(engine::TouchPhase::Began, 270, 300);
+  g.Frames(1);
+  engine::Input::PushTouch(engine::TouchPhase::Stationary, 270, 300);
+  g.Seconds(0.3f);
+  ASSERT_LT(TimeRatio::currentRatio(), 1.0f) << "the hold slows time";
+  g.engine->SetFocus(false);
+  g.engine->SetFocus(true);
+  g.Frames(1);
+  g.Tap("Pause/Popup/Panel/ResumeButton");
+  g.Seconds(3.5f);
+  ASSERT_FALSE(g.Pause()->IsPaused());
+  g.Seconds(1);
+  EXPECT_EQ(TimeRatio::currentRatio(), 1.0f) << "no slow-down stays on without a finger";
+}
