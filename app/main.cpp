@@ -268,6 +268,8 @@ int main(int argc, char** argv) {
   PellorAds::AdsStandInSettings ads;
   ads.mode = *PellorAds::ParseAdsMode(options.adsMode);
   ads.showSeconds = static_cast<float>(options.adsSeconds);
+  // In the window the show is drawn and the viewer skips or closes it.
+  ads.viewerCloses = !options.headless;
   PellorAds::Advertisement::Configure(ads);
   engine::Application::SetPlaying(true);
 

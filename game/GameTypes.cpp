@@ -52,6 +52,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "game/ui/UIAdImitation.h"
 #include "game/ui/UICoins.h"
 #include "game/ui/UICoreGame.h"
 #include "game/ui/UIDebug.h"
@@ -59,6 +60,8 @@
 #include "game/ui/UIHud.h"
 #include "game/ui/UILevelSectionsProgression.h"
 #include "game/ui/UIMainMenu.h"
+#include "game/ui/UIPause.h"
+#include "game/ui/UIPauseController.h"
 #include "game/ui/UIRootController.h"
 #include "game/ui/UISection.h"
 #include "game/ui/UISettings.h"
@@ -162,6 +165,12 @@ void RegisterGameTypes() {
   engine::RegisterMethod<UIDebug>("LevelUp", &UIDebug::LevelUp);
   engine::RegisterMethod<UIDebug>("ToggleUI", &UIDebug::ToggleUI);
   engine::RegisterMethod<UIDebug>("OpenLevels", &UIDebug::OpenLevels);
+  // The pause of a run and the ad stand-in's show drawn in the window.
+  TypeRegistry::Register<UIPause>("UIPause");
+  TypeRegistry::Register<UIPauseController>("UIPauseController");
+  engine::RegisterMethod<UIPause>("Resume", &UIPause::Resume);
+  engine::RegisterMethod<UIPause>("QuitRun", &UIPause::QuitRun);
+  TypeRegistry::Register<UIAdImitation>("UIAdImitation");
 }
 
 }  // namespace game

@@ -32,6 +32,9 @@
 #include "toolkit/pooling/PooledObject.h"
 #include "toolkit/pooling/PoolsManager.h"
 #include "toolkit/pooling/PrefabSpawner.h"
+#include "toolkit/rating/RatingConf.h"
+#include "toolkit/rating/RatingManager.h"
+#include "toolkit/screen/ScreenAutorotation.h"
 #include "toolkit/ui/TextWrapper.h"
 #include "toolkit/ui/UIAlignToWorldPosition.h"
 #include "toolkit/ui/UIAlignToWorldTarget.h"
@@ -150,6 +153,10 @@ void RegisterToolkitTypes() {
   engine::TypeRegistry::Register<UI::UIDebugToggle>("UIDebugToggle");
   engine::RegisterMethod<UI::UIDebugToggle>("ToggleClicked", &UI::UIDebugToggle::ToggleClicked);
   engine::RegisterMethod<UI::UIDebugToggle>("SubmitPassword", &UI::UIDebugToggle::SubmitPassword);
+  // The store's rating page and the screen's rotation.
+  engine::TypeRegistry::Register<RatingConf>("RatingConf");
+  engine::TypeRegistry::Register<RatingManager>("RatingManager");
+  engine::TypeRegistry::Register<ScreenAutorotation>("ScreenAutorotation");
 }
 
 }  // namespace TAMRIK::PellorToolkit

@@ -4,6 +4,9 @@
 
 namespace engine {
 
+/// How the screen is turned; AutoRotation follows the device within the allowed orientations.
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+
 class Screen {
  public:
   static int width() { return width_; }
@@ -15,7 +18,20 @@ class Screen {
     width_ = w < 1 ? 1 : w;
     height_ = h < 1 ? 1 : h;
   }
-  static void Reset() { SetSize(kDefaultWidth, kDefaultHeight); }
+  static void Reset() {
+    SetSize(kDefaultWidth, kDefaultHeight);
+    orientation = ScreenOrientation::Portrait;
+    autorotateToPortrait = autorotateToPortraitUpsideDown = autorotateToLandscapeLeft = autorotateToLandscapeRight =
+        true;
+  }
+  /// The orientation asked for. On a phone the platform layer applies it; the desktop window
+  /// keeps portrait whatever is asked.
+  static inline ScreenOrientation orientation = ScreenOrientation::Portrait;
+  /// The orientations automatic rotation may turn to.
+  static inline bool autorotateToPortrait = true;
+  static inline bool autorotateToPortraitUpsideDown = true;
+  static inline bool autorotateToLandscapeLeft = true;
+  static inline bool autorotateToLandscapeRight = true;
 
   static constexpr int kDefaultWidth = 540;
   static constexpr int kDefaultHeight = 960;

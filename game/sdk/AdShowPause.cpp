@@ -1,28 +1,21 @@
-// Time scale saved and restored around ad shows, and the sound held meanwhile.
+// The ad show's hold on the game's pause, counted over nested shows.
 #include "game/sdk/AdShowPause.h"
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/Time.h"
+#include "game/app/GamePause.h"
 
 void AdShowPause::Begin() {
   if (depth_++ > 0) return;
-  savedTimeScale_ = engine::Time::TimeScale();
-  engine::Time::SetTimeScale(0);
-  if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->SetPaused(true);
+  GamePause::Hold(PauseReason::AdShow);
   changed_.Invoke(true);
 }
 
 void AdShowPause::End() {
   if (depth_ == 0 || --depth_ > 0) return;
-  engine::Time::SetTimeScale(savedTimeScale_);
-  if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->SetPaused(false);
+  GamePause::Release(PauseReason::AdShow);
   changed_.Invoke(false);
 }
 
 void AdShowPause::Reset() {
-  if (depth_ > 0) {
-    engine::Time::SetTimeScale(savedTimeScale_);
-    if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->SetPaused(false);
-  }
+  if (depth_ > 0) GamePause::Release(PauseReason::AdShow);
   depth_ = 0;
 }

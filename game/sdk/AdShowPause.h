@@ -18,6 +18,5 @@ class AdShowPause {
 
  private:
   static inline int depth_ = 0;
-  static inline float savedTimeScale_ = 1;
   static inline engine::Signal<bool> changed_;
 };

@@ -26,6 +26,11 @@ struct AdsStandInSettings {
   int initFrames = 3;
   /// Frames between a banner load request and its report.
   int bannerLoadFrames = 2;
+  /// A viewer closes the show: once its time is up it waits for CloseShow (or, after
+  /// closeGraceSeconds more, closes itself), and SkipShow ends it early as skipped. Set in
+  /// the window, where the show is drawn; headless shows end on their own.
+  bool viewerCloses = false;
+  float closeGraceSeconds = 5;
   /// Answer of the platform-supported query.
   bool platformSupported = true;
 };

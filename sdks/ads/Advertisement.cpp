@@ -24,7 +24,11 @@ struct RunningShow {
   bool active = false;
   bool startReported = false;
   std::string placementId;
+  double startedAt = 0;
   double endsAt = 0;
+  /// Set by the viewer: report at the next update (skipped or as the settings say).
+  bool skipped = false;
+  bool closed = false;
 };
 
 struct NetworkState {
@@ -59,7 +63,12 @@ void Broadcast(F&& report) {
 void FinishShow() {
   NetworkState& s = State();
   const std::string placement = s.show.placementId;
+  const bool skipped = s.show.skipped;
   s.show = RunningShow{};
+  if (skipped) {
+    Broadcast([&](IShowListener& l) { l.OnShowFinished(placement, ShowResult::Skipped); });
+    return;
+  }
   switch (s.settings.mode) {
     case AdsMode::Finished:
       Broadcast([&](IShowListener& l) { l.OnShowFinished(placement, ShowResult::Finished); });
@@ -128,7 +137,24 @@ void Advertisement::Show(const std::string& placementId) {
   s.show.active = true;
   s.show.startReported = false;
   s.show.placementId = placementId;
-  s.show.endsAt = engine::Time::Mutable().unscaledTime + s.settings.showSeconds;
+  s.show.startedAt = engine::Time::Mutable().unscaledTime;
+  s.show.endsAt = s.show.startedAt + s.settings.showSeconds;
+  s.show.skipped = s.show.closed = false;
+}
+
+float Advertisement::ShowElapsedSeconds() {
+  const RunningShow& show = State().show;
+  return show.active ? static_cast<float>(engine::Time::Mutable().unscaledTime - show.startedAt) : 0.0f;
+}
+
+void Advertisement::SkipShow() {
+  RunningShow& show = State().show;
+  if (show.active) show.skipped = true;
+}
+
+void Advertisement::CloseShow() {
+  RunningShow& show = State().show;
+  if (show.active && engine::Time::Mutable().unscaledTime + 1e-9 >= show.endsAt) show.closed = true;
 }
 
 void Advertisement::AddListener(std::shared_ptr<IShowListener> listener) {
@@ -201,7 +227,13 @@ void Advertisement::Update() {
     const std::string placement = s.show.placementId;
     Broadcast([&](IShowListener& l) { l.OnShowStarted(placement); });
   }
-  if (s.show.active && engine::Time::Mutable().unscaledTime + 1e-9 >= s.show.endsAt) FinishShow();
+  if (s.show.active) {
+    const double now = engine::Time::Mutable().unscaledTime + 1e-9;
+    // A viewer's show ends when closed or skipped, or a grace after its end if left open.
+    const double end =
+        s.settings.viewerCloses ? s.show.endsAt + std::max(0.0f, s.settings.closeGraceSeconds) : s.show.endsAt;
+    if (s.show.skipped || s.show.closed || now >= end) FinishShow();
+  }
   if (s.bannerLoad.active && --s.bannerLoad.framesLeft <= 0) {
     PendingBanner load = std::move(s.bannerLoad);
     s.bannerLoad = PendingBanner{};

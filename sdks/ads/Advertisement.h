@@ -35,6 +35,13 @@ class Advertisement {
   /// Whether a show is running, and the length of a show in seconds of real time.
   static bool IsShowing();
   static float ShowLengthSeconds();
+  /// Seconds of real time the running show has played; 0 without one.
+  static float ShowElapsedSeconds();
+  /// The viewer skips the running show: it reports skipped at the next update.
+  static void SkipShow();
+  /// The viewer closes the running show after its end: it reports as its settings say at the
+  /// next update. Before the end (or without a show) nothing happens.
+  static void CloseShow();
 
   class Banner {
    public:

@@ -4,17 +4,20 @@
 
 #include "engine/math/Vec3.h"
 #include "engine/platform/Input.h"
+#include "game/app/GamePause.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/run/IInputsListener.h"
-#include "game/sdk/AdShowPause.h"
 #include "toolkit/ui/UIUtils.h"
 
 using engine::Input;
 using engine::TouchPhase;
 
 void InputController::OnFrame() {
-  // An ad show covers the screen: touches during it, and the rest of one it interrupted, are not the game's.
-  if (AdShowPause::IsPaused()) {
+  // An ad show or the pause covers the screen: touches during it, and the rest of one it
+  // interrupted, are not the game's. A finger cut off by it is lifted, so no slow-down stays on.
+  if (GamePause::IsHeld()) {
+    if (downValid && core)
+      if (IInputsListener* l = core->GetCurrentInputsListener()) l->InputUp();
     downValid = false;
     return;
   }

@@ -1,0 +1,100 @@
+// The shipped game scene for the screens' tests: loaded with the interface and the advertising
+// stand-in as a test sets it, driven by simulated frames, taps and keys.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/app/GamePause.h"
+#include "game/core/run/RunScene.h"
+#include "game/ui/UIPauseController.h"
+#include "sdks/ads/Advertisement.h"
+
+namespace testsupport {
+
+/// The shipped scene with the interface, advertising as settings say, on simulated frames.
+struct ShippedScene {
+  LogCapture logs;
+  runtest::DataFolder data;
+  engine::AssetDatabase db{RUNNER_ASSETS};
+  std::unique_ptr<engine::Engine> engine;
+  CoreController* core = nullptr;
+
+  static PellorAds::AdsStandInSettings Unavailable() {
+    PellorAds::AdsStandInSettings s;
+    s.mode = PellorAds::AdsMode::Unavailable;
+    return s;
+  }
+
+  explicit ShippedScene(PellorAds::AdsStandInSettings settings = Unavailable()) {
+    engine::RegisterEngineTypes();
+    TAMRIK::PellorToolkit::RegisterToolkitTypes();
+    game::RegisterGameTypes();
+    PellorAds::Advertisement::Reset();
+    PellorAds::Advertisement::Configure(settings);
+    engine::AssetDatabase::SetMain(&db);
+    engine = std::make_unique<engine::Engine>();
+    engine->AddSystem(std::make_unique<engine::InputSystem>());
+    engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
+    engine->AddSystem(std::make_unique<engine::AnimationSystem>());
+    engine->AddSystem(std::make_unique<engine::UiSystem>());
+    std::string error;
+    if (!db.LoadScene("scenes/game.json", engine->scene(), &error)) ADD_FAILURE() << error;
+    core = engine->scene().Find("Game/Core")->GetComponent<CoreController>();
+    Frames(5);
+  }
+  ~ShippedScene() {
+    engine.reset();
+    engine::AssetDatabase::SetMain(nullptr);
+    PellorAds::Advertisement::Reset();
+    engine::EventSystem::Reset();
+    GamePause::Reset();
+    runtest::RatioWriter::Ratio(1);
+    runtest::RatioWriter::Energy(1);
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Step(runtest::RunWorld::kFrame);
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+  bool Shown(const std::string& path) {
+    engine::GameObject* o = engine->scene().Find("GameUI/" + path);
+    return o && o->activeInHierarchy();
+  }
+  void Tap(const std::string& path) {
+    engine::GameObject* o = engine->scene().Find("GameUI/" + path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(engine::EventSystem::Tap(*o)) << "nothing shown to tap at " << path;
+    Frames(1);
+  }
+  void Back() {
+    engine::Input::PushKey(engine::KeyCode::Escape, true);
+    Frames(1);
+    engine::Input::PushKey(engine::KeyCode::Escape, false);
+    Frames(1);
+  }
+  std::string Countdown() {
+    const engine::Text* t = engine->scene().Find("GameUI/Pause/Countdown/Number")->GetComponent<engine::Text>();
+    return t->text();
+  }
+  UIPauseController* Pause() {
+    engine::GameObject* p = engine->scene().Find("GameUI/Pause");
+    return p ? p->GetComponent<UIPauseController>() : nullptr;
+  }
+  void Lose() { core->CurrentPlayer()->onMiss.Invoke(); }
+  engine::Vec3 RunnerAt() { return core->CurrentPlayer()->transform().position(); }
+  void StartRun() {
+    Tap("MainMenu/StartButton");
+    Seconds(0.5f);
+    ASSERT_EQ(core->GameStateMachine.CurrentState(), core->GS_STARTED);
+  }
+};
+
+}  // namespace testsupport

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Remakes docs/screen-*.png: each screen reached through its real buttons (--script, or the
+# built-in player for the victory) in the offscreen window at 540 x 960.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# A player at level 4, where a runner left alone meets an obstacle after about 4.5 s.
+level4='{"inventory":{"keys":[{"type":0,"id":""},{"type":11,"id":""},{"type":10,"id":""}],"values":[175,3,72]},"vibrationEnabled":true,"audioEnabled":true}'
+start=$'wait 0.5\ntap GameUI/MainMenu/StartButton\n'
+printf '%s' "$start" >"$work/start.txt"
+printf '%swait 1.5\n' "$start" >"$work/in-game.txt"
+printf '%swait 5.2\n' "$start" >"$work/game-over.txt"
+printf '%swait 8\ntap GameUI/GameOver/Respawn/ReviveButton\nwait 6.5\n' "$start" >"$work/ad.txt"
+printf 'wait 0.5\ntap GameUI/MainMenu/SettingsButton\nwait 0.8\n' >"$work/settings.txt"
+printf '%swait 1.5\nback\nwait 0.5\n' "$start" >"$work/pause.txt"
+printf '%swait 1.5\nback\nwait 0.5\ntap GameUI/Pause/Popup/Panel/ResumeButton\nwait 0.5\n' "$start" >"$work/countdown.txt"
+
+shot() {  # NAME SAVE(-|level4) RUNNER-ARGS...
+  local name=$1 save=$2
+  shift 2
+  mkdir -p "$work/data-$name"
+  [ "$save" = level4 ] && printf '%s' "$level4" >"$work/data-$name/saveddata.json"
+  SDL_VIDEODRIVER=offscreen build/app/runner "$@" --data-dir "$work/data-$name" \
+    --screenshot "docs/screen-$name.png" --log "$work/$name.log" 2>/dev/null
+  echo "$name: $(grep 'Window frames' "$work/$name.log")"
+}
+shot main-menu - --frames 60
+shot in-game - --frames 150 --script "$work/in-game.txt"
+shot game-over-revive level4 --frames 400 --script "$work/game-over.txt"
+shot game-over-retry level4 --frames 400 --script "$work/game-over.txt" --ads unavailable
+shot settings - --frames 110 --script "$work/settings.txt"
+shot pause - --frames 200 --script "$work/pause.txt"
+shot pause-countdown - --frames 215 --script "$work/countdown.txt"
+shot ad level4 --frames 940 --script "$work/ad.txt" --ads-seconds 15
+shot victory - --autoplay --seed 7 --seconds 67.55
