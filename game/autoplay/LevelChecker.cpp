@@ -12,10 +12,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "game/app/AppController.h"
 #include "game/autoplay/RunnerGeometry.h"
 #include "game/core/level/LevelMarkers.h"
 #include "game/core/level/Section.h"
+#include "game/core/obstacles/Bullet.h"
+#include "game/core/obstacles/EnemyIA.h"
 #include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/run/CoreDef.h"
@@ -27,6 +31,31 @@ namespace {
 // meets them later, or has passed them.
 constexpr float kAheadSampled = 40.0f;
 constexpr float kBehindSampled = 10.0f;
+
+// How far in front of the camera a hazard counts as seen: the far plane, or with distance fog
+// the depth where the fog hides half of what is behind it.
+float SightDepth(const engine::Camera& camera) {
+  const engine::RenderSettings* settings = engine::RenderSettings::Active();
+  if (!settings || !settings->fog) return camera.farClipPlane;
+  return std::min(camera.farClipPlane, 0.5f * (settings->fogStartDistance + settings->fogEndDistance));
+}
+
+// Whether any corner or the centre of a local box under a world matrix is in the camera's view
+// and within sight.
+bool InView(const engine::Camera& camera, float sight, const engine::Aabb& local, const engine::Matrix4x4& world) {
+  for (int i = 0; i < 9; ++i) {
+    const engine::Vec3 p = i == 8
+                               ? local.Center()
+                               : engine::Vec3{(i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
+                                              (i & 4) ? local.max.z : local.min.z};
+    const engine::Vec3 v = camera.WorldToViewportPoint(world.MultiplyPoint3x4(p));
+    if (v.z >= camera.nearClipPlane && v.z <= sight && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1) return true;
+  }
+  return false;
+}
+
+// A turret is seen once its base or its gun is in view.
+const engine::Aabb kTurretBox{{-0.5f, 0, -0.5f}, {0.5f, 1.5f, 0.5f}};
 
 std::string Fixed(float v, int decimals) {
   if (!std::isfinite(v)) return "null";
@@ -93,7 +122,7 @@ std::vector<LevelChecker::Job> LevelChecker::SectionJobs(const CoreController& c
 
 bool LevelChecker::AllPassed() const {
   if (results_.size() != jobs_.size()) return false;
-  return std::all_of(results_.begin(), results_.end(), [](const Result& r) { return r.passed; });
+  return std::all_of(results_.begin(), results_.end(), [](const Result& r) { return r.passed && r.warned; });
 }
 
 void LevelChecker::StartJob() {
@@ -121,7 +150,11 @@ void LevelChecker::EndAttempt(CoreController& core, bool won) {
   const Job& job = jobs_[current_];
   const bool last = won || attempt_ >= maxAttempts;
   if (!last) {
-    engine::Log::Info("Level check: " + job.name + " lost at attempt " + std::to_string(attempt_) + ", retrying");
+    // Where it was lost, for the designer to look at: the obstacle that met the runner.
+    const RunSummary lost = recorder_.Summarize(halfDepth_);
+    engine::Log::Info("Level check: " + job.name + " lost at attempt " + std::to_string(attempt_) + " after " +
+                      Fixed(lost.duration, 1) + " s near " +
+                      (lost.hardestSection.empty() ? std::string("no obstacle") : lost.hardestSection) + ", retrying");
     StartJob();
     return;
   }
@@ -131,6 +164,7 @@ void LevelChecker::EndAttempt(CoreController& core, bool won) {
   r.firstAttempt = won && attempt_ == 1;
   r.attempts = attempt_;
   r.run = recorder_.Summarize(halfDepth_);
+  r.warned = !job.section || !(r.run.shortestWarning < minWarning);
   results_.push_back(r);
   engine::Log::Info("Level check: " + job.name + (won ? " passed" : " NOT passed") + " after " +
                     std::to_string(attempt_) + " attempt(s)");
@@ -187,34 +221,63 @@ void LevelChecker::Sample(CoreController& core) {
   const float time = engine::Time::time() - runStart_;
   recorder_.AddRunner(time, distance_, TimeRatio::currentRatio(), TimeRatio::currentEnergy(),
                       engine::Time::DeltaTime());
+  const engine::Camera* camera = engine::Camera::main();
+  const float sight = camera ? SightDepth(*camera) : 0;
+  // Turrets have no body of their own: the hazard a player sees is the turret, so bullets
+  // count as the turret nearest to where they were fired from.
+  std::vector<EnemyIA*> turrets;
+  gameObject().scene().FindComponents(turrets);
+  for (EnemyIA* turret : turrets)
+    if (camera && turret->gameObject().activeInHierarchy() &&
+        InView(*camera, sight, kTurretBox, turret->transform().localToWorldMatrix()))
+      recorder_.AddSeen(turret->gameObject().GetInstanceID(), time);
   std::vector<Obstacle*> obstacles;
   gameObject().scene().FindComponents(obstacles);
   for (Obstacle* obstacle : obstacles) {
     if (!obstacle->gameObject().activeInHierarchy()) continue;
     const engine::Collider* collider = obstacle->GetComponent<engine::Collider>();
     if (!collider || !collider->enabled()) continue;
-    const PathSpan span =
-        CorridorSpan(BoxOf(LocalBox(*collider), collider->transform().localToWorldMatrix(), frame), body.corridor);
+    const engine::Aabb local = LocalBox(*collider);
+    const engine::Matrix4x4 world = collider->transform().localToWorldMatrix();
+    int id = collider->GetInstanceID();
+    const engine::Transform* owner = &collider->transform();
+    if (const Bullet* bullet = obstacle->GetComponent<Bullet>()) {
+      const EnemyIA* nearest = nullptr;
+      for (const EnemyIA* turret : turrets)
+        if (!nearest || (turret->transform().position() - bullet->origin).Magnitude() <
+                            (nearest->transform().position() - bullet->origin).Magnitude())
+          nearest = turret;
+      if (nearest) {
+        id = nearest->gameObject().GetInstanceID();
+        owner = &nearest->transform();
+      }
+    } else if (camera && InView(*camera, sight, local, world)) {
+      recorder_.AddSeen(id, time);
+    }
+    const PathSpan span = CorridorSpan(BoxOf(local, world, frame), body.corridor);
     if (span.Empty() || span.min > kAheadSampled || span.max < -kBehindSampled) continue;
-    const Section* section = InSelfOrParents<Section>(collider->transform());
-    recorder_.AddBlock(collider->GetInstanceID(), section ? section->gameObject().Name() : std::string("?"), time,
-                       distance_ + span.min, distance_ + span.max);
+    const Section* section = InSelfOrParents<Section>(*owner);
+    recorder_.AddBlock(id, section ? section->gameObject().Name() : std::string("?"), time, distance_ + span.min,
+                       distance_ + span.max);
   }
 }
 
 std::string LevelChecker::Table() const {
   std::string out;
-  char line[256];
-  std::snprintf(line, sizeof line, "%-28s %-6s %4s %8s %9s %6s %7s %7s  %s\n", "name", "first", "try", "time s",
-                "first obs", "held", "energy", "margin", "hardest section");
+  char line[320];
+  std::snprintf(line, sizeof line, "%-28s %-6s %4s %8s %9s %6s %7s %7s %9s  %-16s %s\n", "name", "first", "try",
+                "time s", "first obs", "held", "energy", "margin", "warning s", "hardest section", "least warned");
   out += line;
   for (const Result& r : results_) {
     const RunSummary& s = r.run;
-    std::snprintf(line, sizeof line, "%-28s %-6s %4d %8.1f %9s %5.1f%% %7.2f %7s  %s\n", r.name.c_str(),
+    const std::string warning =
+        std::isfinite(s.shortestWarning) ? Fixed(s.shortestWarning, 2) + (r.warned ? "" : "!") : std::string("-");
+    std::snprintf(line, sizeof line, "%-28s %-6s %4d %8.1f %9s %5.1f%% %7.2f %7s %9s  %-16s %s\n", r.name.c_str(),
                   r.passed ? (r.firstAttempt ? "yes" : "later") : "NO", r.attempts, s.duration,
                   s.timeToFirstObstacle < 0 ? "-" : Fixed(s.timeToFirstObstacle, 1).c_str(), 100.0f * s.heldFraction,
                   s.lowestEnergy, std::isfinite(s.tightestMargin) ? Fixed(s.tightestMargin, 2).c_str() : "-",
-                  s.hardestSection.empty() ? "-" : s.hardestSection.c_str());
+                  warning.c_str(), s.hardestSection.empty() ? "-" : s.hardestSection.c_str(),
+                  s.warningSection.empty() ? "-" : s.warningSection.c_str());
     out += line;
   }
   return out;
@@ -232,7 +295,10 @@ std::string LevelChecker::Json() const {
            ",\"timeToFirstObstacle\":" + (s.timeToFirstObstacle < 0 ? "null" : Fixed(s.timeToFirstObstacle, 2)) +
            ",\"heldFraction\":" + Fixed(s.heldFraction, 4) + ",\"lowestEnergy\":" + Fixed(s.lowestEnergy, 3) +
            ",\"tightestMargin\":" + Fixed(s.tightestMargin, 3) +
-           ",\"hardestSection\":" + (s.hardestSection.empty() ? "null" : JsonString(s.hardestSection)) + "}";
+           ",\"hardestSection\":" + (s.hardestSection.empty() ? "null" : JsonString(s.hardestSection)) +
+           ",\"shortestWarning\":" + Fixed(s.shortestWarning, 3) +
+           ",\"warnedInTime\":" + (r.warned ? "true" : "false") +
+           ",\"warningSection\":" + (s.warningSection.empty() ? "null" : JsonString(s.warningSection)) + "}";
   }
   return out + "\n]\n";
 }

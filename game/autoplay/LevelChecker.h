@@ -1,7 +1,8 @@
 // The level checker: the built-in player plays a list of levels, or of single sections between
 // the initial and final ones, one after the other, and each run is summed up (passed at the
 // first attempt, duration, first obstacle, held share, lowest energy, tightest margin, hardest
-// section), so a designer sees at once a level that cannot be passed or is trivial.
+// section, shortest warning), so a designer sees at once a level that cannot be passed, is
+// trivial or has a hazard that strikes before it has been in sight long enough.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,8 @@ class LevelChecker : public engine::Component {
     std::string name;
     bool firstAttempt = false;
     bool passed = false;
+    /// False for a section whose shortest warning is below minWarning (levels are only reported).
+    bool warned = true;
     int attempts = 0;
     /// The passing attempt's run, or the last one's when none passed.
     RunSummary run;
@@ -38,6 +41,9 @@ class LevelChecker : public engine::Component {
   engine::Ref<AppController> app;
   /// Attempts at each job before it counts as not passable.
   int maxAttempts = 3;
+  /// Game seconds every hazard of a section must be in the camera's view before the runner can
+  /// meet it; a section with less fails.
+  float minWarning = 1.5f;
 
   /// Adds a checker for the jobs to the scene of the first app controller; null without one.
   static LevelChecker* AddTo(engine::Scene& scene, std::vector<Job> jobs);
@@ -48,7 +54,7 @@ class LevelChecker : public engine::Component {
 
   bool Done() const { return done_; }
   const std::vector<Result>& Results() const { return results_; }
-  /// True when every job was passed within its attempts.
+  /// True when every job was passed within its attempts and every section warned in time.
   bool AllPassed() const;
   /// A text table, one line a job, with a header.
   std::string Table() const;

@@ -1,11 +1,14 @@
-// Summaries of recorded runs: the time gaps between the runner and the stretches obstacles block.
+// Summaries of recorded runs: the time gaps between the runner and the stretches obstacles
+// block, and the warning each obstacle gave before the runner could meet it.
 #include "game/autoplay/RunRecorder.h"
 
 #include <algorithm>
+#include <utility>
 
 void RunRecorder::Begin() {
   runner_.clear();
   blocks_.clear();
+  firstSeen_.clear();
   duration_ = held_ = 0;
   lowestEnergy_ = 1;
 }
@@ -22,6 +25,8 @@ void RunRecorder::AddBlock(int obstacle, const std::string& section, float time,
   if (it == sections_.end()) it = sections_.insert(sections_.end(), section);
   blocks_.push_back({obstacle, static_cast<int>(it - sections_.begin()), time, from, to});
 }
+
+void RunRecorder::AddSeen(int obstacle, float time) { firstSeen_.emplace(obstacle, time); }
 
 RunSummary RunRecorder::Summarize(float bodyHalfDepth) const {
   RunSummary s;
@@ -40,12 +45,16 @@ RunSummary RunRecorder::Summarize(float bodyHalfDepth) const {
                             [&](float d, const RunnerSample& r) { return d < r.distance - bodyHalfDepth; });
   };
   int closest = -1;
+  // Per obstacle: when the body first reached a stretch it blocks, and that block's section.
+  std::map<int, std::pair<float, int>> firstContact;
   for (const Block& b : blocks_) {
     auto first = firstReaching(b.from);
     auto end = pastLeaving(b.to);
     if (first >= end) continue;  // the runner never covered this stretch
     const float enter = first->time, leave = (end - 1)->time;
     if (s.timeToFirstObstacle < 0 || enter < s.timeToFirstObstacle) s.timeToFirstObstacle = enter;
+    auto [contact, inserted] = firstContact.try_emplace(b.obstacle, enter, b.section);
+    if (!inserted && enter < contact->second.first) contact->second = {enter, b.section};
     const float gap = b.time < enter ? enter - b.time : b.time > leave ? b.time - leave : 0.0f;
     if (gap < s.tightestMargin) {
       s.tightestMargin = gap;
@@ -53,5 +62,15 @@ RunSummary RunRecorder::Summarize(float bodyHalfDepth) const {
     }
   }
   if (closest >= 0) s.hardestSection = sections_[closest];
+  int leastWarned = -1;
+  for (const auto& [obstacle, contact] : firstContact) {
+    auto seen = firstSeen_.find(obstacle);
+    const float warning = seen == firstSeen_.end() ? 0.0f : std::max(contact.first - seen->second, 0.0f);
+    if (warning < s.shortestWarning) {
+      s.shortestWarning = warning;
+      leastWarned = contact.second;
+    }
+  }
+  if (leastWarned >= 0) s.warningSection = sections_[leastWarned];
   return s;
 }

@@ -28,6 +28,8 @@ TEST(LevelCheck, TheFirstLevelsArePlayedOnceEachAndReported) {
     EXPECT_LT(row["lowestEnergy"].get<double>(), 1.0);
     EXPECT_GE(row["tightestMargin"].get<double>(), 0.0);
     EXPECT_TRUE(row["hardestSection"].is_string());
+    EXPECT_GE(row["shortestWarning"].get<double>(), 1.5) << "a hazard met the runner too soon after it came in sight";
+    EXPECT_TRUE(row["warningSection"].is_string());
   }
 }
 

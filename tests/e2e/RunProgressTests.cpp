@@ -14,7 +14,8 @@ using testsupport::TempDir;
 
 TEST(RunProgress, AutoplayWinsTheFirstLevelAndSavesLevelIndexOne) {
   TempDir dir;
-  auto r = RunRunner({"--headless", "--autoplay", "--seconds", "120", "--data-dir", dir.File("data"), "--log",
+  // Long enough for the first level (won before 36 s), too short for the second (after 60 s).
+  auto r = RunRunner({"--headless", "--autoplay", "--seconds", "48", "--data-dir", dir.File("data"), "--log",
                       dir.File("run.log"), "--seed", "11"},
                      dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;

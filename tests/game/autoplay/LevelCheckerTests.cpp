@@ -69,6 +69,33 @@ TEST(RunRecorder, ARunWithoutObstaclesHasNoMarginAndNoFirstObstacle) {
   EXPECT_TRUE(s.hardestSection.empty());
 }
 
+TEST(RunRecorder, TheWarningIsTheTimeFromFirstSightToTheBodyFirstReachingAStretchTheObstacleBlocks) {
+  // With a body half depth of 1 the body first reaches 10 at t = 0.9 and 20 at t = 1.9.
+  RunRecorder r = SteadyRun();
+  r.AddSeen(1, 0.2f);
+  r.AddSeen(1, 0.5f);  // only the first sighting counts
+  r.AddBlock(1, "Early", 2.5f, 10, 10);
+  r.AddBlock(1, "Early", 0.3f, 20, 20);  // a later stretch does not lengthen the warning
+  r.AddSeen(2, 1.0f);
+  r.AddBlock(2, "Late", 1.0f, 20, 20);
+  RunSummary s = r.Summarize(1.0f);
+  EXPECT_NEAR(s.shortestWarning, 0.7f, 1e-4f);  // obstacle 1: seen at 0.2, reachable at 0.9
+  EXPECT_EQ(s.warningSection, "Early");
+
+  r.AddBlock(3, "Unseen", 0.0f, 15, 15);  // never in view: no warning at all
+  r.AddSeen(4, 2.5f);
+  r.AddBlock(4, "SeenAfter", 2.5f, 12, 12);  // first seen after the body reached it: none either
+  s = r.Summarize(1.0f);
+  EXPECT_EQ(s.shortestWarning, 0.0f);
+  EXPECT_TRUE(s.warningSection == "Unseen" || s.warningSection == "SeenAfter") << s.warningSection;
+
+  // An obstacle seen but whose stretch the body never reached gives no warning figure.
+  RunRecorder unreached = SteadyRun();
+  unreached.AddSeen(5, 0.0f);
+  unreached.AddBlock(5, "Beyond", 1.0f, 500, 501);
+  EXPECT_TRUE(std::isinf(unreached.Summarize(1.0f).shortestWarning));
+}
+
 TEST(LevelChecker, PlaysEverySectionOnItsOwnAndReportsTheOneThatCannotBePassed) {
   struct World : runtest::RunWorld {
     runtest::GameScene g;
@@ -99,6 +126,11 @@ TEST(LevelChecker, PlaysEverySectionOnItsOwnAndReportsTheOneThatCannotBePassed) 
   EXPECT_EQ(results[1].attempts, 2);
   EXPECT_EQ(results[1].run.tightestMargin, 0.0f);
   EXPECT_EQ(results[1].run.hardestSection, "Wall");
+  // This world has no camera: the wall is never in view, so it gives no warning and fails that too.
+  EXPECT_EQ(results[1].run.shortestWarning, 0.0f);
+  EXPECT_EQ(results[1].run.warningSection, "Wall");
+  EXPECT_FALSE(results[1].warned);
+  EXPECT_TRUE(results[0].warned);  // nothing in the way, nothing to warn of
   for (std::size_t i = 2; i < results.size(); ++i) EXPECT_TRUE(results[i].passed) << results[i].name;
   EXPECT_FALSE(checker->AllPassed());
   // The report carries every row.
