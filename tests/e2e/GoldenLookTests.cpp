@@ -40,7 +40,7 @@ const Moment kMoments[] = {
     {"start", 0, "", 240},
     {"holding", 0, "start\nwait 1\nhold 4\n", 200},
     {"gameover", 20, "start\nwait 30\n", 640},
-    {"occluded", 20, "", 640},
+    {"occluded", 20, "", 335},
 };
 
 /// Share of pixels whose largest channel difference exceeds 40 of 255. Edges drawn a
