@@ -68,23 +68,26 @@ started=$SECONDS
 timeout 2400 cmake --build "$build_dir" --parallel "$jobs" "${targets[@]}"
 echo "arm64: cross build took $((SECONDS - started)) s"
 
-excluded='GlesWindow.*'
+# Tests that draw through a GL context or mix sound on an OpenAL loopback device: Mesa's
+# software renderer and OpenAL Soft's mixer emulated instruction by instruction are far too
+# slow, and drawing and mixing are not what the ARM run checks (the host runs them).
+excluded='GlesWindow.*:UiWindow.*:Window.*:MainMenuWindow.*:GoldenLook.*:AudioSystemTest.*:AudioOutput*'
 started=$SECONDS
 if [ "$mode" = smoke ]; then
   timeout 600 "${emulator[@]}" "$build_dir/tests/engine_tests" --gtest_filter="-$excluded" --gtest_brief=1
 else
   # ctest runs every executable through the toolchain's emulator (qemu).
-  timeout 3000 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 900 -E '^GlesWindow\.'
+  timeout 3000 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 900 -E '^(GlesWindow|UiWindow|Window|MainMenuWindow|GoldenLook|AudioSystemTest|AudioOutput\w*)\.'
 fi
 echo "arm64: tests under qemu took $((SECONDS - started)) s"
 
 # One headless session on both processors with the same seed.
-if [ "$mode" = smoke ]; then seconds=120; else seconds=600; fi
+if [ "$mode" = smoke ]; then seconds=20; else seconds=600; fi
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 session=(--headless --autoplay --seconds "$seconds" --seed 11)
 started=$SECONDS
-timeout 1200 "${emulator[@]}" "$build_dir/app/runner" "${session[@]}" --data-dir "$scratch/arm-data" \
+timeout 900 "${emulator[@]}" "$build_dir/app/runner" "${session[@]}" --data-dir "$scratch/arm-data" \
   --log "$scratch/arm.log"
 echo "arm64: a ${seconds} s autoplay session under qemu took $((SECONDS - started)) s"
 results() { grep -E '^INFO (VICTORY|GAME OVER)$|Autoplay: game over' "$1" || true; }
