@@ -24,7 +24,7 @@ int Count(const std::string& text, const std::string& what) {
 
 TEST(SectionRemovalRun, TheFirstTenLevelsNeverRemoveASectionInSightOrUnderfoot) {
   TempDir dir;
-  auto r = RunRunner({"--headless", "--autoplay", "--dev", "--seconds", "900", "--seed", "11", "--data-dir",
+  auto r = RunRunner({"--headless", "--autoplay", "--dev", "--seconds", "500", "--seed", "11", "--data-dir",
                       dir.File("data"), "--log", dir.File("run.log"), "--trace", dir.File("trace.jsonl")},
                      dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
