@@ -59,7 +59,7 @@ bool LocalizationUtils::Format(std::string_view format, std::span<const std::str
     const std::size_t close = format.find('}', i + 1);
     if (close == std::string_view::npos) return false;
     std::string_view item = format.substr(i + 1, close - i - 1);
-    // The format spec after ':' is not interpreted: the arguments are already text.
+    // What follows ':' (a number format) is not interpreted: the arguments are already text.
     if (std::size_t colon = item.find(':'); colon != std::string_view::npos) item = item.substr(0, colon);
     if (item.find('{') != std::string_view::npos) return false;
     long index = -1;

@@ -17,7 +17,7 @@ class LocalizationUtils {
   static std::string Localize(const LocaleDef* locale, std::string_view key);
 
   /// Replaces "{0}", "{1}", ... in format by args (an optional ",width" aligns: negative to the
-  /// left; ":spec" after it is accepted and ignored); "{{" and "}}" stand for braces. False,
+  /// left; a ":format" suffix after it is accepted and ignored); "{{" and "}}" stand for braces. False,
   /// with out unchanged, when a brace is unmatched, a placeholder is not a number, or it
   /// names an argument args lacks (or asks for a width over 1024).
   static bool Format(std::string_view format, std::span<const std::string> args, std::string& out);

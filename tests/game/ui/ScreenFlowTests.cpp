@@ -15,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/app/AppSettings.h"
 #include "game/core/run/RunScene.h"
+#include "game/ui/ShippedScene.h"
 #include "game/ui/UICoins.h"
 #include "sdks/ads/Advertisement.h"
 
@@ -22,60 +23,23 @@ using namespace runtest;
 
 namespace {
 
-struct ShippedScreens {
-  testsupport::LogCapture logs;
-  DataFolder data;
-  engine::AssetDatabase db{RUNNER_ASSETS};
-  std::unique_ptr<engine::Engine> engine;
-  CoreController* core = nullptr;
+PellorAds::AdsStandInSettings Ads(PellorAds::AdsMode mode, float seconds) {
+  PellorAds::AdsStandInSettings settings;
+  settings.mode = mode;
+  settings.showSeconds = seconds;
+  return settings;
+}
+
+/// The shipped scene with the screens' texts and the run's own reports at hand.
+struct ShippedScreens : testsupport::ShippedScene {
   AppController* app = nullptr;
 
-  explicit ShippedScreens(PellorAds::AdsMode ads = PellorAds::AdsMode::Finished, float adSeconds = 0.5f) {
-    engine::RegisterEngineTypes();
-    TAMRIK::PellorToolkit::RegisterToolkitTypes();
-    game::RegisterGameTypes();
-    PellorAds::Advertisement::Reset();
-    PellorAds::AdsStandInSettings settings;
-    settings.mode = ads;
-    settings.showSeconds = adSeconds;
-    PellorAds::Advertisement::Configure(settings);
-    engine::AssetDatabase::SetMain(&db);
-    engine = std::make_unique<engine::Engine>();
-    engine->AddSystem(std::make_unique<engine::InputSystem>());
-    engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
-    engine->AddSystem(std::make_unique<engine::AnimationSystem>());
-    engine->AddSystem(std::make_unique<engine::UiSystem>());
-    std::string error;
-    if (!db.LoadScene("scenes/game.json", engine->scene(), &error)) ADD_FAILURE() << error;
-    core = engine->scene().Find("Game/Core")->GetComponent<CoreController>();
+  explicit ShippedScreens(PellorAds::AdsMode ads = PellorAds::AdsMode::Finished, float adSeconds = 0.5f)
+      : ShippedScene(Ads(ads, adSeconds)) {
     app = engine->scene().Find("Game")->GetComponent<AppController>();
-    Frames(5);
-  }
-  ~ShippedScreens() {
-    engine.reset();
-    engine::AssetDatabase::SetMain(nullptr);
-    PellorAds::Advertisement::Reset();
-    engine::EventSystem::Reset();
-    RatioWriter::Ratio(1);
-    RatioWriter::Energy(1);
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Step(RunWorld::kFrame);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
   engine::GameObject* At(const std::string& path) { return engine->scene().Find("GameUI/" + path); }
-  bool Shown(const std::string& path) {
-    engine::GameObject* o = At(path);
-    return o && o->activeInHierarchy();
-  }
-  /// A finger's press and release on the shown object, then a frame.
-  void Tap(const std::string& path) {
-    engine::GameObject* o = At(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(engine::EventSystem::Tap(*o)) << "nothing shown to tap at " << path;
-    Frames(1);
-  }
   std::string TextOf(const std::string& path) {
     engine::GameObject* o = At(path);
     const engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
@@ -89,7 +53,6 @@ struct ShippedScreens {
   }
   GameStateType* State() { return core->GameStateMachine.CurrentState(); }
   /// The runner's own reports, as an obstacle and the win zone give them.
-  void Lose() { core->CurrentPlayer()->onMiss.Invoke(); }
   void Win() { core->CurrentPlayer()->winHandler->onWin.Invoke(); }
 };
 
