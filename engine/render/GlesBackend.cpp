@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlesShader.h"
 #include "engine/render/GlesShadowPass.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -171,48 +172,6 @@ struct ColorVertex {
   float color[4];
 };
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
-  GLuint s = glCreateShader(stage);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shader compile failed: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-  if (!vs) return 0;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("shader link failed: ") + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
 /// The inverse transpose of the model's upper 3x3, which keeps normals perpendicular under
 /// non-uniform scales: its columns are the cross products of the model's columns over the
 /// determinant.
@@ -303,9 +262,9 @@ struct GlesBackend::Impl {
   }
 
   bool Init(std::string& error) {
-    surface = Link(kSurfaceVertex, kSurfaceFragment, error);
+    surface = LinkGlesProgram(kSurfaceVertex, kSurfaceFragment, error);
     if (!surface) return false;
-    colorProgram = Link(kColorVertex, kColorFragment, error);
+    colorProgram = LinkGlesProgram(kColorVertex, kColorFragment, error);
     if (!colorProgram) return false;
     uView = glGetUniformLocation(surface, "uView");
     uProjection = glGetUniformLocation(surface, "uProjection");
@@ -321,7 +280,7 @@ struct GlesBackend::Impl {
     uFogColor = glGetUniformLocation(surface, "uFogColor");
     uFogRange = glGetUniformLocation(surface, "uFogRange");
     uMvp = glGetUniformLocation(colorProgram, "uMvp");
-    uiProgram = Link(kUiVertex, kUiFragment, error);
+    uiProgram = LinkGlesProgram(kUiVertex, kUiFragment, error);
     if (!uiProgram) return false;
     uUiScreen = glGetUniformLocation(uiProgram, "uScreen");
     uUiTexture = glGetUniformLocation(uiProgram, "uTexture");

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/render/GlesShader.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -26,22 +27,6 @@ precision mediump float;
 void main() {}
 )";
 
-GLuint CompileStage(GLenum stage, const char* source, std::string& error) {
-  GLuint s = glCreateShader(stage);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shadow shader compile failed: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 }  // namespace
 
 GlesShadowPass::~GlesShadowPass() {
@@ -52,23 +37,9 @@ GlesShadowPass::~GlesShadowPass() {
 }
 
 bool GlesShadowPass::Init(std::string& error) {
-  GLuint vs = CompileStage(GL_VERTEX_SHADER, kDepthVertex, error);
-  if (!vs) return false;
-  GLuint fs = CompileStage(GL_FRAGMENT_SHADER, kDepthFragment, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    error = "shadow shader link failed";
+  program_ = LinkGlesProgram(kDepthVertex, kDepthFragment, error);
+  if (!program_) {
+    error = "shadow " + error;
     return false;
   }
   uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
