@@ -10,6 +10,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RunnerProcess.h"
@@ -33,15 +34,19 @@ struct Moment {
   int frames;
 };
 
-// start: running on the first level; holding: time slowed by a long hold; gameover: the
-// runner stopped by an obstacle on level 21 after playing without holds; occluded: level 21
-// with a tall bar between the camera and the runner.
+// start: running on the first level; holding: time slowed by a long hold; turn: the camera
+// swinging round the first turn of level 2; gameover: the runner stopped by an obstacle on
+// level 21 after playing without holds; occluded: level 21 with a tall bar between the camera
+// and the runner; victory: the first level won, its screen over the finish.
 const Moment kMoments[] = {
-    {"start", 0, "", 240},
-    {"holding", 0, "start\nwait 1\nhold 4\n", 200},
-    {"gameover", 20, "start\nwait 30\n", 640},
-    {"occluded", 20, "", 335},
+    {"start", 0, "", 240},     {"holding", 0, "start\nwait 1\nhold 4\n", 200},
+    {"turn", 1, "", 790},      {"gameover", 20, "start\nwait 30\n", 640},
+    {"occluded", 20, "", 335}, {"victory", 0, "", 1995},
 };
+
+const Moment& MomentNamed(std::string_view name) {
+  return *std::find_if(std::begin(kMoments), std::end(kMoments), [&](const Moment& m) { return m.name == name; });
+}
 
 /// Share of pixels whose largest channel difference exceeds 40 of 255. Edges drawn a
 /// texel or a sample differently by another rasterizer change a few thousandths; a missing
@@ -139,7 +144,7 @@ TEST(GoldenLook, TheToleranceCatchesAMissingShadowAndAHiddenRunner) {
   testsupport::TempDir dir;
   std::string why;
   const std::string noShadows = EditedContent(dir, "no-shadows", "\"shadows\": true", "\"shadows\": false");
-  auto flat = Shoot(kMoments[0], noShadows, dir, "flat", why);
+  auto flat = Shoot(MomentNamed("start"), noShadows, dir, "flat", why);
   if (!flat && why.find("cannot open the game window") != std::string::npos) GTEST_SKIP() << why;
   ASSERT_NE(flat, nullptr) << why;
   auto start = engine::Texture::LoadFile((kGolden / "look-start.png").string(), &why);
@@ -148,7 +153,7 @@ TEST(GoldenLook, TheToleranceCatchesAMissingShadowAndAHiddenRunner) {
 
   const std::string noFade = EditedContent(dir, "no-fade", "\"\\$type\": \"OcclusionFade\"",
                                            "\"$$type\": \"OcclusionFade\", \"enabled\": false");
-  auto hidden = Shoot(kMoments[3], noFade, dir, "hidden", why);
+  auto hidden = Shoot(MomentNamed("occluded"), noFade, dir, "hidden", why);
   ASSERT_NE(hidden, nullptr) << why;
   auto occluded = engine::Texture::LoadFile((kGolden / "look-occluded.png").string(), &why);
   ASSERT_NE(occluded, nullptr) << why;
