@@ -5,8 +5,8 @@
 #   tools/arm64_test.sh [--smoke | --full]
 #
 # --smoke (what tools/test.sh runs): the libraries, the runner and the engine's tests (maths,
-#   physics, content, files: where processors differ), and a two-minute autoplay session,
-#   which runs the toolkit and the game; each step bounded by `timeout`.
+#   physics, content, files: where processors differ), and a 120 s autoplay session
+#   (--seconds 120 --seed 11), which runs the toolkit and the game; each step bounded by `timeout`.
 # --full (the default): every test executable and every test, and a ten-minute autoplay
 #   session (--seconds 600 --seed 11).
 # Both compare the session's VICTORY / GAME OVER lines with the same session played by the
@@ -29,7 +29,13 @@ case "${1:-}" in
 esac
 jobs="${RUNNER_ARM64_JOBS:-$(nproc)}"
 build_dir="${RUNNER_ARM64_BUILD_DIR:-build-arm64}"
-emulator=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# No -L prefix: the programs start with the arm64 C library's own loader
+# (/lib/ld-linux-aarch64.so.1 from libc6:arm64, which the -dev:arm64 packages pull in), so the
+# loader and libc.so.6 always come from the same glibc build. The cross compiler's copy under
+# /usr/aarch64-linux-gnu is an older build of that glibc; its loader with the multiarch libc
+# (which the loader finds first, in /lib/aarch64-linux-gnu) corrupts the list of cached thread
+# stacks, and the first thread started (OpenAL's, while the game loads) spins for ever.
+emulator=(qemu-aarch64)
 
 host_packages=(cmake ninja-build g++-aarch64-linux-gnu qemu-user)
 # The arm64 builds of the libraries tools/setup.sh installs for the host.
@@ -53,6 +59,15 @@ if [ ${#missing[@]} -gt 0 ]; then
     dpkg --print-foreign-architectures | grep -qx arm64 || dpkg --add-architecture arm64
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"' _ "${missing[@]}"
+fi
+
+# The loader and the C library must be one build (see emulator above): a thread started under
+# a mismatched pair never returns, so check it before minutes of tests hang on it.
+loader_package="$(dpkg-query -S /lib/aarch64-linux-gnu/ld-linux-aarch64.so.1 2>/dev/null | cut -d: -f1,2)"
+libc_package="$(dpkg-query -S /lib/aarch64-linux-gnu/libc.so.6 2>/dev/null | cut -d: -f1,2)"
+if [ -z "$loader_package" ] || [ "$loader_package" != "$libc_package" ]; then
+  echo "arm64: the arm64 loader ($loader_package) and C library ($libc_package) are not one package" >&2
+  exit 1
 fi
 
 # RelWithDebInfo's optimisation without its debug information, which only slows the build: the
@@ -81,20 +96,14 @@ else
 fi
 echo "arm64: tests under qemu took $((SECONDS - started)) s"
 
-# One headless session on both processors with the same seed. Since the interface, sound and
-# saves on a background thread came in, the emulated game stalls while it loads its scene (after
-# reading the saved record); until that is found, the smoke run (the test command) stops after
-# the unit tests and says so, and only --full still tries the session.
-if [ "$mode" = smoke ]; then
-  echo "arm64: the autoplay session under qemu is left out of the smoke run (the emulated scene load stalls; see --full)"
-  exit 0
-fi
+# One headless session on both processors with the same seed.
 seconds=600
+[ "$mode" = smoke ] && seconds=120
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 session=(--headless --autoplay --seconds "$seconds" --seed 11)
 started=$SECONDS
-timeout 900 "${emulator[@]}" "$build_dir/app/runner" "${session[@]}" --data-dir "$scratch/arm-data" \
+timeout $((seconds + 300)) "${emulator[@]}" "$build_dir/app/runner" "${session[@]}" --data-dir "$scratch/arm-data" \
   --log "$scratch/arm.log"
 echo "arm64: a ${seconds} s autoplay session under qemu took $((SECONDS - started)) s"
 results() { grep -E '^INFO (VICTORY|GAME OVER)$|Autoplay: game over' "$1" || true; }
