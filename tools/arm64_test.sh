@@ -11,8 +11,7 @@
 #   session (--seconds 600 --seed 11).
 # Both compare the session's VICTORY / GAME OVER lines with the same session played by the
 # host build (build/app/runner, when it exists): the same seed must win the same levels.
-# The GLES window tests are left out: under qemu, Mesa's software renderer has to be emulated
-# too, which takes minutes a frame and says nothing about our code.
+# The whole-game window tests (GoldenLook, MainMenuWindow) are left out: see below.
 # Installs what it needs on Debian 12: the cross compiler, qemu's user mode and the arm64
 # builds of the -dev packages (multiarch, beside the amd64 ones).
 set -euo pipefail
@@ -83,16 +82,23 @@ started=$SECONDS
 timeout 2400 cmake --build "$build_dir" --parallel "$jobs" "${targets[@]}"
 echo "arm64: cross build took $((SECONDS - started)) s"
 
-# Tests that draw through a GL context or mix sound on an OpenAL loopback device: Mesa's
-# software renderer and OpenAL Soft's mixer emulated instruction by instruction are far too
-# slow, and drawing and mixing are not what the ARM run checks (the host runs them).
-excluded='GlesWindow.*:UiWindow.*:Window.*:MainMenuWindow.*:GoldenLook.*:AudioSystemTest.*:AudioOutput*'
+# Drawing and sound run under qemu too, on the offscreen SDL window and OpenAL Soft's null
+# output (the loopback device the sound tests mix on needs no output). Mesa draws with softpipe:
+# llvmpipe's code generator crashes under qemu's user mode (segmentation fault at the first
+# context), while softpipe, without one, draws the engine's window tests in about 40 s.
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null GALLIUM_DRIVER=softpipe
+# Left out: the whole-game window runs of the e2e tests (GoldenLook, MainMenuWindow). They draw
+# hundreds of full frames, and an emulated software renderer takes minutes for each test
+# (MainMenuWindow over 4 min, GoldenLook's first over 8 min); their goldens are also made
+# with llvmpipe, which softpipe need not match pixel for pixel. The host runs them.
+excluded='GoldenLook.*:MainMenuWindow.*'
 started=$SECONDS
 if [ "$mode" = smoke ]; then
   timeout 600 "${emulator[@]}" "$build_dir/tests/engine_tests" --gtest_filter="-$excluded" --gtest_brief=1
 else
   # ctest runs every executable through the toolchain's emulator (qemu).
-  timeout 3000 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 900 -E '^(GlesWindow|UiWindow|Window|MainMenuWindow|GoldenLook|AudioSystemTest|AudioOutput\w*)\.'
+  timeout 3000 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 900 \
+    -E '^(GoldenLook|MainMenuWindow)\.'
 fi
 echo "arm64: tests under qemu took $((SECONDS - started)) s"
 
