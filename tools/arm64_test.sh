@@ -31,9 +31,10 @@ build_dir="${RUNNER_ARM64_BUILD_DIR:-build-arm64}"
 # No -L prefix: the programs start with the arm64 C library's own loader
 # (/lib/ld-linux-aarch64.so.1 from libc6:arm64, which the -dev:arm64 packages pull in), so the
 # loader and libc.so.6 always come from the same glibc build. The cross compiler's copy under
-# /usr/aarch64-linux-gnu is an older build of that glibc; its loader with the multiarch libc
-# (which the loader finds first, in /lib/aarch64-linux-gnu) corrupts the list of cached thread
-# stacks, and the first thread started (OpenAL's, while the game loads) spins for ever.
+# /usr/aarch64-linux-gnu is an older build of that glibc (2.36-8cross1 against 2.36-9+deb12u*);
+# its loader with the multiarch libc (found first, in /lib/aarch64-linux-gnu) disagree on the
+# loader's private data, and the first pthread_create (OpenAL's thread, while the game loads)
+# walks the loader's list of cached thread stacks for ever.
 emulator=(qemu-aarch64)
 
 host_packages=(cmake ninja-build g++-aarch64-linux-gnu qemu-user)
