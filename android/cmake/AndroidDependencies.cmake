@@ -95,6 +95,7 @@ add_library(Freetype::Freetype ALIAS freetype)
 set(FREETYPE_INCLUDE_DIR_ft2build "${freetype_SOURCE_DIR}/include" CACHE PATH "" FORCE)
 set(FREETYPE_INCLUDE_DIR_freetype2 "${freetype_SOURCE_DIR}/include" CACHE PATH "" FORCE)
 set(FREETYPE_LIBRARY freetype CACHE STRING "" FORCE)
+set(FREETYPE_LIBRARY_RELEASE freetype CACHE STRING "" FORCE)
 
 # HarfBuzz with FreeType (hb-ft: glyph metrics from the face the engine loaded), nothing else.
 runner_declare(harfbuzz HARFBUZZ)
@@ -105,13 +106,13 @@ foreach(option HB_HAVE_GRAPHITE2 HB_HAVE_GLIB HB_HAVE_ICU HB_HAVE_GOBJECT HB_HAV
 endforeach()
 runner_populate(harfbuzz)
 add_subdirectory("${harfbuzz_SOURCE_DIR}" "${harfbuzz_BINARY_DIR}" EXCLUDE_FROM_ALL)
-target_link_libraries(harfbuzz PUBLIC freetype)
+# Its own list links FreeType (the answer above); the engine includes <hb.h> as on the desktop.
 target_include_directories(harfbuzz INTERFACE "${harfbuzz_SOURCE_DIR}/src")
 
 # OpenAL Soft, static, with OpenSL ES (every Android level from 21 has it) as its output; its
 # utilities, examples, configuration tool and data files are left out.
 runner_declare(openal OPENAL)
-set(LIBTYPE STATIC)
+set(LIBTYPE STATIC CACHE STRING "" FORCE)
 foreach(option ALSOFT_UTILS ALSOFT_EXAMPLES ALSOFT_TESTS ALSOFT_CONFIG ALSOFT_HRTF_DEFS
                ALSOFT_AMBDEC_PRESETS ALSOFT_INSTALL ALSOFT_BACKEND_WAVE)
   set(${option} OFF CACHE BOOL "" FORCE)
