@@ -128,10 +128,14 @@ if [ -x build/app/runner ]; then
   fi
   echo "arm64: both processors played the same session: $(grep -c VICTORY "$scratch/arm.results") won," \
     "$(grep -c 'GAME OVER' "$scratch/arm.results") lost"
-  # Every other line too (the data folder's name aside): a stronger sign of identical play.
-  if diff <(grep -v '^INFO Data folder\|^INFO Loading' "$scratch/host.log") \
-    <(grep -v '^INFO Data folder\|^INFO Loading' "$scratch/arm.log") >/dev/null; then
-    echo "arm64: the two logs are identical line for line"
+  # Every other line too, but for what differs between any two runs: the data folder's name,
+  # and the wall-clock times and random session ids of the analytics lines.
+  same_play() {
+    grep -v '^INFO Data folder\|^INFO Loading' "$1" |
+      sed -E 's/"time":"[^"]*"/"time":_/g; s/"session":"[^"]*"/"session":_/g; s/session [0-9a-f]+/session _/'
+  }
+  if diff <(same_play "$scratch/host.log") <(same_play "$scratch/arm.log") >/dev/null; then
+    echo "arm64: the two logs are identical line for line (clock times and session ids aside)"
   else
     echo "arm64: the logs differ outside the level results"
   fi
