@@ -5,14 +5,13 @@
 #   tools/arm64_test.sh [--smoke | --full]
 #
 # --smoke (what tools/test.sh runs): the libraries, the runner and the engine's tests (maths,
-#   physics, content, files: where processors differ), and a two-minute autoplay session,
-#   which runs the toolkit and the game; each step bounded by `timeout`.
+#   physics, content, files: where processors differ), and a 120 s autoplay session
+#   (--seconds 120 --seed 11), which runs the toolkit and the game; each step bounded by `timeout`.
 # --full (the default): every test executable and every test, and a ten-minute autoplay
 #   session (--seconds 600 --seed 11).
 # Both compare the session's VICTORY / GAME OVER lines with the same session played by the
 # host build (build/app/runner, when it exists): the same seed must win the same levels.
-# The GLES window tests are left out: under qemu, Mesa's software renderer has to be emulated
-# too, which takes minutes a frame and says nothing about our code.
+# The whole-game window tests (GoldenLook, MainMenuWindow) are left out: see below.
 # Installs what it needs on Debian 12: the cross compiler, qemu's user mode and the arm64
 # builds of the -dev packages (multiarch, beside the amd64 ones).
 set -euo pipefail
@@ -29,7 +28,14 @@ case "${1:-}" in
 esac
 jobs="${RUNNER_ARM64_JOBS:-$(nproc)}"
 build_dir="${RUNNER_ARM64_BUILD_DIR:-build-arm64}"
-emulator=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# No -L prefix: the programs start with the arm64 C library's own loader
+# (/lib/ld-linux-aarch64.so.1 from libc6:arm64, which the -dev:arm64 packages pull in), so the
+# loader and libc.so.6 always come from the same glibc build. The cross compiler's copy under
+# /usr/aarch64-linux-gnu is an older build of that glibc (2.36-8cross1 against 2.36-9+deb12u*);
+# its loader with the multiarch libc (found first, in /lib/aarch64-linux-gnu) disagree on the
+# loader's private data, and the first pthread_create (OpenAL's thread, while the game loads)
+# walks the loader's list of cached thread stacks for ever.
+emulator=(qemu-aarch64)
 
 host_packages=(cmake ninja-build g++-aarch64-linux-gnu qemu-user)
 # The arm64 builds of the libraries tools/setup.sh installs for the host.
@@ -55,6 +61,15 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"' _ "${missing[@]}"
 fi
 
+# The loader and the C library must be one build (see emulator above): a thread started under
+# a mismatched pair never returns, so check it before minutes of tests hang on it.
+loader_package="$(dpkg-query -S /lib/aarch64-linux-gnu/ld-linux-aarch64.so.1 2>/dev/null | cut -d: -f1,2)"
+libc_package="$(dpkg-query -S /lib/aarch64-linux-gnu/libc.so.6 2>/dev/null | cut -d: -f1,2)"
+if [ -z "$loader_package" ] || [ "$loader_package" != "$libc_package" ]; then
+  echo "arm64: the arm64 loader ($loader_package) and C library ($libc_package) are not one package" >&2
+  exit 1
+fi
+
 # RelWithDebInfo's optimisation without its debug information, which only slows the build: the
 # code generated is what the host build runs, so a difference in play is the processor's.
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -68,33 +83,34 @@ started=$SECONDS
 timeout 2400 cmake --build "$build_dir" --parallel "$jobs" "${targets[@]}"
 echo "arm64: cross build took $((SECONDS - started)) s"
 
-# Tests that draw through a GL context or mix sound on an OpenAL loopback device: Mesa's
-# software renderer and OpenAL Soft's mixer emulated instruction by instruction are far too
-# slow, and drawing and mixing are not what the ARM run checks (the host runs them).
-excluded='GlesWindow.*:UiWindow.*:Window.*:MainMenuWindow.*:GoldenLook.*:AudioSystemTest.*:AudioOutput*'
+# Drawing and sound run under qemu too, on the offscreen SDL window and OpenAL Soft's null
+# output (the loopback device the sound tests mix on needs no output). Mesa draws with softpipe:
+# llvmpipe's code generator crashes under qemu's user mode (segmentation fault at the first
+# context), while softpipe, without one, draws the engine's window tests in about 40 s.
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null GALLIUM_DRIVER=softpipe
+# Left out: the whole-game window runs of the e2e tests (GoldenLook, MainMenuWindow). They draw
+# hundreds of full frames, and an emulated software renderer takes minutes for each test
+# (MainMenuWindow over 4 min, GoldenLook's first over 8 min); their goldens are also made
+# with llvmpipe, which softpipe need not match pixel for pixel. The host runs them.
+excluded='GoldenLook.*:MainMenuWindow.*'
 started=$SECONDS
 if [ "$mode" = smoke ]; then
   timeout 600 "${emulator[@]}" "$build_dir/tests/engine_tests" --gtest_filter="-$excluded" --gtest_brief=1
 else
   # ctest runs every executable through the toolchain's emulator (qemu).
-  timeout 3000 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 900 -E '^(GlesWindow|UiWindow|Window|MainMenuWindow|GoldenLook|AudioSystemTest|AudioOutput\w*)\.'
+  timeout 3000 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 900 \
+    -E '^(GoldenLook|MainMenuWindow)\.'
 fi
 echo "arm64: tests under qemu took $((SECONDS - started)) s"
 
-# One headless session on both processors with the same seed. Since the interface, sound and
-# saves on a background thread came in, the emulated game stalls while it loads its scene (after
-# reading the saved record); until that is found, the smoke run (the test command) stops after
-# the unit tests and says so, and only --full still tries the session.
-if [ "$mode" = smoke ]; then
-  echo "arm64: the autoplay session under qemu is left out of the smoke run (the emulated scene load stalls; see --full)"
-  exit 0
-fi
+# One headless session on both processors with the same seed.
 seconds=600
+[ "$mode" = smoke ] && seconds=120
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 session=(--headless --autoplay --seconds "$seconds" --seed 11)
 started=$SECONDS
-timeout 900 "${emulator[@]}" "$build_dir/app/runner" "${session[@]}" --data-dir "$scratch/arm-data" \
+timeout $((seconds + 300)) "${emulator[@]}" "$build_dir/app/runner" "${session[@]}" --data-dir "$scratch/arm-data" \
   --log "$scratch/arm.log"
 echo "arm64: a ${seconds} s autoplay session under qemu took $((SECONDS - started)) s"
 results() { grep -E '^INFO (VICTORY|GAME OVER)$|Autoplay: game over' "$1" || true; }
@@ -112,10 +128,14 @@ if [ -x build/app/runner ]; then
   fi
   echo "arm64: both processors played the same session: $(grep -c VICTORY "$scratch/arm.results") won," \
     "$(grep -c 'GAME OVER' "$scratch/arm.results") lost"
-  # Every other line too (the data folder's name aside): a stronger sign of identical play.
-  if diff <(grep -v '^INFO Data folder\|^INFO Loading' "$scratch/host.log") \
-    <(grep -v '^INFO Data folder\|^INFO Loading' "$scratch/arm.log") >/dev/null; then
-    echo "arm64: the two logs are identical line for line"
+  # Every other line too, but for what differs between any two runs: the data folder's name,
+  # and the wall-clock times and random session ids of the analytics lines.
+  same_play() {
+    grep -v '^INFO Data folder\|^INFO Loading' "$1" |
+      sed -E 's/"time":"[^"]*"/"time":_/g; s/"session":"[^"]*"/"session":_/g; s/session [0-9a-f]+/session _/'
+  }
+  if diff <(same_play "$scratch/host.log") <(same_play "$scratch/arm.log") >/dev/null; then
+    echo "arm64: the two logs are identical line for line (clock times and session ids aside)"
   else
     echo "arm64: the logs differ outside the level results"
   fi

@@ -49,6 +49,10 @@ class AndroidBridge {
   /// on). None when it cannot be read: no such setting, no activity, or a Java exception.
   virtual std::optional<int> GetSystemSettingInt(const std::string& name) = 0;
 
+  /// Activity.setRequestedOrientation(ActivityInfo.SCREEN_ORIENTATION_*): how the activity may
+  /// turn. Does nothing on a bridge without an activity.
+  virtual void SetRequestedOrientation(int /*orientation*/) {}
+
   /// The bridge the program uses, or null before the program installed one.
   static AndroidBridge* Current() { return current_; }
   /// Installs the bridge (null removes it). The caller keeps ownership and must keep it alive

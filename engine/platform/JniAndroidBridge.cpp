@@ -323,6 +323,21 @@ std::optional<int> JniAndroidBridge::GetSystemSettingInt(const std::string& name
   return static_cast<int>(value);
 }
 
+void JniAndroidBridge::SetRequestedOrientation(int orientation) {
+  JNIEnv* env = Env();
+  if (!env) return;
+  if (!activity_) {
+    Log::Error("Android bridge: no activity, the screen orientation cannot be requested");
+    return;
+  }
+  LocalFrame frame(env);
+  if (!frame) return;
+  jmethodID request = env->GetMethodID(env->GetObjectClass(activity_), "setRequestedOrientation", "(I)V");
+  if (Threw(env, "looking up setRequestedOrientation") || !request) return;
+  env->CallVoidMethod(activity_, request, static_cast<jint>(orientation));
+  Threw(env, "setRequestedOrientation(" + std::to_string(orientation) + ")");
+}
+
 }  // namespace engine
 
 #endif

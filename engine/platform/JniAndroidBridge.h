@@ -41,6 +41,7 @@ class JniAndroidBridge : public AndroidBridge {
   void VibrateEffect(const std::string& factory, const std::vector<AndroidEffectArgument>& arguments) override;
   void Cancel() override;
   std::optional<int> GetSystemSettingInt(const std::string& name) override;
+  void SetRequestedOrientation(int orientation) override;
 
  private:
   JNIEnv* Env();

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/ScreenOrientationRequest.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -156,6 +157,8 @@ WindowEvents Window::PollEvents() {
         break;
     }
   }
+  // What the last frame's game code asked of the screen reaches the activity (Android).
+  ScreenOrientationRequest::Apply();
   return out;
 }
 

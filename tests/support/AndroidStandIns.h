@@ -28,6 +28,13 @@ public class Activity {
     return "vibrator".equals(name) && hasVibratorService ? new android.os.Vibrator() : null;
   }
   public android.content.ContentResolver getContentResolver() { return resolver; }
+  /** The last orientation requested (-1 before any); a message makes the request throw. */
+  public static int requestedOrientation = -1;
+  public static String failOrientationWith = null;
+  public void setRequestedOrientation(int orientation) {
+    if (failOrientationWith != null) throw new IllegalStateException(failOrientationWith);
+    requestedOrientation = orientation;
+  }
 })"},
       {"android/content/ContentResolver.java", R"(package android.content;
 public class ContentResolver {})"},
@@ -194,6 +201,23 @@ inline void PutSetting(JNIEnv* env, const char* name, int value) {
   env->DeleteLocalRef(type);
 }
 
+/// The orientation the stand-in activity was last asked for, -1 before any.
+inline int RequestedOrientation(JNIEnv* env) {
+  jclass type = env->FindClass("android/app/Activity");
+  const int value = env->GetStaticIntField(type, env->GetStaticFieldID(type, "requestedOrientation", "I"));
+  env->DeleteLocalRef(type);
+  return value;
+}
+
+/// Makes setRequestedOrientation throw an IllegalStateException with message; null ends that.
+inline void FailOrientation(JNIEnv* env, const char* message) {
+  jclass type = env->FindClass("android/app/Activity");
+  jstring text = message ? env->NewStringUTF(message) : nullptr;
+  env->SetStaticObjectField(type, env->GetStaticFieldID(type, "failOrientationWith", "Ljava/lang/String;"), text);
+  if (text) env->DeleteLocalRef(text);
+  env->DeleteLocalRef(type);
+}
+
 /// Puts every stand-in back to a device with a vibrator, no failing calls, API level 30 and no
 /// settings.
 inline void ResetStandIns(JNIEnv* env) {
@@ -202,6 +226,8 @@ inline void ResetStandIns(JNIEnv* env) {
   FailVibrator(env, nullptr);
   ClearSettings(env);
   DrainVibrator(env);
+  SetStatic(env, "android/app/Activity", "requestedOrientation", -1);
+  FailOrientation(env, nullptr);
 }
 
 }  // namespace testsupport::android

@@ -78,6 +78,9 @@ class RecordingAndroidBridge : public engine::AndroidBridge {
     calls.push_back(line);
   }
   void Cancel() override { calls.push_back("cancel"); }
+  void SetRequestedOrientation(int orientation) override {
+    calls.push_back("orientation " + std::to_string(orientation));
+  }
   std::optional<int> GetSystemSettingInt(const std::string& name) override {
     calls.push_back("query setting " + name);
     auto it = settings.find(name);

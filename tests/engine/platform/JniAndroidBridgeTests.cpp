@@ -56,6 +56,20 @@ TEST_F(JniAndroidBridgeTest, AMissingSettingIsNoneWithTheJavaExceptionLoggedAndT
   EXPECT_EQ(bridge->GetSystemSettingInt("accelerometer_rotation"), std::optional<int>(1));
 }
 
+TEST_F(JniAndroidBridgeTest, TheRequestedOrientationReachesTheActivityAndAJavaExceptionIsLoggedAndDropped) {
+  LogCapture logs;
+  bridge->SetRequestedOrientation(10);
+  EXPECT_EQ(standins::RequestedOrientation(env), 10);
+  standins::FailOrientation(env, "activity finishing");
+  bridge->SetRequestedOrientation(0);
+  EXPECT_EQ(standins::RequestedOrientation(env), 10);
+  EXPECT_TRUE(logs.Contains("setRequestedOrientation(0) failed: java.lang.IllegalStateException: activity finishing"));
+  // The exception was cleared: the bridge keeps working.
+  standins::FailOrientation(env, nullptr);
+  bridge->SetRequestedOrientation(1);
+  EXPECT_EQ(standins::RequestedOrientation(env), 1);
+}
+
 TEST_F(JniAndroidBridgeTest, WithoutAnActivityEveryCallFallsBackAndSaysWhy) {
   LogCapture logs;
   engine::JniAndroidBridge orphan(vm, nullptr);
@@ -65,6 +79,9 @@ TEST_F(JniAndroidBridgeTest, WithoutAnActivityEveryCallFallsBackAndSaysWhy) {
   EXPECT_EQ(standins::DrainVibrator(env), "");
   EXPECT_TRUE(logs.Contains("no activity, the system setting \"accelerometer_rotation\" cannot be read"));
   EXPECT_TRUE(logs.Contains("no activity, vibration is unavailable"));
+  orphan.SetRequestedOrientation(0);
+  EXPECT_EQ(standins::RequestedOrientation(env), -1);
+  EXPECT_TRUE(logs.Contains("no activity, the screen orientation cannot be requested"));
   // Static reads need no activity.
   standins::SetApiLevel(env, 28);
   EXPECT_EQ(orphan.GetApiLevel(), 28);
