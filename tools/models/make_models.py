@@ -5,10 +5,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import props  # noqa: E402
 import runner  # noqa: E402
 from common import ROOT  # noqa: E402
 
 MODELS = {"runner": runner.build}
+MODELS.update({name: (lambda path, n=name: props.build(n, os.path.dirname(path)))
+               for name in props.STATIC})
 
 
 def main():
