@@ -1,7 +1,8 @@
 # The static models of the level: track tiles, side posts, obstacles per kind, the turret,
 # the bullet, the collectible gem, the finish gate and the roadside scenery.
 # Sizes are written in the game's axes (x right, y up, z along the track) and converted to
-# Blender's (x, -z, y) here, so the exported glTF comes back in the game's axes.
+# Blender's (-x, -z, y) here: the exporter turns Blender's -y into glTF +z, and the engine
+# reads glTF's +x as its -x (it is left-handed), so the model comes back in the game's axes.
 from mathutils import Matrix, Vector
 
 from common import Builder, check_glb, export_glb, reset_scene
@@ -11,7 +12,7 @@ LENGTH_GROUND = 9.8868  # one ground tile along the track
 
 def bl(v):
     """Game axes -> Blender axes, for positions."""
-    return (v[0], -v[2], v[1])
+    return (-v[0], -v[2], v[1])
 
 
 def bs(s):
