@@ -204,7 +204,6 @@ def rock():
 
 STATIC = {
     "GroundTile": lambda: ground_tile("GroundTile", "safeGround"),
-    "GroundTileAlt": lambda: ground_tile("GroundTileAlt", "groundAlt"),
     "TurnTile": turn_tile,
     "Post": post,
     "Sweeper": sweeper,
