@@ -180,11 +180,40 @@ def finish_gate():
     return m
 
 
+def add_tree(m, at=(0, 0, 0), k=1.0):
+    x, y, z = at
+    m.cyl(0.16 * k, 1.0 * k, (x, y + 0.5 * k, z), "sceneryTrunk", segments=5, radius2=0.12 * k)
+    m.cyl(1.1 * k, 1.5 * k, (x, y + 1.6 * k, z), "sceneryDark", segments=6, radius2=0.35 * k)
+    m.cyl(0.8 * k, 1.4 * k, (x, y + 2.6 * k, z), "scenery", segments=6, radius2=0.0)
+
+
+def add_rock(m, at=(0, 0, 0), k=(1.0, 1.0)):
+    x, y, z = at
+    w, h = k
+    m.cyl(0.7 * w, 2.6 * h, (x, y + 1.3 * h, z), "sceneryRock", segments=5, radius2=0.45 * w)
+    m.cyl(0.5 * w, 0.6 * h, (x + 0.1 * w, y + 2.9 * h, z), "sceneryRock", segments=5, radius2=0.2 * w)
+
+
 def tree():
     m = Model("Tree")
-    m.cyl(0.16, 1.0, (0, 0.5, 0), "sceneryTrunk", segments=5, radius2=0.12)
-    m.cyl(1.1, 1.5, (0, 1.6, 0), "sceneryDark", segments=6, radius2=0.35)
-    m.cyl(0.8, 1.4, (0, 2.6, 0), "scenery", segments=6, radius2=0.0)
+    add_tree(m)
+    return m
+
+
+def rock():
+    m = Model("Rock")
+    add_rock(m)
+    return m
+
+
+def decor():
+    # The roadside of one ground tile, all in one mesh so that every tile's decor draws in one
+    # batch: a tree near the track and a rock pillar behind it, left of the track. The tile
+    # shows it a second time turned half round for its right side.
+    m = Model("Decor")
+    add_tree(m, (-6.2, -1.0, -2.6), 1.0)
+    add_rock(m, (-9.5, -2.5, 3.0), (1.3, 1.6))
+    add_tree(m, (-12.5, -2.2, -0.5), 1.35)
     return m
 
 
@@ -192,13 +221,6 @@ def hill():
     m = Model("Hill")
     m.cyl(5.0, 1.6, (0, 0.8, 0), "scenery", segments=7, radius2=2.2)
     m.cyl(2.3, 0.7, (0.6, 1.95, 0.3), "sceneryDark", segments=6, radius2=0.9)
-    return m
-
-
-def rock():
-    m = Model("Rock")
-    m.cyl(0.7, 2.6, (0, 1.3, 0), "sceneryRock", segments=5, radius2=0.45)
-    m.cyl(0.5, 0.6, (0.1, 2.9, 0), "sceneryRock", segments=5, radius2=0.2)
     return m
 
 
@@ -218,6 +240,7 @@ STATIC = {
     "Tree": tree,
     "Hill": hill,
     "Rock": rock,
+    "Decor": decor,
 }
 
 
