@@ -17,9 +17,11 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/assets/AssetError.h"
 #include "engine/core/TypeDescriptor.h"
 #include "engine/math/Mathf.h"
+#include "engine/model/Model.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -266,6 +268,81 @@ BuiltMesh BuildMesh(const Reader& r, const tinygltf::Model& model, std::size_t m
   return {std::move(mesh), anySkin ? std::move(weights) : std::vector<BoneWeight>{}};
 }
 
+// The mirror in x: positions and directions negate x, rotations keep x and w and negate y
+// and z, matrices negate the elements where exactly one of row and column is x.
+Vec3 Mirror(Vec3 v) { return {-v.x, v.y, v.z}; }
+Quat Mirror(Quat q) { return {q.x, -q.y, -q.z, q.w}; }
+Matrix4x4 Mirror(const Matrix4x4& m) {
+  Matrix4x4 out = m;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      if ((r == 0) != (c == 0)) out(r, c) = -m(r, c);
+  return out;
+}
+
+/// A node's local placement, from its matrix or its translation, rotation and scale.
+void NodePlacement(const Reader& r, const tinygltf::Node& n, std::size_t index, ModelNode& out) {
+  if (n.matrix.size() == 16) {
+    Matrix4x4 m;
+    for (int i = 0; i < 16; ++i) m.m[i] = static_cast<float>(n.matrix[static_cast<std::size_t>(i)]);
+    // Translation, then the columns' lengths as the scale and what is left as the rotation.
+    const Vec3 c0{m(0, 0), m(1, 0), m(2, 0)}, c1{m(0, 1), m(1, 1), m(2, 1)}, c2{m(0, 2), m(1, 2), m(2, 2)};
+    const Vec3 s{c0.Magnitude(), c1.Magnitude(), c2.Magnitude()};
+    if (!(s.x > 0 && s.y > 0 && s.z > 0))
+      r.Fail("/nodes/" + std::to_string(index) + "/matrix", "the matrix is degenerate");
+    Matrix4x4 rot = Matrix4x4::Identity();
+    for (int row = 0; row < 3; ++row) {
+      rot(row, 0) = m(row, 0) / s.x;
+      rot(row, 1) = m(row, 1) / s.y;
+      rot(row, 2) = m(row, 2) / s.z;
+    }
+    out.position = Mirror(Vec3{m(0, 3), m(1, 3), m(2, 3)});
+    out.rotation = Mirror(Quat::LookRotation(rot.MultiplyVector(Vec3::Forward()), rot.MultiplyVector(Vec3::Up())));
+    out.scale = s;
+    return;
+  }
+  if (n.translation.size() == 3)
+    out.position = Mirror(Vec3{static_cast<float>(n.translation[0]), static_cast<float>(n.translation[1]),
+                               static_cast<float>(n.translation[2])});
+  if (n.rotation.size() == 4)
+    out.rotation = Mirror(Quat{static_cast<float>(n.rotation[0]), static_cast<float>(n.rotation[1]),
+                               static_cast<float>(n.rotation[2]), static_cast<float>(n.rotation[3])}
+                              .Normalized());
+  if (n.scale.size() == 3)
+    out.scale = {static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]), static_cast<float>(n.scale[2])};
+}
+
+/// Keyframes of one component of a sampler's output, tangents per second as the curve wants.
+AnimationCurve ChannelCurve(const std::vector<float>& times, const std::vector<float>& values, std::size_t stride,
+                            std::size_t component, const std::string& interpolation) {
+  const bool cubic = interpolation == "CUBICSPLINE";
+  const std::size_t n = times.size();
+  // Cubic splines store (in-tangent, value, out-tangent) per key.
+  auto value = [&](std::size_t k, std::size_t part) {
+    return values[(cubic ? (3 * k + part) : k) * stride + component];
+  };
+  std::vector<Keyframe> keys(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    keys[k].time = times[k];
+    keys[k].value = value(k, cubic ? 1 : 0);
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    if (cubic) {
+      keys[k].inTangent = value(k, 0);
+      keys[k].outTangent = value(k, 2);
+    } else if (interpolation == "STEP") {
+      keys[k].inTangent = keys[k].outTangent = std::numeric_limits<float>::infinity();
+    } else {
+      // Linear: each side's tangent is the slope of its segment, which Hermite draws straight.
+      if (k > 0) keys[k].inTangent = (keys[k].value - keys[k - 1].value) / (keys[k].time - keys[k - 1].time);
+      if (k + 1 < n) keys[k].outTangent = (keys[k + 1].value - keys[k].value) / (keys[k + 1].time - keys[k].time);
+    }
+  }
+  AnimationCurve curve;
+  curve.keys = std::move(keys);
+  return curve;
+}
+
 }  // namespace
 
 ImportedFile GltfImporter::Import(const std::string& path, const std::string& bytes) {
@@ -293,13 +370,194 @@ ImportedFile GltfImporter::Import(const std::string& path, const std::string& by
     r.Fail("/animations", "more than " + std::to_string(kMaxAnimations) + " animations");
 
   ImportedFile out;
+  std::vector<Mesh*> meshes;
+  std::vector<std::vector<BoneWeight>> meshWeights;
   for (std::size_t i = 0; i < model.meshes.size(); ++i) {
     BuiltMesh built = BuildMesh(r, model, i);
     Mesh* mesh = built.mesh.get();
     mesh->SetAssetPath(path);
     out.names.emplace_back(mesh->Name(), mesh);
+    meshes.push_back(mesh);
+    meshWeights.push_back(std::move(built.weights));
     out.assets.push_back(std::move(built.mesh));
   }
+  if (out.assets.empty() && model.skins.empty() && model.animations.empty())
+    r.Fail("", "the file holds no mesh, skin or animation");
+
+  // Parents from the children lists; a node with two parents or in a cycle is refused.
+  const std::size_t nodeCount = model.nodes.size();
+  std::vector<int> parentOf(nodeCount, -1);
+  for (std::size_t i = 0; i < nodeCount; ++i)
+    for (const int c : model.nodes[i].children) {
+      if (c < 0 || static_cast<std::size_t>(c) >= nodeCount || c == static_cast<int>(i))
+        r.Fail("/nodes/" + std::to_string(i) + "/children", "child " + std::to_string(c) + " is not another node");
+      if (parentOf[static_cast<std::size_t>(c)] >= 0)
+        r.Fail("/nodes/" + std::to_string(c), "the node has more than one parent");
+      parentOf[static_cast<std::size_t>(c)] = static_cast<int>(i);
+    }
+  for (std::size_t i = 0; i < nodeCount; ++i) {
+    std::size_t steps = 0;
+    for (int p = parentOf[i]; p >= 0; p = parentOf[static_cast<std::size_t>(p)])
+      if (++steps > nodeCount) r.Fail("/nodes/" + std::to_string(i), "the nodes' children form a cycle");
+  }
+
+  // The skinned mesh: the first node that has both a mesh and a skin.
+  auto modelAsset = std::make_unique<Model>();
+  Model& m = *modelAsset;
+  m.SetType(&TypeOf<Model>());
+  m.SetAssetPath(path);
+  {
+    const std::string stem = path.substr(path.find_last_of('/') + 1);
+    m.SetName(stem.substr(0, stem.find_last_of('.')));
+  }
+  int skinIndex = -1;
+  for (std::size_t i = 0; i < nodeCount && skinIndex < 0; ++i) {
+    const tinygltf::Node& n = model.nodes[i];
+    if (n.mesh < 0 || n.skin < 0) continue;
+    if (static_cast<std::size_t>(n.mesh) >= meshes.size())
+      r.Fail("/nodes/" + std::to_string(i) + "/mesh", "mesh " + std::to_string(n.mesh) + " does not exist");
+    if (static_cast<std::size_t>(n.skin) >= model.skins.size())
+      r.Fail("/nodes/" + std::to_string(i) + "/skin", "skin " + std::to_string(n.skin) + " does not exist");
+    skinIndex = n.skin;
+    const tinygltf::Skin& skin = model.skins[static_cast<std::size_t>(skinIndex)];
+    const std::string at = "/skins/" + std::to_string(skinIndex);
+    if (skin.joints.empty()) r.Fail(at + "/joints", "the skin has no joints");
+    if (skin.joints.size() > Mesh::kMaxBones)
+      r.Fail(at + "/joints", "the skin has " + std::to_string(skin.joints.size()) + " bones, more than the " +
+                                 std::to_string(Mesh::kMaxBones) + " a skinned mesh may have");
+    std::vector<Matrix4x4> bindposes(skin.joints.size(), Matrix4x4::Identity());
+    if (skin.inverseBindMatrices >= 0) {
+      std::vector<float> mv =
+          r.Floats(skin.inverseBindMatrices, TINYGLTF_TYPE_MAT4, skin.joints.size(), "inverseBindMatrices");
+      if (mv.size() != 16 * skin.joints.size()) r.Fail(at + "/inverseBindMatrices", "expected one matrix per joint");
+      for (std::size_t j = 0; j < skin.joints.size(); ++j) {
+        Matrix4x4 b;
+        std::memcpy(b.m, &mv[16 * j], 16 * sizeof(float));
+        bindposes[j] = Mirror(b);
+      }
+    }
+    for (const int j : skin.joints)
+      if (j < 0 || static_cast<std::size_t>(j) >= nodeCount)
+        r.Fail(at + "/joints", "joint " + std::to_string(j) + " is not a node");
+    Mesh* mesh = meshes[static_cast<std::size_t>(n.mesh)];
+    std::vector<BoneWeight>& weights = meshWeights[static_cast<std::size_t>(n.mesh)];
+    if (weights.empty()) r.Fail("/meshes/" + std::to_string(n.mesh), "the skinned mesh has no JOINTS_0 and WEIGHTS_0");
+    try {
+      mesh->SetSkin(std::move(weights), std::move(bindposes));
+    } catch (const std::invalid_argument& e) {
+      r.Fail("/meshes/" + std::to_string(n.mesh), e.what());
+    }
+    m.mesh = mesh;
+  }
+
+  // The skeleton: the joints and every node above them, parents first, names made unique.
+  std::vector<bool> keep(nodeCount, false);
+  if (skinIndex >= 0)
+    for (const int j : model.skins[static_cast<std::size_t>(skinIndex)].joints)
+      for (int p = j; p >= 0 && !keep[static_cast<std::size_t>(p)]; p = parentOf[static_cast<std::size_t>(p)])
+        keep[static_cast<std::size_t>(p)] = true;
+  std::vector<int> built(nodeCount, -1);
+  std::vector<int> order;
+  for (std::size_t i = 0; i < nodeCount; ++i)
+    if (keep[i] && parentOf[i] < 0) order.push_back(static_cast<int>(i));
+  for (std::size_t k = 0; k < order.size(); ++k)
+    for (const int c : model.nodes[static_cast<std::size_t>(order[k])].children)
+      if (keep[static_cast<std::size_t>(c)]) order.push_back(c);
+  for (const int i : order) {
+    const tinygltf::Node& n = model.nodes[static_cast<std::size_t>(i)];
+    ModelNode node;
+    node.name = n.name.empty() ? "node" + std::to_string(i) : n.name;
+    for (char& ch : node.name)
+      if (ch == '/') ch = '_';
+    for (const ModelNode& other : m.nodes)
+      if (other.name == node.name) {
+        node.name += "_" + std::to_string(i);
+        break;
+      }
+    node.parent = parentOf[static_cast<std::size_t>(i)] >= 0
+                      ? built[static_cast<std::size_t>(parentOf[static_cast<std::size_t>(i)])]
+                      : -1;
+    NodePlacement(r, n, static_cast<std::size_t>(i), node);
+    built[static_cast<std::size_t>(i)] = static_cast<int>(m.nodes.size());
+    m.nodes.push_back(std::move(node));
+  }
+  if (skinIndex >= 0)
+    for (const int j : model.skins[static_cast<std::size_t>(skinIndex)].joints)
+      m.bones.push_back(built[static_cast<std::size_t>(j)]);
+
+  // Animations over the skeleton's nodes; channels of other nodes (the mesh's own) are left out.
+  std::vector<std::unique_ptr<AnimationClip>> clips;
+  for (std::size_t a = 0; a < model.animations.size(); ++a) {
+    const tinygltf::Animation& anim = model.animations[a];
+    const std::string at = "/animations/" + std::to_string(a);
+    auto clip = std::make_unique<AnimationClip>();
+    clip->SetType(&TypeOf<AnimationClip>());
+    clip->SetAssetPath(path);
+    clip->SetName(anim.name.empty() ? "animation" + std::to_string(a) : anim.name);
+    for (std::size_t c = 0; c < anim.channels.size(); ++c) {
+      const tinygltf::AnimationChannel& ch = anim.channels[c];
+      const std::string cat = at + "/channels/" + std::to_string(c);
+      if (ch.target_node < 0 || static_cast<std::size_t>(ch.target_node) >= nodeCount)
+        r.Fail(cat + "/target", "node " + std::to_string(ch.target_node) + " does not exist");
+      if (built[static_cast<std::size_t>(ch.target_node)] < 0) continue;
+      if (ch.sampler < 0 || static_cast<std::size_t>(ch.sampler) >= anim.samplers.size())
+        r.Fail(cat + "/sampler", "sampler " + std::to_string(ch.sampler) + " does not exist");
+      const tinygltf::AnimationSampler& sampler = anim.samplers[static_cast<std::size_t>(ch.sampler)];
+      int type = 0;
+      const char* property = nullptr;
+      std::size_t components = 0;
+      if (ch.target_path == "translation") {
+        type = TINYGLTF_TYPE_VEC3, property = "localPosition", components = 3;
+      } else if (ch.target_path == "rotation") {
+        type = TINYGLTF_TYPE_VEC4, property = "localRotation", components = 4;
+      } else if (ch.target_path == "scale") {
+        type = TINYGLTF_TYPE_VEC3, property = "localScale", components = 3;
+      } else {
+        continue;  // morph target weights: not supported, left out
+      }
+      std::vector<float> times = r.Floats(sampler.input, TINYGLTF_TYPE_SCALAR, kMaxKeysPerChannel, "animation input");
+      const bool cubic = sampler.interpolation == "CUBICSPLINE";
+      std::vector<float> values =
+          r.Floats(sampler.output, type, (cubic ? 3 : 1) * kMaxKeysPerChannel, "animation output");
+      if (values.size() != times.size() * components * (cubic ? 3 : 1))
+        r.Fail(cat, "the sampler's output does not match its " + std::to_string(times.size()) + " key times");
+      for (std::size_t k = 0; k < times.size(); ++k)
+        if (times[k] < 0 || (k > 0 && !(times[k] > times[k - 1])))
+          r.Fail(cat, "key times must be 0 or more and rising");
+      // Into the engine's axes; rotations also kept on one side of the sphere from key to key,
+      // so blending their components turns the short way.
+      const std::size_t perKey = cubic ? 3 : 1;
+      for (std::size_t e = 0; e < values.size() / components; ++e) {
+        float* v = &values[e * components];
+        if (ch.target_path == "translation") v[0] = -v[0];
+        if (components == 4) v[1] = -v[1], v[2] = -v[2];
+      }
+      if (components == 4)
+        for (std::size_t k = 1; k < times.size(); ++k) {
+          float* prev = &values[((k - 1) * perKey + (cubic ? 1 : 0)) * 4];
+          float* cur = &values[(k * perKey + (cubic ? 1 : 0)) * 4];
+          if (prev[0] * cur[0] + prev[1] * cur[1] + prev[2] * cur[2] + prev[3] * cur[3] < 0)
+            for (std::size_t part = 0; part < perKey; ++part)
+              for (std::size_t q = 0; q < 4; ++q)
+                values[(k * perKey + part) * 4 + q] = -values[(k * perKey + part) * 4 + q];
+        }
+      const std::string nodePath = m.PathOf(built[static_cast<std::size_t>(ch.target_node)]);
+      static const char* axes[4] = {"x", "y", "z", "w"};
+      for (std::size_t comp = 0; comp < components; ++comp) {
+        AnimationClipCurve curve;
+        curve.path = nodePath;
+        curve.property = std::string(property) + "." + axes[comp];
+        curve.curve = ChannelCurve(times, values, components, comp, sampler.interpolation);
+        clip->curves.push_back(std::move(curve));
+      }
+    }
+    clip->OnAfterLoad();
+    m.clips.push_back(clip.get());
+    out.names.emplace_back(clip->Name(), clip.get());
+    clips.push_back(std::move(clip));
+  }
+  out.assets.push_back(std::move(modelAsset));
+  for (auto& clip : clips) out.assets.push_back(std::move(clip));
   return out;
 }
 

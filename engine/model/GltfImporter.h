@@ -26,8 +26,6 @@ class GltfImporter {
   static constexpr std::size_t kMaxNodes = 1024;
   static constexpr std::size_t kMaxAnimations = 64;
   static constexpr std::size_t kMaxKeysPerChannel = 100000;
-  /// The most bones a skin may have: the GPU's bone array holds this many.
-  static constexpr std::size_t kMaxBones = 48;
 
   /// The assets of the file path (for error messages) from its bytes. Throws AssetError
   /// naming the file and the reason when the file is malformed or past a cap.

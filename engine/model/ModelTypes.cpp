@@ -2,7 +2,10 @@
 #include "engine/model/ModelTypes.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/TypeRegistry.h"
 #include "engine/model/GltfImporter.h"
+#include "engine/model/Model.h"
+#include "engine/model/SkinnedModel.h"
 
 namespace engine {
 
@@ -10,6 +13,9 @@ void RegisterModelTypes() {
   static bool done = false;
   if (done) return;
   done = true;
+  TypeRegistry::Register<SkinnedModel>("SkinnedModel");
+  // Made by the importer only: named for messages, not loadable from JSON.
+  TypeOf<Model>().name = "Model";
   AssetDatabase::RegisterImporter(".glb", &GltfImporter::Import);
   AssetDatabase::RegisterImporter(".gltf", &GltfImporter::Import);
 }

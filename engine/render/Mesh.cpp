@@ -165,6 +165,9 @@ void Mesh::Clear() {
 }
 
 void Mesh::SetSkin(std::vector<BoneWeight> weights, std::vector<Matrix4x4> bindposes) {
+  if (bindposes.size() > kMaxBones)
+    throw std::invalid_argument("the skin has " + std::to_string(bindposes.size()) + " bones, more than the " +
+                                std::to_string(kMaxBones) + " a mesh may have");
   if (!weights.empty() && weights.size() != positions_.size())
     throw std::invalid_argument("expected one bone weight per vertex (" + std::to_string(positions_.size()) +
                                 "), found " + std::to_string(weights.size()));

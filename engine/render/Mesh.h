@@ -37,6 +37,8 @@ struct BoneWeight {
 class Mesh final : public Asset {
  public:
   static constexpr Color32 kWhite{255, 255, 255, 255};
+  /// The most bones a skinned mesh may have: the GPU's bone array holds this many.
+  static constexpr std::size_t kMaxBones = 48;
 
   template <class V>
   void Fields(V& v) {
@@ -65,7 +67,7 @@ class Mesh final : public Asset {
   bool skinned() const { return !boneWeights_.empty() && !bindposes_.empty(); }
   /// Sets the skin: one entry per vertex (or none for a rigid mesh). Weights are scaled to
   /// sum to 1 (a vertex with none follows bone 0 alone). Throws std::invalid_argument when
-  /// the sizes disagree or a weighted bone has no bind pose.
+  /// the sizes disagree, a weighted bone has no bind pose, or there are more than kMaxBones.
   void SetSkin(std::vector<BoneWeight> weights, std::vector<Matrix4x4> bindposes);
 
   // Each setter marks the mesh changed so that uploaded copies are refreshed.

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineTypes.h"
+#include "engine/anim/Animator.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetError.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Instantiate.h"
 #include "engine/model/GltfImporter.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "support/GltfFileBuilder.h"
 #include "support/TempDir.h"
 
@@ -172,4 +175,113 @@ TEST(GltfImporter, ContentRefsPickTheFirstMeshOrOneByName) {
   EXPECT_NE(error.find("models/broken.glb"), std::string::npos) << error;
   EXPECT_EQ(db.Load("templates/outside.json", &error), nullptr);
   EXPECT_NE(error.find("inside the assets folder"), std::string::npos) << error;
+}
+
+namespace {
+
+/// A rigged arm: joint "Root" at the origin, "Elbow" at glTF x = 1 below it, vertices at
+/// x = 0.5 (root), 1.5 (split 50/50) and 2 (elbow), and the clip "bend" turning the elbow
+/// 90 degrees about glTF +z over one second.
+GltfFileBuilder RiggedArm(std::size_t joints = 2) {
+  GltfFileBuilder f;
+  const int pos = f.Floats({0.5f, 0, 0, 1.5f, 0, 0, 2, 0, 0}, "VEC3", 3);
+  const int jnt = f.Joints({0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0});
+  const int wts = f.Floats({1, 0, 0, 0, 0.5f, 0.5f, 0, 0, 1, 0, 0, 0}, "VEC4", 4);
+  f.Mesh("Arm", {{"POSITION", pos}, {"JOINTS_0", jnt}, {"WEIGHTS_0", wts}}, f.Indices({0, 1, 2}));
+  std::vector<float> ibm;
+  for (std::size_t j = 0; j < joints; ++j) {
+    std::vector<float> m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, j == 1 ? -1.0f : 0.0f, 0, 0, 1};
+    ibm.insert(ibm.end(), m.begin(), m.end());
+  }
+  const int inv = f.Floats(ibm, "MAT4", 16);
+  f.doc["nodes"] = {{{"name", "Root"}, {"children", {1}}},
+                    {{"name", "Elbow"}, {"translation", {1, 0, 0}}},
+                    {{"name", "Body"}, {"mesh", 0}, {"skin", 0}}};
+  nlohmann::json jointList = {0, 1};
+  for (std::size_t j = 2; j < joints; ++j) {
+    f.doc["nodes"].push_back({{"name", "Extra" + std::to_string(j)}});
+    jointList.push_back(f.doc["nodes"].size() - 1);
+  }
+  f.doc["skins"] = {{{"joints", jointList}, {"inverseBindMatrices", inv}}};
+  const int times = f.Floats({0, 1}, "SCALAR", 1);
+  const float h = std::sqrt(0.5f);
+  const int turns = f.Floats({0, 0, 0, 1, 0, 0, h, h}, "VEC4", 4);
+  nlohmann::json sampler = {{"input", times}, {"output", turns}, {"interpolation", "LINEAR"}};
+  nlohmann::json channel = {{"sampler", 0}, {"target", {{"node", 1}, {"path", "rotation"}}}};
+  nlohmann::json animation = {{"name", "bend"}};
+  animation["samplers"].push_back(sampler);
+  animation["channels"].push_back(channel);
+  f.doc["animations"].push_back(animation);
+  return f;
+}
+
+}  // namespace
+
+TEST(GltfImporter, RiggedModelBuildsItsSkeletonAndPlaysItsClipsMirrored) {
+  RegisterEngineTypes();
+  testsupport::TempDir dir;
+  dir.Write("models/arm.glb", RiggedArm().Glb());
+  dir.Write("anim/arm.json", R"({"$type": "AnimatorController", "layers": [{"name": "Base", "states": [
+      {"name": "Bend", "clip": "models/arm.glb#bend"}]}]})");
+  dir.Write("templates/arm.json", R"({"name": "Arm", "components": [
+      {"$type": "SkinnedModel", "model": "models/arm.glb", "materials": []},
+      {"$type": "Animator", "controller": "anim/arm.json"}]})");
+  Engine engine;
+  AssetDatabase db(dir.Path());
+  std::string error;
+  auto* original = db.Load<GameObject>("templates/arm.json", &error);
+  ASSERT_NE(original, nullptr) << error;
+  GameObject& arm = Instantiate(*original);
+  Transform* elbow = arm.transform().Find("Root/Elbow");
+  ASSERT_NE(elbow, nullptr) << "the joints are child objects named as the nodes";
+  EXPECT_EQ(elbow->localPosition(), (Vec3{-1, 0, 0})) << "placed in the engine's axes";
+  auto* renderer = arm.GetComponent<SkinnedMeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  ASSERT_EQ(renderer->bones.size(), 2u);
+  EXPECT_EQ(renderer->bones[1].Get(), elbow);
+
+  Mesh baked;
+  renderer->BakeMesh(baked);
+  EXPECT_NEAR(baked.positions()[2].x, -2, 1e-4f) << "bind pose";
+  arm.GetComponent<Animator>()->Update(1);
+  renderer->BakeMesh(baked);
+  // In glTF the hand goes to (1, 1, 0) and the split vertex to (1.25, 0.25, 0); mirrored here.
+  EXPECT_NEAR(baked.positions()[2].x, -1, 1e-3f);
+  EXPECT_NEAR(baked.positions()[2].y, 1, 1e-3f);
+  EXPECT_NEAR(baked.positions()[1].x, -1.25f, 1e-3f);
+  EXPECT_NEAR(baked.positions()[1].y, 0.25f, 1e-3f);
+
+  // A copy of the built object keeps its own copied skeleton, bound to its own bones.
+  GameObject& copy = Instantiate(arm);
+  std::vector<SkinnedMeshRenderer*> renderers;
+  copy.GetComponents(renderers);
+  ASSERT_EQ(renderers.size(), 1u);
+  EXPECT_EQ(renderers[0]->bones[1].Get(), copy.transform().Find("Root/Elbow"));
+  EXPECT_EQ(copy.transform().childCount(), 1) << "no second skeleton";
+}
+
+TEST(GltfImporter, SkinsPastTheBoneCapOrWithBrokenJointsFail) {
+  struct Case {
+    const char* name;
+    GltfFileBuilder file;
+    const char* reason;
+  };
+  GltfFileBuilder noNode = RiggedArm();
+  noNode.doc["skins"][0]["joints"][1] = 40;
+  GltfFileBuilder cycle = RiggedArm();
+  cycle.doc["nodes"][1]["children"] = {0};
+  GltfFileBuilder badKeys = RiggedArm();
+  badKeys.doc["animations"][0]["samplers"][0]["output"] = badKeys.Floats({0, 0, 0, 1}, "VEC4", 4);
+  const std::vector<Case> cases = {{"49 bones", RiggedArm(49), "more than the 48"},
+                                   {"joint that is no node", noNode, "not a node"},
+                                   {"nodes in a cycle", cycle, "cycle"},
+                                   {"keys without values", badKeys, "does not match"}};
+  for (const Case& c : cases) {
+    try {
+      GltfImporter::Import("models/rig.glb", c.file.Glb());
+      ADD_FAILURE() << c.name << ": loaded";
+    } catch (const AssetError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+    }
+  }
 }
