@@ -28,6 +28,33 @@ class Model:
     def box(self, size, center, role, bevel=0.0, taper=None):
         self.b.box(bs(size), bl(center), role, bevel=bevel, taper=taper)
 
+    def banded_box(self, size, center, role, accent, axis, bands, bevel=0.0):
+        """A box in role with bands of accent across it: bands are (from, to) along the game
+        axis ("x" or "z"). One closed shell (the faces are split, not covered), so a box faded
+        translucent shows no inner faces."""
+        import bmesh
+
+        bm = self.b.bm
+        verts = self.b.box(bs(size), bl(center), role, bevel=bevel)
+        bl_axis, sign = (0, -1.0) if axis == "x" else (1, -1.0)
+        normal = [0.0, 0.0, 0.0]
+        normal[bl_axis] = 1.0
+        base = bl(center)[bl_axis]
+        cuts = sorted({sign * c for band in bands for c in band})
+        part = set(verts)
+        for c in cuts:
+            geom = list(part) + list({e for v in part for e in v.link_edges}) + \
+                list({f for v in part for f in v.link_faces})
+            co = [0.0, 0.0, 0.0]
+            co[bl_axis] = base + c
+            out = bmesh.ops.bisect_plane(bm, geom=geom, plane_co=co, plane_no=normal)
+            part |= {g for g in out["geom"] if isinstance(g, bmesh.types.BMVert)}
+        accent_index = self.b._mat_index(accent)
+        for f in {f for v in part for f in v.link_faces}:
+            at = f.calc_center_median()[bl_axis] - base
+            if any(min(sign * a, sign * b) < at < max(sign * a, sign * b) for a, b in bands):
+                f.material_index = accent_index
+
     def cyl(self, radius, height, center, role, segments=8, radius2=None, axis="y"):
         # Cylinders stand along the game's y unless told otherwise (z: along the track).
         rot = Matrix.Rotation(1.5707963, 4, "X") if axis == "z" else None
@@ -73,25 +100,22 @@ def post():
     return m
 
 
-def bands(m, size, zs, width):
-    # Dark bands around a hazard block: the stripes that say "do not touch".
-    for z in zs:
-        m.box((size[0] + 0.03, size[1] + 0.03, width), (0, 0, z), "hazardAccent")
+def bands_at(centres, width):
+    # Dark bands across a hazard block: the stripes that say "do not touch".
+    return [(c - width / 2, c + width / 2) for c in centres]
 
 
 def sweeper():
     s = (2.0, 1.6, 4.0)
     m = Model("Sweeper")
-    m.box(s, (0, 0, 0), "hazard", bevel=0.08)
-    bands(m, (s[0] - 0.03, s[1] - 0.03), (-1.2, 0.0, 1.2), 0.32)
+    m.banded_box(s, (0, 0, 0), "hazard", "hazardAccent", "z", bands_at((-1.2, 0.0, 1.2), 0.32), bevel=0.08)
     return m, s
 
 
 def gate():
     s = (0.6, 1.6, 3.5)
     m = Model("Gate")
-    m.box(s, (0, 0, 0), "hazard", bevel=0.06)
-    bands(m, (s[0] - 0.03, s[1] - 0.03), (-1.05, 0.0, 1.05), 0.28)
+    m.banded_box(s, (0, 0, 0), "hazard", "hazardAccent", "z", bands_at((-1.05, 0.0, 1.05), 0.28), bevel=0.06)
     return m, s
 
 
@@ -99,9 +123,8 @@ def drop():
     s = (6.0, 1.6, 2.0)
     m = Model("Drop")
     teeth = 0.4
-    m.box((s[0], s[1] - teeth, s[2]), (0, teeth / 2, 0), "hazard", bevel=0.08)
-    for x in (-2.25, 0.0, 2.25):
-        m.box((0.4, s[1] - teeth + 0.03, s[2] + 0.03), (x, teeth / 2, 0), "hazardAccent")
+    m.banded_box((s[0], s[1] - teeth, s[2]), (0, teeth / 2, 0), "hazard", "hazardAccent", "x",
+                 bands_at((-2.25, 0.0, 2.25), 0.4), bevel=0.08)
     # A row of teeth underneath, pointing down at the track.
     for i in range(8):
         for z in (-0.5, 0.5):
