@@ -246,6 +246,20 @@ void Mesh::CopyFrom(const Mesh& other) {
   Changed();
 }
 
+void Mesh::CopyPose(const Mesh& source, const std::vector<Vec3>& positions, const std::vector<Vec3>& normals) {
+  positions_ = positions;
+  normals_ = normals;
+  if (&source != this) {
+    colors_ = source.colors_;
+    uvs_ = source.uvs_;
+    indices_ = source.indices_;
+  }
+  boneWeights_.clear();
+  bindposes_.clear();
+  RecalculateBounds();
+  Changed();
+}
+
 std::unique_ptr<Mesh> Mesh::Box(Vec3 size, Color32 color) {
   Builder b;
   const Vec3 h = size * 0.5f;

@@ -102,6 +102,9 @@ class Mesh final : public Asset {
   /// A copy of the geometry, owned by the caller.
   std::unique_ptr<Mesh> Clone() const;
   void CopyFrom(const Mesh& other);
+  /// A rigid copy of source's geometry with positions and normals in place of its own (a baked
+  /// pose): no skin. Reuses this mesh's buffers, so baking again allocates nothing.
+  void CopyPose(const Mesh& source, const std::vector<Vec3>& positions, const std::vector<Vec3>& normals);
 
   // Primitives, centred on the origin, every vertex coloured color.
   /// A box of the given size, with flat faces.

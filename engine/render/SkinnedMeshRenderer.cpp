@@ -46,29 +46,23 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out, bool useScale) const {
     out.Clear();
     return;
   }
-  out.CopyFrom(*source);
-  std::vector<Vec3> positions = source->positions();
-  std::vector<Vec3> normals = source->normals();
-  bool changed = false;
+  // The scratch buffers keep their size between bakes: a ghost trail baking every few frames
+  // allocates nothing once running.
   if (Skinned(source)) {
-    std::vector<Matrix4x4> matrices;
-    ComputeBoneMatrices(matrices);
-    Skinning::Apply(*source, matrices, positions, normals);
-    changed = true;
+    ComputeBoneMatrices(bakeMatrices_);
+    Skinning::Apply(*source, bakeMatrices_, bakePositions_, bakeNormals_);
+  } else {
+    bakePositions_ = source->positions();
+    bakeNormals_ = source->normals();
   }
-  // The baked copy is rigid: drawn as it is, without bones.
-  if (source->skinned()) out.SetSkin({}, {});
   const Vec3 s = transform().lossyScale();
   if (useScale && s != Vec3::One()) {
-    for (Vec3& p : positions) p = Vec3::Scale(p, s);
+    for (Vec3& p : bakePositions_) p = Vec3::Scale(p, s);
     // Normals take the inverse scale so they stay perpendicular to the stretched surface.
     const Vec3 inv{s.x != 0 ? 1 / s.x : 0, s.y != 0 ? 1 / s.y : 0, s.z != 0 ? 1 / s.z : 0};
-    for (Vec3& n : normals) n = Vec3::Scale(n, inv).Normalized();
-    changed = true;
+    for (Vec3& n : bakeNormals_) n = Vec3::Scale(n, inv).Normalized();
   }
-  if (!changed) return;
-  out.SetPositions(std::move(positions));
-  out.SetNormals(std::move(normals));
+  out.CopyPose(*source, bakePositions_, bakeNormals_);
 }
 
 bool SkinnedMeshRenderer::PrepareGeometry(const ViewInfo&, RenderGeometry& out) {

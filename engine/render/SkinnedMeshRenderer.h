@@ -61,7 +61,10 @@ class SkinnedMeshRenderer final : public Renderer {
   // Per-bone boxes of the bind pose, rebuilt when the mesh changes.
   std::vector<Bounds> boneBoxes_;
   std::vector<bool> boneUsed_;
+  mutable std::vector<Matrix4x4> bakeMatrices_;
+  mutable std::vector<Vec3> bakePositions_, bakeNormals_;
   const Mesh* boxesOf_ = nullptr;
+
   std::uint64_t boxesVersion_ = 0;
 };
 

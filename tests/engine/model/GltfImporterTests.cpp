@@ -2,6 +2,8 @@
 // model file, and the clean failure of malformed or hostile files.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/EngineTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetDatabase.h"
@@ -284,4 +286,25 @@ TEST(GltfImporter, SkinsPastTheBoneCapOrWithBrokenJointsFail) {
       EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
     }
   }
+}
+
+TEST(GltfImporter, DamagedFilesLoadOrFailCleanlyNeverCrash) {
+  // Random byte damage to a valid rigged file, in its binary chunk and in its JSON: each
+  // result is a loaded file or an AssetError (the sanitizer build checks every read).
+  const std::string glb = RiggedArm().Glb();
+  std::mt19937 random(7);
+  int failed = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes = glb;
+    const int flips = 1 + static_cast<int>(random() % 4);
+    for (int k = 0; k < flips; ++k) bytes[random() % bytes.size()] = static_cast<char>(random() % 256);
+    try {
+      GltfImporter::Import("models/damaged.glb", bytes);
+    } catch (const AssetError&) {
+      ++failed;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "round " << round << ": " << e.what();
+    }
+  }
+  EXPECT_GT(failed, 0) << "some damage must be caught";
 }
