@@ -6,6 +6,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/events/EditorEvent.h"
+#include "engine/model/ModelTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -23,6 +24,7 @@ void RegisterEngineTypes() {
   RegisterAnimationTypes();
   RegisterRenderTypes();
   RegisterAudioTypes();
+  RegisterModelTypes();
   RegisterUiTypes();
 }
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Fails on an include that points up the engine's folder order (lowest first):
-#   math → core → events → assets → platform → physics | anim | render | audio → ui
+#   math → core → events → assets → platform → physics | anim | render | audio → model → ui
 # Folders of one rank (physics, anim, render, audio) do not include each other either. The
 # layers above the engine (toolkit, game, app) are kept apart by their CMake include roots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-declare -A rank=([math]=0 [core]=1 [events]=2 [assets]=3 [platform]=4 [physics]=5 [anim]=5 [render]=5 [audio]=5 [ui]=6)
+declare -A rank=([math]=0 [core]=1 [events]=2 [assets]=3 [platform]=4 [physics]=5 [anim]=5 [render]=5 [audio]=5 [model]=6 [ui]=7)
 bad=0
 while IFS= read -r file; do
   dir=${file#engine/}

@@ -13,6 +13,7 @@ packages=(
   xvfb xauth clang-format
   libfreetype-dev libharfbuzz-dev libsodium-dev libvorbis-dev
   openjdk-17-jdk-headless clang libclang-rt-14-dev
+  libtinygltf-dev
 )
 
 missing=()

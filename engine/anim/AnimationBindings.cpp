@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationBindings.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -63,6 +64,14 @@ int AnimationBindings::Bind(GameObject& root, std::string_view path, const Anima
   return index;
 }
 
+bool AnimationBindings::RotationChannels(int index, int out[4]) const {
+  const Binding& b = bindings_[static_cast<std::size_t>(index)];
+  if (b.property.kind != AnimatedProperty::Kind::LocalRotation || b.transformTarget < 0) return false;
+  const TransformTarget& tt = transforms_[static_cast<std::size_t>(b.transformTarget)];
+  for (int a = 0; a < 4; ++a) out[a] = tt.channel[9 + a];
+  return true;
+}
+
 Vec3 AnimationBindings::CurrentEuler(const TransformTarget& target, const Transform& t) const {
   if (target.eulerKnown && t.localRotation() == target.written) return target.euler;
   return t.localEulerAngles();
@@ -80,6 +89,12 @@ float AnimationBindings::Read(int index) const {
       if (b.property.kind == AnimatedProperty::Kind::LocalPosition) return AxisOf(t->localPosition(), b.property.axis);
       if (b.property.kind == AnimatedProperty::Kind::LocalScale) return AxisOf(t->localScale(), b.property.axis);
       return AxisOf(CurrentEuler(tt, *t), b.property.axis);
+    }
+    case AnimatedProperty::Kind::LocalRotation: {
+      const Transform* t = transforms_[static_cast<std::size_t>(b.transformTarget)].transform.Get();
+      if (!t) return b.property.axis == 3 ? 1.0f : 0.0f;
+      const Quat q = t->localRotation();
+      return b.property.axis == 0 ? q.x : b.property.axis == 1 ? q.y : b.property.axis == 2 ? q.z : q.w;
     }
     case AnimatedProperty::Kind::Active: {
       const GameObject* go = b.object.Get();
@@ -105,10 +120,10 @@ void AnimationBindings::BeginFrame() {
 
 void AnimationBindings::Apply() {
   for (TransformTarget& tt : transforms_) {
-    bool any[3] = {false, false, false};
-    for (int ch = 0; ch < 9; ++ch)
-      if (tt.channel[ch] >= 0 && IsSet(tt.channel[ch])) any[ch / 3] = true;
-    if (!any[0] && !any[1] && !any[2]) continue;
+    bool any[4] = {false, false, false, false};
+    for (int ch = 0; ch < 13; ++ch)
+      if (tt.channel[ch] >= 0 && IsSet(tt.channel[ch])) any[std::min(ch / 3, 3)] = true;
+    if (!any[0] && !any[1] && !any[2] && !any[3]) continue;
     Transform* t = tt.transform.Get();
     if (!t) continue;
     if (any[0]) {
@@ -131,6 +146,18 @@ void AnimationBindings::Apply() {
       for (int a = 0; a < 3; ++a)
         if (const int i = tt.channel[6 + a]; i >= 0 && IsSet(i)) AxisOf(s, a) = Value(i);
       t->SetLocalScale(s);
+    }
+    if (any[3]) {
+      // Blended components are a rotation once normalised; one of no length keeps the last.
+      Quat q = t->localRotation();
+      float* c[4] = {&q.x, &q.y, &q.z, &q.w};
+      for (int a = 0; a < 4; ++a)
+        if (const int i = tt.channel[9 + a]; i >= 0 && IsSet(i)) *c[a] = Value(i);
+      const float len = std::sqrt(Quat::Dot(q, q));
+      if (len > 1e-6f && std::isfinite(len)) {
+        t->SetLocalRotation(Quat{q.x / len, q.y / len, q.z / len, q.w / len});
+        tt.eulerKnown = false;
+      }
     }
   }
   for (std::size_t i = 0; i < bindings_.size(); ++i) {

@@ -33,6 +33,9 @@ class AnimationBindings {
   }
   bool IsSet(int index) const { return stamps_[static_cast<std::size_t>(index)] == frame_; }
   float Value(int index) const { return values_[static_cast<std::size_t>(index)]; }
+  /// For a binding of a rotation quaternion component, the bindings of the object's four
+  /// components (x, y, z, w; -1 where a clip does not animate one); false for other bindings.
+  bool RotationChannels(int index, int out[4]) const;
   /// Writes every value set this frame to its object; targets destroyed meanwhile are skipped.
   /// Transform channels of one object are written together, active flags last (they run
   /// lifecycle calls).
@@ -41,7 +44,7 @@ class AnimationBindings {
  private:
   struct TransformTarget {
     Ref<Transform> transform;
-    int channel[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int channel[13] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     // The Euler angles last written, kept because decomposing a rotation can give a different
     // but equivalent triple, which would make a single animated axis jump.
     Vec3 euler;

@@ -30,6 +30,8 @@ int AnimatedProperty::TransformChannel() const {
       return 3 + axis;
     case Kind::LocalScale:
       return 6 + axis;
+    case Kind::LocalRotation:
+      return 9 + axis;
     default:
       return -1;
   }
@@ -74,6 +76,12 @@ bool AnimationProperties::Parse(std::string_view name, AnimatedProperty& out, st
       out.axis = axis;
       return true;
     }
+    // A rotation as a quaternion: the four curves of one object are blended as one rotation.
+    if (head == "localRotation" && (axis >= 0 || tail == "w")) {
+      out.kind = AnimatedProperty::Kind::LocalRotation;
+      out.axis = axis >= 0 ? axis : 3;
+      return true;
+    }
     if (const FloatPropertyEntry* entry = FindFloat(head, tail)) {
       out.kind = AnimatedProperty::Kind::ComponentFloat;
       out.component = entry;
@@ -83,6 +91,7 @@ bool AnimationProperties::Parse(std::string_view name, AnimatedProperty& out, st
   if (error)
     *error =
         "expected an animated property (localPosition.x/y/z, localEulerAngles.x/y/z, localScale.x/y/z, "
+        "localRotation.x/y/z/w, "
         "active, or a registered \"Type.field\"), found \"" +
         std::string(name) + "\"";
   return false;

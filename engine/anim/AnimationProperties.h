@@ -24,12 +24,13 @@ struct FloatPropertyEntry {
 /// "CanvasGroup.alpha".
 struct AnimatedProperty {
   // None until parsed, so an unprepared curve animates nothing rather than a wrong channel.
-  enum class Kind { None, LocalPosition, LocalEulerAngles, LocalScale, Active, ComponentFloat };
+  enum class Kind { None, LocalPosition, LocalEulerAngles, LocalScale, LocalRotation, Active, ComponentFloat };
   Kind kind = Kind::None;
-  int axis = 0;                                   // 0, 1, 2 for x, y, z on transform channels
+  int axis = 0;                                   // 0, 1, 2 for x, y, z on transform channels (3: w)
   const FloatPropertyEntry* component = nullptr;  // for ComponentFloat
 
-  /// Transform channels as one index 0..8 (position xyz, Euler xyz, scale xyz); -1 otherwise.
+  /// Transform channels as one index 0..12 (position xyz, Euler xyz, scale xyz, rotation
+  /// quaternion xyzw); -1 otherwise.
   int TransformChannel() const;
   bool SameAs(const AnimatedProperty& other) const {
     return kind == other.kind && axis == other.axis && component == other.component;

@@ -118,6 +118,7 @@ void Animator::Bind(AnimatorController& c) {
   const std::size_t n = static_cast<std::size_t>(bindings_.Count());
   for (LayerRuntime& l : layers_) l.snapshot.assign(n, 0.0f);
   fromValue_.assign(n, 0.0f);
+  fadedRotation_.assign(n, 0.0f);
   toValue_.assign(n, 0.0f);
   fromStamp_.assign(n, 0u);
   toStamp_.assign(n, 0u);
@@ -516,12 +517,46 @@ void Animator::SampleLayer(const AnimatorController& c, int layer) {
         toStamp_[static_cast<std::size_t>(b)] = stamp_;
       }
   }
+  // A rotation given as quaternion components turns along the shortest arc between the two
+  // poses (a slerp of the whole rotation), so a bone does not shrink or flip mid-fade.
+  auto slerpRotations = [&](const std::vector<int>& bindings) {
+    for (const int b : bindings) {
+      int ch[4];
+      if (b < 0 || !bindings_.RotationChannels(b, ch)) continue;
+      int lead = 0;
+      while (ch[lead] < 0) ++lead;
+      if (ch[lead] != b) continue;
+      float from[4], to[4];
+      for (int a = 0; a < 4; ++a) {
+        const std::size_t i = static_cast<std::size_t>(ch[a]);
+        if (ch[a] < 0) {
+          from[a] = to[a] = a == 3 ? 1.0f : 0.0f;
+          continue;
+        }
+        from[a] = fromStamp_[i] == stamp_ ? fromValue_[i] : l.snapshot[i];
+        to[a] = toStamp_[i] == stamp_ ? toValue_[i] : l.snapshot[i];
+      }
+      const Quat q = Quat::SlerpUnclamped(Quat{from[0], from[1], from[2], from[3]}.Normalized(),
+                                          Quat{to[0], to[1], to[2], to[3]}.Normalized(), w);
+      const float out[4] = {q.x, q.y, q.z, q.w};
+      for (int a = 0; a < 4; ++a)
+        if (ch[a] >= 0) fadedRotation_[static_cast<std::size_t>(ch[a])] = out[a];
+    }
+  };
+  // Curves may list a rotation's components in any order: each group is computed once, at its
+  // first bound component.
+  auto isRotation = [&](int b) {
+    int ch[4];
+    return bindings_.RotationChannels(b, ch);
+  };
+  if (curClip) slerpRotations(cur.curveBindings);
+  if (nextClip) slerpRotations(nxt.curveBindings);
   if (curClip) {
     for (const int b : cur.curveBindings) {
       const std::size_t i = static_cast<std::size_t>(b);
       if (b < 0 || fromStamp_[i] != stamp_) continue;
       const float to = toStamp_[i] == stamp_ ? toValue_[i] : l.snapshot[i];
-      Put(b, Mathf::LerpUnclamped(fromValue_[i], to, w), weight);
+      Put(b, isRotation(b) ? fadedRotation_[i] : Mathf::LerpUnclamped(fromValue_[i], to, w), weight);
       fromStamp_[i] = toStamp_[i] = 0;
     }
   }
@@ -529,7 +564,7 @@ void Animator::SampleLayer(const AnimatorController& c, int layer) {
     for (const int b : nxt.curveBindings) {
       const std::size_t i = static_cast<std::size_t>(b);
       if (b < 0 || toStamp_[i] != stamp_) continue;
-      Put(b, Mathf::LerpUnclamped(l.snapshot[i], toValue_[i], w), weight);
+      Put(b, isRotation(b) ? fadedRotation_[i] : Mathf::LerpUnclamped(l.snapshot[i], toValue_[i], w), weight);
       toStamp_[i] = 0;
     }
   }

@@ -181,6 +181,8 @@ class Animator : public Component {
   AnimationBindings bindings_;
   // Cross-fade scratch, one slot per binding; a slot counts only when its stamp is current.
   std::vector<float> fromValue_;
+  // Rotation components of a cross-fade, from the slerp of whole rotations.
+  std::vector<float> fadedRotation_;
   std::vector<float> toValue_;
   std::vector<std::uint32_t> fromStamp_;
   std::vector<std::uint32_t> toStamp_;

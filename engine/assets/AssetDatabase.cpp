@@ -16,6 +16,19 @@
 namespace engine {
 namespace {
 AssetDatabase* mainDatabase = nullptr;
+
+std::vector<std::pair<std::string, FileImporter>>& Importers() {
+  static std::vector<std::pair<std::string, FileImporter>> importers;
+  return importers;
+}
+
+const FileImporter* ImporterFor(const std::string& path) {
+  for (const auto& [extension, importer] : Importers())
+    if (path.size() >= extension.size() &&
+        path.compare(path.size() - extension.size(), extension.size(), extension) == 0)
+      return &importer;
+  return nullptr;
+}
 using nlohmann::json;
 
 void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const std::string& file,
@@ -128,7 +141,17 @@ Object* AssetDatabase::Load(const std::string& path, std::string* error) {
   return result;
 }
 
-json AssetDatabase::ReadFile(const std::string& path, const std::string& fromFile, const std::string& fromPath) {
+void AssetDatabase::RegisterImporter(const std::string& extension, FileImporter importer) {
+  for (auto& [known, existing] : Importers())
+    if (known == extension) {
+      existing = std::move(importer);
+      return;
+    }
+  Importers().emplace_back(extension, std::move(importer));
+}
+
+std::string AssetDatabase::ReadBytes(const std::string& path, const std::string& fromFile,
+                                     const std::string& fromPath) {
   // An empty root is the content's own root: on Android, the package's assets.
   const std::string location = root_.empty() ? path : root_ + "/" + path;
   std::string text;
@@ -148,6 +171,21 @@ json AssetDatabase::ReadFile(const std::string& path, const std::string& fromFil
     if (fromFile == path) throw AssetError(path, "", "cannot read the file");
     throw AssetError(fromFile, fromPath, "cannot read the referenced file \"" + path + "\"");
   }
+  if (text.size() > kMaxFileBytes)
+    throw AssetError(path, "", "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
+  return text;
+}
+
+std::vector<Object*> AssetDatabase::ImportedAssets(const std::string& path) const {
+  std::vector<Object*> out;
+  auto it = cache_.find(NormaliseAssetPath(path));
+  if (it == cache_.end()) return out;
+  for (const auto& asset : it->second->imported) out.push_back(asset.get());
+  return out;
+}
+
+json AssetDatabase::ReadFile(const std::string& path, const std::string& fromFile, const std::string& fromPath) {
+  const std::string text = ReadBytes(path, fromFile, fromPath);
   try {
     return json::parse(text);
   } catch (const json::parse_error& e) {
@@ -162,6 +200,19 @@ AssetDatabase::Entry& AssetDatabase::LoadEntry(const std::string& rawPath, const
     throw AssetError(fromFile, fromPath, "expected a path inside the assets folder, found \"" + rawPath + "\"");
   if (auto it = cache_.find(path); it != cache_.end()) return *it->second;
   DepthGuard depth(*this, fromFile, fromPath);
+
+  if (const FileImporter* importer = ImporterFor(path)) {
+    ImportedFile file = (*importer)(path, ReadBytes(path, fromFile, fromPath));
+    if (file.assets.empty()) throw AssetError(path, "", "the file holds nothing to load");
+    auto owned = std::make_unique<Entry>();
+    Entry& entry = *owned;
+    for (auto& [name, object] : file.names) entry.ids.emplace(name, object);
+    entry.imported = std::move(file.assets);
+    entry.root = entry.imported.front().get();
+    cache_.emplace(path, std::move(owned));
+    createdInLoad_.push_back(path);
+    return entry;
+  }
 
   json j = ReadFile(path, fromFile, fromPath);
   if (!j.is_object()) throw AssetError(path, "", "expected an object at the top of the file, found " + JsonTypeName(j));
@@ -397,6 +448,7 @@ void AssetDatabase::ResolveRefs(FileLoad& load) {
   load.context.refs.clear();
   for (PendingRef& p : refs) {
     Object* target = nullptr;
+    const Entry* wholeFile = nullptr;  // set when the ref names a file without an id
     const std::string& v = p.value;
     if (v.front() == '#') {
       auto it = load.ids->find(v.substr(1));
@@ -409,6 +461,7 @@ void AssetDatabase::ResolveRefs(FileLoad& load) {
       Entry& other = LoadEntry(file, load.file, p.jsonPath);
       if (hash == std::string::npos) {
         target = other.root;
+        wholeFile = &other;
         // A template whose tree is still being built, because this file is part of that tree.
         if (!target)
           throw AssetError(load.file, p.jsonPath,
@@ -421,6 +474,14 @@ void AssetDatabase::ResolveRefs(FileLoad& load) {
       }
     }
     Object* resolved = target;
+    if (!p.isInstance(target) && wholeFile) {
+      // An imported file: its first asset of the ref's type.
+      for (const auto& asset : wholeFile->imported)
+        if (p.isInstance(asset.get())) {
+          resolved = target = asset.get();
+          break;
+        }
+    }
     if (!p.isInstance(target)) {
       resolved = nullptr;
       GameObject* go = dynamic_cast<GameObject*>(target);

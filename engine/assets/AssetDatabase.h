@@ -4,6 +4,7 @@
 // load had created is thrown away, so nothing half-loaded is used.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,6 +16,17 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+
+/// What an importer makes of a file that is not JSON content (a model file): the assets it
+/// holds, the first being the file's root, and the names that "file#name" refs look up.
+struct ImportedFile {
+  std::vector<std::unique_ptr<Object>> assets;
+  std::vector<std::pair<std::string, Object*>> names;
+};
+
+/// Builds the assets of one file from its bytes; throws AssetError naming the file and the
+/// reason when the file is bad.
+using FileImporter = std::function<ImportedFile(const std::string& path, const std::string& bytes)>;
 
 class AssetDatabase {
  public:
@@ -39,15 +51,28 @@ class AssetDatabase {
     Object* o = Load(path, error);
     if (!o) return nullptr;
     if (auto* t = dynamic_cast<T*>(o)) return t;
+    for (Object* part : ImportedAssets(path))
+      if (auto* t = dynamic_cast<T*>(part)) return t;
     if constexpr (std::is_base_of_v<Component, T>)
       if (auto* go = dynamic_cast<GameObject*>(o))
         if (T* c = go->GetComponent<T>()) return c;
     if (error) *error = path + ": is not a " + std::string(TypeOf<T>().name);
     return nullptr;
   }
+  /// The assets of an imported file loaded from path, root first; empty for other files.
+  std::vector<Object*> ImportedAssets(const std::string& path) const;
   /// Builds the scene file's objects into scene and runs their lifecycle. False with the
   /// reason in error on failure, in which case scene is left as it was.
   bool LoadScene(const std::string& path, Scene& scene, std::string* error = nullptr);
+
+  /// Files whose name ends in extension (".glb") are read whole and handed to importer
+  /// instead of being parsed as JSON. A ref to such a file takes its first asset of the
+  /// ref's type; "file#name" takes the asset of that name. Static: the engine's start-up
+  /// registers the importers next to its types.
+  static void RegisterImporter(const std::string& extension, FileImporter importer);
+
+  /// The largest file a load reads, so a damaged or hostile file cannot exhaust memory.
+  static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
   /// Loaded files, for diagnostics.
   std::size_t LoadedCount() const { return cache_.size(); }
@@ -61,6 +86,8 @@ class AssetDatabase {
   struct Entry {
     Object* root = nullptr;
     std::unique_ptr<Object> ownedAsset;
+    // An imported file's assets (root first).
+    std::vector<std::unique_ptr<Object>> imported;
     std::unordered_map<std::string, Object*> ids;
   };
   struct FileLoad {
@@ -91,6 +118,7 @@ class AssetDatabase {
 
   Entry& LoadEntry(const std::string& path, const std::string& fromFile, const std::string& fromPath);
   nlohmann::json ReadFile(const std::string& path, const std::string& fromFile, const std::string& fromPath);
+  std::string ReadBytes(const std::string& path, const std::string& fromFile, const std::string& fromPath);
   GameObject& BuildObject(const nlohmann::json& j, const PathNode& at, FileLoad& load, Transform* parent);
   GameObject& BuildTemplateInstance(const nlohmann::json& j, const std::string& jsonPath, FileLoad& load,
                                     Transform* parent);

@@ -4,6 +4,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -46,7 +47,8 @@ void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
 // Attribute slots shared by the surface shader and the mesh vertex arrays.
-constexpr GLuint kPosition = 0, kNormal = 1, kColor = 2, kUv = 3, kModel = 4, kNormalMatrix = 8;
+constexpr GLuint kPosition = 0, kNormal = 1, kColor = 2, kUv = 3, kModel = 4, kNormalMatrix = 8, kJoints = 11,
+                 kWeights = 12;
 constexpr int kInstanceFloats = 16 + 9;
 // A mesh not drawn for this many frames gives its buffers back.
 constexpr std::int64_t kEvictAfterFrames = 600;
@@ -63,6 +65,8 @@ layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec3 aNormal0;
 layout(location = 9) in vec3 aNormal1;
 layout(location = 10) in vec3 aNormal2;
+layout(location = 11) in vec4 aJoints;
+layout(location = 12) in vec4 aWeights;
 uniform mat4 uView;
 uniform mat4 uProjection;
 uniform mat4 uShadowMatrix;
@@ -71,12 +75,23 @@ out vec4 vColor;
 out vec2 vUv;
 out float vDepth;
 out vec4 vShadow;
+uniform bool uSkinned;
+uniform mat4 uBones[MAX_BONES];
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
+  vec4 local = vec4(aPosition, 1.0);
+  vec3 normal = aNormal;
+  if (uSkinned) {
+    // Up to four bones per vertex, blended by weight (Skinning::Apply on the CPU).
+    mat4 skin = aWeights.x * uBones[int(aJoints.x)] + aWeights.y * uBones[int(aJoints.y)] +
+                aWeights.z * uBones[int(aJoints.z)] + aWeights.w * uBones[int(aJoints.w)];
+    local = skin * local;
+    normal = mat3(skin) * aNormal;
+  }
+  vec4 world = model * local;
   vShadow = uShadowMatrix * world;
   vec4 viewPosition = uView * world;
-  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+  vNormal = mat3(aNormal0, aNormal1, aNormal2) * normal;
   vColor = aColor;
   vUv = aUv;
   vDepth = -viewPosition.z;
@@ -167,6 +182,11 @@ struct SurfaceVertex {
   float uv[2];
 };
 
+struct SkinVertex {
+  std::uint8_t joints[4];
+  float weights[4];
+};
+
 struct ColorVertex {
   float position[3];
   float color[4];
@@ -204,6 +224,7 @@ struct GlesBackend::Impl {
     GLuint vao = 0;
     GLuint vertices = 0;
     GLuint indices = 0;
+    GLuint skin = 0;  // joints and weights of a skinned mesh
     GLsizei indexCount = 0;
     std::uint64_t version = 0;
     std::int64_t lastUsed = 0;
@@ -213,7 +234,7 @@ struct GlesBackend::Impl {
   GLint uView = -1, uProjection = -1, uColor = -1, uLit = -1, uVertexColor = -1, uTextured = -1, uTexture = -1,
         uLightDirection = -1, uLightColor = -1, uAmbient = -1, uFog = -1, uFogColor = -1, uFogRange = -1;
   GLint uFogSky = -1, uSkyTop = -1, uSkyBottom = -1, uScreenHeight = -1, uShadowMatrix = -1, uShadow = -1,
-        uShadowMap = -1, uShadowStrength = -1, uShadowDistance = -1;
+        uShadowMap = -1, uShadowStrength = -1, uShadowDistance = -1, uSkinned = -1, uBones = -1;
   GlesShadowPass shadowPass;
   GLuint colorProgram = 0;
   GLint uMvp = -1;
@@ -259,10 +280,11 @@ struct GlesBackend::Impl {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vertices);
     glDeleteBuffers(1, &m.indices);
+    if (m.skin) glDeleteBuffers(1, &m.skin);
   }
 
   bool Init(std::string& error) {
-    surface = LinkGlesProgram(kSurfaceVertex, kSurfaceFragment, error);
+    surface = LinkGlesProgram(WithBoneCount(kSurfaceVertex).c_str(), kSurfaceFragment, error);
     if (!surface) return false;
     colorProgram = LinkGlesProgram(kColorVertex, kColorFragment, error);
     if (!colorProgram) return false;
@@ -309,6 +331,8 @@ struct GlesBackend::Impl {
     uShadowMap = glGetUniformLocation(surface, "uShadowMap");
     uShadowStrength = glGetUniformLocation(surface, "uShadowStrength");
     uShadowDistance = glGetUniformLocation(surface, "uShadowDistance");
+    uSkinned = glGetUniformLocation(surface, "uSkinned");
+    uBones = glGetUniformLocation(surface, "uBones");
     if (!shadowPass.Init(error)) return false;
 
     glGenBuffers(1, &instanceBuffer);
@@ -389,10 +413,42 @@ struct GlesBackend::Impl {
         glVertexAttribDivisor(kModel + i, 1);
       }
     }
+    UploadSkin(mesh, g);
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(mesh.indices().size());
     g.version = mesh.version();
     return &g;
+  }
+
+  /// The joints and weights of a skinned mesh in their own buffer; a rigid mesh leaves the
+  /// two slots off (the shader does not read them then).
+  void UploadSkin(const Mesh& mesh, GpuMesh& g) {
+    glBindVertexArray(g.vao);
+    if (!mesh.skinned()) {
+      glDisableVertexAttribArray(kJoints);
+      glDisableVertexAttribArray(kWeights);
+      glBindVertexArray(0);
+      return;
+    }
+    if (!g.skin) glGenBuffers(1, &g.skin);
+    const std::vector<BoneWeight>& weights = mesh.boneWeights();
+    std::vector<SkinVertex> skin(weights.size());
+    for (std::size_t i = 0; i < weights.size(); ++i)
+      for (std::size_t k = 0; k < 4; ++k) {
+        // Mesh::SetSkin keeps bones below Mesh::kMaxBones, which fits a byte.
+        skin[i].joints[k] = static_cast<std::uint8_t>(weights[i].bones[k]);
+        skin[i].weights[k] = weights[i].weights[k];
+      }
+    glBindBuffer(GL_ARRAY_BUFFER, g.skin);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size() * sizeof(SkinVertex)), skin.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kJoints);
+    glVertexAttribPointer(kJoints, 4, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(SkinVertex),
+                          reinterpret_cast<const void*>(offsetof(SkinVertex, joints)));
+    glEnableVertexAttribArray(kWeights);
+    glVertexAttribPointer(kWeights, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+                          reinterpret_cast<const void*>(offsetof(SkinVertex, weights)));
+    glBindVertexArray(0);
   }
 
   GLuint TextureFor(const std::string& path) {
@@ -574,10 +630,18 @@ struct GlesBackend::Impl {
     glCullFace(GL_BACK);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
+    bool skinned = false;
+    glUniform1i(uSkinned, 0);
     for (const DrawBatch& batch : view.batches) {
       const DrawItem& first = view.items[batch.first];
       GpuMesh* g = Upload(*first.mesh);
       if (g->indexCount == 0) continue;
+      const bool skin = first.bones && !first.bones->empty() && first.mesh->skinned();
+      if (skin != skinned) glUniform1i(uSkinned, skin ? 1 : 0);
+      skinned = skin;
+      if (skin)
+        glUniformMatrix4fv(uBones, static_cast<GLsizei>(std::min(first.bones->size(), Mesh::kMaxBones)), GL_FALSE,
+                           first.bones->front().Data());
       const Material& m = *first.material;
       const Color c = m.color;
       glUniform4f(uColor, c.r, c.g, c.b, c.a);
@@ -623,7 +687,7 @@ struct GlesBackend::Impl {
         view.shadow,
         [this](const Mesh& mesh) {
           GpuMesh* g = Upload(mesh);
-          return GlesShadowPass::MeshBinding{g->vao, g->indexCount};
+          return GlesShadowPass::MeshBinding{g->vao, g->indexCount, mesh.skinned()};
         },
         kInstanceFloats, kModel, 7);
     glViewport(0, 0, width, height);

@@ -1,6 +1,8 @@
 // Shader compile and link with the driver's log as the error.
 #include "engine/render/GlesShader.h"
 
+#include "engine/render/Mesh.h"
+
 namespace engine {
 namespace {
 
@@ -46,6 +48,14 @@ GLuint LinkGlesProgram(const char* vertex, const char* fragment, std::string& er
     return 0;
   }
   return p;
+}
+
+std::string WithBoneCount(const char* source) {
+  std::string out = source;
+  const std::string key = "MAX_BONES", count = std::to_string(Mesh::kMaxBones);
+  for (std::size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + count.size()))
+    out.replace(at, key.size(), count);
+  return out;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // call per caster mesh, polygon offset against self-shadowing stripes.
 #include "engine/render/GlesShadowPass.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/GlesShader.h"
@@ -16,9 +17,18 @@ layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
+layout(location = 11) in vec4 aJoints;
+layout(location = 12) in vec4 aWeights;
 uniform mat4 uViewProjection;
+uniform bool uSkinned;
+uniform mat4 uBones[MAX_BONES];
 void main() {
-  gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+  vec4 local = vec4(aPosition, 1.0);
+  // Skinned casters bend as the surface pass bends them, so the shadow follows the pose.
+  if (uSkinned)
+    local = (aWeights.x * uBones[int(aJoints.x)] + aWeights.y * uBones[int(aJoints.y)] +
+             aWeights.z * uBones[int(aJoints.z)] + aWeights.w * uBones[int(aJoints.w)]) * local;
+  gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * local);
 }
 )";
 
@@ -37,12 +47,14 @@ GlesShadowPass::~GlesShadowPass() {
 }
 
 bool GlesShadowPass::Init(std::string& error) {
-  program_ = LinkGlesProgram(kDepthVertex, kDepthFragment, error);
+  program_ = LinkGlesProgram(WithBoneCount(kDepthVertex).c_str(), kDepthFragment, error);
   if (!program_) {
     error = "shadow " + error;
     return false;
   }
   uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
+  uSkinned_ = glGetUniformLocation(program_, "uSkinned");
+  uBones_ = glGetUniformLocation(program_, "uBones");
   glGenFramebuffers(1, &framebuffer_);
   glGenBuffers(1, &instances_);
   return true;
@@ -95,9 +107,18 @@ int GlesShadowPass::Render(const ShadowView& shadow, const MeshBinder& bind, int
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     const GLsizei stride = instanceFloats * static_cast<GLsizei>(sizeof(float));
+    glUniform1i(uSkinned_, 0);
+    bool skinned = false;
     for (const DrawBatch& batch : shadow.batches) {
-      const MeshBinding m = bind(*shadow.casters[batch.first].mesh);
+      const DrawItem& first = shadow.casters[batch.first];
+      const MeshBinding m = bind(*first.mesh);
       if (!m.vao || m.indexCount == 0) continue;
+      const bool skin = m.skinned && first.bones && !first.bones->empty();
+      if (skin != skinned) glUniform1i(uSkinned_, skin ? 1 : 0);
+      skinned = skin;
+      if (skin)
+        glUniformMatrix4fv(uBones_, static_cast<GLsizei>(std::min(first.bones->size(), Mesh::kMaxBones)), GL_FALSE,
+                           first.bones->front().Data());
       glBindVertexArray(m.vao);
       glBindBuffer(GL_ARRAY_BUFFER, instances_);
       // Every per-instance slot points into this pass's buffer, used or not, so none reads

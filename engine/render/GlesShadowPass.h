@@ -20,6 +20,7 @@ class GlesShadowPass {
   struct MeshBinding {
     GLuint vao = 0;
     GLsizei indexCount = 0;
+    bool skinned = false;  // the vertex array has joints and weights
   };
   using MeshBinder = std::function<MeshBinding(const Mesh&)>;
 
@@ -41,7 +42,7 @@ class GlesShadowPass {
 
  private:
   GLuint program_ = 0;
-  GLint uViewProjection_ = -1;
+  GLint uViewProjection_ = -1, uSkinned_ = -1, uBones_ = -1;
   GLuint framebuffer_ = 0;
   GLuint texture_ = 0;
   GLuint instances_ = 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 
@@ -157,7 +158,42 @@ void Mesh::SwapGeometry(std::vector<Vec3>& positions, std::vector<Vec3>& normals
   Changed();
 }
 
-void Mesh::Clear() { SetGeometry({}, {}, {}, {}, {}); }
+void Mesh::Clear() {
+  boneWeights_.clear();
+  bindposes_.clear();
+  SetGeometry({}, {}, {}, {}, {});
+}
+
+void Mesh::SetSkin(std::vector<BoneWeight> weights, std::vector<Matrix4x4> bindposes) {
+  if (bindposes.size() > kMaxBones)
+    throw std::invalid_argument("the skin has " + std::to_string(bindposes.size()) + " bones, more than the " +
+                                std::to_string(kMaxBones) + " a mesh may have");
+  if (!weights.empty() && weights.size() != positions_.size())
+    throw std::invalid_argument("expected one bone weight per vertex (" + std::to_string(positions_.size()) +
+                                "), found " + std::to_string(weights.size()));
+  for (BoneWeight& w : weights) {
+    float sum = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      // Negative or broken weights count as none.
+      if (!(w.weights[k] > 0) || !std::isfinite(w.weights[k])) w.weights[k] = 0;
+      if (w.weights[k] == 0) w.bones[k] = 0;
+      if (w.weights[k] > 0 && w.bones[k] >= bindposes.size())
+        throw std::invalid_argument("bone " + std::to_string(w.bones[k]) + " has no bind pose (there are " +
+                                    std::to_string(bindposes.size()) + ")");
+      sum += w.weights[k];
+    }
+    if (sum <= 0) {
+      if (bindposes.empty()) throw std::invalid_argument("a skinned mesh needs at least one bind pose");
+      w.weights = {1, 0, 0, 0};
+      w.bones = {0, 0, 0, 0};
+      continue;
+    }
+    for (float& x : w.weights) x /= sum;
+  }
+  boneWeights_ = std::move(weights);
+  bindposes_ = std::move(bindposes);
+  Changed();
+}
 
 void Mesh::RecalculateNormals() {
   std::vector<Vec3> sums(positions_.size(), Vec3::Zero());
@@ -203,8 +239,24 @@ void Mesh::CopyFrom(const Mesh& other) {
   colors_ = other.colors_;
   uvs_ = other.uvs_;
   indices_ = other.indices_;
+  boneWeights_ = other.boneWeights_;
+  bindposes_ = other.bindposes_;
   bounds_ = other.bounds_;
   dynamic = other.dynamic;
+  Changed();
+}
+
+void Mesh::CopyPose(const Mesh& source, const std::vector<Vec3>& positions, const std::vector<Vec3>& normals) {
+  positions_ = positions;
+  normals_ = normals;
+  if (&source != this) {
+    colors_ = source.colors_;
+    uvs_ = source.uvs_;
+    indices_ = source.indices_;
+  }
+  boneWeights_.clear();
+  bindposes_.clear();
+  RecalculateBounds();
   Changed();
 }
 

@@ -2,6 +2,7 @@
 // coordinates. Built from primitives in code or loaded from a mesh file in the assets.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Bounds.h"
@@ -17,6 +19,13 @@
 namespace engine {
 
 enum class PrimitiveType { Box, Plane, Cylinder, Sphere, Capsule };
+
+/// The bones that move one vertex of a skinned mesh: up to four bone indices (into the
+/// renderer's bone list and the mesh's bind poses) and their weights, which sum to 1.
+struct BoneWeight {
+  std::array<std::uint16_t, 4> bones{};
+  std::array<float, 4> weights{};
+};
 
 /// A triangle (a, b, c) faces the side that Cross(b - a, c - a) points to: seen from that
 /// side its corners run clockwise, in this left-handed, y-up frame.
@@ -28,6 +37,8 @@ enum class PrimitiveType { Box, Plane, Cylinder, Sphere, Capsule };
 class Mesh final : public Asset {
  public:
   static constexpr Color32 kWhite{255, 255, 255, 255};
+  /// The most bones a skinned mesh may have: the GPU's bone array holds this many.
+  static constexpr std::size_t kMaxBones = 48;
 
   template <class V>
   void Fields(V& v) {
@@ -48,6 +59,16 @@ class Mesh final : public Asset {
   const std::vector<std::uint32_t>& indices() const { return indices_; }
   int vertexCount() const { return static_cast<int>(positions_.size()); }
   int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
+
+  /// Per-vertex bones of a skinned mesh; empty for a rigid one.
+  const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+  /// Per bone, the inverse of its placement (relative to the mesh) in the bind pose.
+  const std::vector<Matrix4x4>& bindposes() const { return bindposes_; }
+  bool skinned() const { return !boneWeights_.empty() && !bindposes_.empty(); }
+  /// Sets the skin: one entry per vertex (or none for a rigid mesh). Weights are scaled to
+  /// sum to 1 (a vertex with none follows bone 0 alone). Throws std::invalid_argument when
+  /// the sizes disagree, a weighted bone has no bind pose, or there are more than kMaxBones.
+  void SetSkin(std::vector<BoneWeight> weights, std::vector<Matrix4x4> bindposes);
 
   // Each setter marks the mesh changed so that uploaded copies are refreshed.
   void SetPositions(std::vector<Vec3> positions);
@@ -81,6 +102,9 @@ class Mesh final : public Asset {
   /// A copy of the geometry, owned by the caller.
   std::unique_ptr<Mesh> Clone() const;
   void CopyFrom(const Mesh& other);
+  /// A rigid copy of source's geometry with positions and normals in place of its own (a baked
+  /// pose): no skin. Reuses this mesh's buffers, so baking again allocates nothing.
+  void CopyPose(const Mesh& source, const std::vector<Vec3>& positions, const std::vector<Vec3>& normals);
 
   // Primitives, centred on the origin, every vertex coloured color.
   /// A box of the given size, with flat faces.
@@ -111,6 +135,8 @@ class Mesh final : public Asset {
   std::vector<Color32> colors_;
   std::vector<Vec2> uvs_;
   std::vector<std::uint32_t> indices_;
+  std::vector<BoneWeight> boneWeights_;
+  std::vector<Matrix4x4> bindposes_;
   Bounds bounds_;
   std::uint64_t version_ = 1;
 };

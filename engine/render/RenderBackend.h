@@ -25,6 +25,8 @@ struct DrawItem {
   const Mesh* mesh = nullptr;
   const Material* material = nullptr;
   Matrix4x4 model = Matrix4x4::Identity();
+  /// A skinned mesh's bone matrices for this frame, each drawn on its own; null when rigid.
+  const std::vector<Matrix4x4>* bones = nullptr;
   /// Distance of the bounds' centre in front of the camera.
   float viewDepth = 0;
   int renderQueue = 0;

@@ -65,6 +65,7 @@ void RenderSystem::AddShadowCaster(ShadowView& shadow, const Renderer& r, const 
   item.renderer = &r;
   item.mesh = geometry.mesh;
   item.model = geometry.model;
+  item.bones = geometry.bones;
 }
 
 void RenderSystem::BatchShadowCasters(ShadowView& shadow) {
@@ -73,7 +74,9 @@ void RenderSystem::BatchShadowCasters(ShadowView& shadow) {
     return a.renderer->GetInstanceID() < b.renderer->GetInstanceID();
   });
   for (std::size_t i = 0; i < shadow.casters.size(); ++i) {
-    if (!shadow.batches.empty() && shadow.casters[i - 1].mesh == shadow.casters[i].mesh)
+    // A skinned caster has its own bones: it is drawn on its own.
+    if (!shadow.batches.empty() && shadow.casters[i - 1].mesh == shadow.casters[i].mesh && !shadow.casters[i].bones &&
+        !shadow.casters[i - 1].bones)
       ++shadow.batches.back().count;
     else
       shadow.batches.push_back({i, 1});
@@ -190,7 +193,7 @@ void RenderSystem::BuildView(const Camera& camera, Scene& scene, RenderView& out
       ++stats_.culled;
       continue;
     }
-    const Bounds world = geometry.mesh->bounds().Transformed(geometry.model);
+    const Bounds world = (geometry.bounds ? *geometry.bounds : geometry.mesh->bounds()).Transformed(geometry.model);
     if (shadow.enabled && !geometry.mesh->dynamic && shadowVolume.Intersects(world))
       AddShadowCaster(shadow, *r, geometry);
     if (!frustum.Intersects(world) || (fogCull > 0 && DistanceToBox(info.position, world) > fogCull)) {
@@ -208,6 +211,7 @@ void RenderSystem::BuildView(const Camera& camera, Scene& scene, RenderView& out
       item.mesh = geometry.mesh;
       item.material = m;
       item.model = geometry.model;
+      item.bones = geometry.bones;
       item.viewDepth = depth;
       item.renderQueue = m->RenderQueue();
       item.sortingLayerOrder = layerOrder;
@@ -249,7 +253,7 @@ void RenderSystem::BuildView(const Camera& camera, Scene& scene, RenderView& out
     if (!out.batches.empty()) {
       DrawBatch& last = out.batches.back();
       const DrawItem& previous = out.items.back();
-      if (previous.mesh == item.mesh && previous.material == item.material) {
+      if (previous.mesh == item.mesh && previous.material == item.material && !previous.bones && !item.bones) {
         out.items.push_back(item);
         ++last.count;
         continue;

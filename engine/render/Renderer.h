@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -29,6 +30,11 @@ struct ViewInfo {
 struct RenderGeometry {
   const Mesh* mesh = nullptr;
   Matrix4x4 model = Matrix4x4::Identity();
+  /// A skinned mesh's bone matrices (owned by the renderer, valid for the frame); null for
+  /// rigid geometry.
+  const std::vector<Matrix4x4>* bones = nullptr;
+  /// The posed geometry's local box when it differs from the mesh's (skinned meshes).
+  const Bounds* bounds = nullptr;
 };
 
 class Renderer : public Component {

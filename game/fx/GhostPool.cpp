@@ -19,6 +19,7 @@ void GhostPool::Build(engine::GameObject& effectObject, const Setup& setup) {
     if (const engine::Transform* modelParent = setup.toCopy->transform().parent())
       container.transform().SetLocalRotation(modelParent->localRotation());
   container_ = &container;
+  pose_ = setup.pose;
 
   const int count = std::max(1, setup.count);
   count_ = static_cast<std::size_t>(count);
@@ -76,6 +77,10 @@ void GhostPool::Snap(const engine::Transform& effect, float currentTime, float l
     go->transform().SetLocalScale(effect.localScale());
   }
   ghost.snapTime = currentTime;
+  if (const engine::SkinnedMeshRenderer* pose = pose_.Get(); pose && ghost.mesh) {
+    pose->BakeMesh(*ghost.mesh);
+    ghost.mesh->dynamic = true;
+  }
 
   if (recycled) {
     const float n = static_cast<float>(ghosts_.size());

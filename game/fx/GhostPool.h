@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/fx/GhostInfo.h"
 
 class GhostPool {
@@ -21,13 +22,17 @@ class GhostPool {
     int count = 20;
     /// Turns the container like toCopy's parent (the stepped trail does).
     bool rotateLikeModelParent = false;
+    /// When set, each snapshot shows this renderer's pose at that moment (baked into the
+    /// ghost's mesh) instead of a still copy of mesh.
+    const engine::SkinnedMeshRenderer* pose = nullptr;
   };
 
   /// Creates the container "_LegacyGhosting:<effect name>" under the effect object's parent,
   /// with count inactive ghosts "_SnappedGhost", each holding a child "_mesh:<toCopy name>" at
   /// toCopy's local placement that shows a copy of the mesh with a copy of the material.
   void Build(engine::GameObject& effectObject, const Setup& setup);
-  /// Puts a ghost on display at the effect object's world placement, stamped currentTime.
+  /// Puts a ghost on display at the effect object's world placement, stamped currentTime
+  /// (showing the pose of Setup::pose as it stands now, when set).
   /// When all ghosts are already shown the oldest is recycled and every ghost on display is
   /// re-stamped evenly over lifeTime, so the string fades uniformly along its length.
   void Snap(const engine::Transform& effect, float currentTime, float lifeTime);
@@ -49,6 +54,7 @@ class GhostPool {
 
  private:
   engine::Ref<engine::GameObject> container_;
+  engine::Ref<engine::SkinnedMeshRenderer> pose_;
   std::size_t count_ = 0;
   std::vector<GhostInfo> ghosts_;
   // Used as a queue: taken from the front, returned to the back. At most a few dozen

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/core/obstacles/ObstacleController.h"
 
 namespace {
@@ -23,8 +24,14 @@ void TestGhostEffect::OnFirstFrame() {
   if (maxGhostsCount < 1) engine::Log::Warning("TestGhostEffect: maxGhostsCount below 1; using 1 ghost", this);
   GhostPool::Setup setup;
   setup.mesh = mesh.Get();
-  if (!setup.mesh && toCopy)
+  if (!setup.mesh && toCopy) {
     if (const auto* filter = toCopy->GetComponent<engine::MeshFilter>()) setup.mesh = filter->sharedMesh();
+    // A skinned body: every ghost is the body's pose at its snapshot.
+    if (const auto* skinned = toCopy->GetComponent<engine::SkinnedMeshRenderer>(); skinned && !setup.mesh) {
+      setup.mesh = skinned->sharedMesh();
+      setup.pose = skinned;
+    }
+  }
   if (!setup.mesh) engine::Log::Warning("TestGhostEffect: no mesh to show; the ghosts draw nothing", this);
   setup.material = usedMat.Get();
   setup.toCopy = toCopy.Get();

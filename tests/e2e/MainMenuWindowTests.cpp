@@ -42,8 +42,9 @@ struct Shot {
 
 Shot MainMenuIn(const std::string& lang, const TempDir& dir) {
   const std::string png = dir.File("menu-" + lang + ".png");
-  auto r = RunRunner({"--frames", "40", "--lang", lang, "--data-dir", dir.File("data-" + lang), "--screenshot", png},
-                     dir, "env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
+  auto r = RunRunner(
+      {"--fixed-step", "--frames", "40", "--lang", lang, "--data-dir", dir.File("data-" + lang), "--screenshot", png},
+      dir, "env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   Shot s;
   int channels = 0;
@@ -71,7 +72,7 @@ TEST(MainMenuWindow, ThePlayLabelIsDrawnInsideTheButtonInEachLanguageAndDiffersB
   ASSERT_EQ(en.h, 960);
   ASSERT_EQ(ru.w, en.w);
   ASSERT_EQ(ru.h, en.h);
-  int inkEn = 0, inkRu = 0, differ = 0, outsideEn = 0, outsideRu = 0;
+  int inkEn = 0, inkRu = 0, differ = 0, outsideDiffer = 0;
   for (int y = kTop - kRing; y < kBottom + kRing; ++y)
     for (int x = kLeft - kRing; x < kRight + kRing; ++x) {
       const bool inside = x >= kLeft && x < kRight && y >= kTop && y < kBottom;
@@ -81,13 +82,13 @@ TEST(MainMenuWindow, ThePlayLabelIsDrawnInsideTheButtonInEachLanguageAndDiffersB
         inkRu += r;
         differ += e != r;
       } else {
-        outsideEn += e;
-        outsideRu += r;
+        // The runner stands behind the menu in dark clothes, the same in both shots (fixed
+        // steps): only a label spilling out of the button makes the two differ here.
+        outsideDiffer += e != r;
       }
     }
   EXPECT_GT(inkEn, 1500) << "the English label is drawn in the button";
   EXPECT_GT(inkRu, 1500) << "the Russian label is drawn in the button";
   EXPECT_GT(differ, 1000) << "the two labels are different words";
-  EXPECT_EQ(outsideEn, 0) << "nothing of the label around the button";
-  EXPECT_EQ(outsideRu, 0);
+  EXPECT_EQ(outsideDiffer, 0) << "nothing of either label around the button";
 }

@@ -121,3 +121,34 @@ TEST(AnimatorLayers, LaterLayerOverridesWhatItAnimatesByItsWeight) {
   EXPECT_NEAR(a.transform().localPosition().x, 12.5f, 1e-4f);
   EXPECT_NEAR(a.transform().localPosition().y, 3.0f, 1e-4f);
 }
+
+TEST(CrossFadeRotation, QuaternionCurvesBlendAlongTheShortestArc) {
+  // A holds no turn, B a turn of 170 degrees about y, both as quaternion curves; a quarter of
+  // the way through the fade the bone has turned a quarter of the arc (a per-component blend
+  // would stand near 36 degrees).
+  animtest::Content content;
+  const Quat b = Quat::AngleAxis(170, Vec3::Up());
+  auto rotation = [](Quat q) {
+    return ConstantCurve("Bone", "localRotation.x", q.x) + "," + ConstantCurve("Bone", "localRotation.y", q.y) + "," +
+           ConstantCurve("Bone", "localRotation.z", q.z) + "," + ConstantCurve("Bone", "localRotation.w", q.w);
+  };
+  content.Write("clips/a.json", Clip(1, true, rotation(Quat::Identity())));
+  content.Write("clips/b.json", Clip(1, true, rotation(b)));
+  content.Write("clips/d.json", Clip(1, true, rotation(Quat::Identity())));
+  Engine engine;
+  GameObject& go = engine.scene().CreateGameObject("model");
+  Transform& bone = engine.scene().CreateGameObject("Bone", &go.transform()).transform();
+  auto& animator = go.AddComponent<Animator>();
+  animator.controller = content.Controller(kFadeController);
+  animator.Update(0);
+  EXPECT_NEAR(Quat::Angle(bone.localRotation(), Quat::Identity()), 0, 0.01f);
+  animator.SetTrigger("Go");
+  animator.Update(0);
+  animator.Update(0.25f);
+  ASSERT_TRUE(animator.IsInTransition());
+  const Quat q = bone.localRotation();
+  EXPECT_NEAR(Quat::Dot(q, q), 1, 1e-4f) << "a rotation, not a shrunken blend";
+  EXPECT_NEAR(Quat::Angle(q, Quat::AngleAxis(42.5f, Vec3::Up())), 0, 0.05f);
+  animator.Update(0.85f);
+  EXPECT_NEAR(Quat::Angle(bone.localRotation(), b), 0, 0.05f) << "the fade ends on B's pose";
+}
