@@ -59,6 +59,17 @@ bool InView(const engine::Camera& camera, float sight, const engine::Aabb& local
 constexpr int kSubSteps = 4;
 constexpr float kLongestStep = 2.0f;
 
+// How far along the path from the runner's body an obstacle is still cut into sub-steps: at
+// the runner's speed its margin is more than 0.2 s beyond that.
+constexpr float kNearBody = 2.0f;
+
+// Whether some of the box lies within reach ahead of or behind the runner along its path.
+bool NearAlongPath(const FrameBox& box, float reach) {
+  float half = 0;
+  for (int i = 0; i < 3; ++i) half += std::fabs(box.axis[i].z) * box.halfExtents[i];
+  return box.center.z - half < reach && box.center.z + half > -reach;
+}
+
 engine::Matrix4x4 Lerp(const engine::Matrix4x4& a, const engine::Matrix4x4& b, float t) {
   engine::Matrix4x4 r;
   for (int i = 0; i < 16; ++i) r.m[i] = a.m[i] + t * (b.m[i] - a.m[i]);
@@ -275,11 +286,15 @@ void LevelChecker::Sample(CoreController& core) {
     };
     // Between the last frame and this one the obstacle is taken to move steadily, so that a
     // stretch it stops blocking mid-frame shows in the margin. An obstacle not sampled at the
-    // last frame, or one that jumped (a pooled bullet fired anew), has nothing to move from.
+    // last frame, or one that jumped (a pooled bullet fired anew), has nothing to move from;
+    // one far from the body along the path then and now is seconds away from it, where a
+    // fraction of a frame does not matter.
     const int key = collider->GetInstanceID();
     auto past = lastPoses_.find(key);
     if (past != lastPoses_.end() && past->second.sample + 1 == sampleCount_ && time > lastSampleTime_ &&
-        (world.GetPosition() - past->second.world.GetPosition()).Magnitude() < kLongestStep)
+        (world.GetPosition() - past->second.world.GetPosition()).Magnitude() < kLongestStep &&
+        (NearAlongPath(BoxOf(local, world, frame), body.halfDepth + kNearBody) ||
+         NearAlongPath(BoxOf(local, past->second.world, frame), body.halfDepth + kNearBody)))
       for (int k = 1; k < kSubSteps; ++k) {
         const float a = static_cast<float>(k) / static_cast<float>(kSubSteps);
         block(lastSampleTime_ + a * (time - lastSampleTime_), Lerp(past->second.world, world, a));

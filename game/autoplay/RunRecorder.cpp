@@ -33,9 +33,12 @@ void RunRecorder::AddRunner(float time, float distance, float ratio, float energ
 }
 
 void RunRecorder::AddBlock(int obstacle, const std::string& section, float time, float from, float to) {
-  auto it = std::find(sections_.begin(), sections_.end(), section);
-  if (it == sections_.end()) it = sections_.insert(sections_.end(), section);
-  blocks_.push_back({obstacle, static_cast<int>(it - sections_.begin()), time, from, to});
+  // The sections met last are at the back: look there first.
+  auto it = std::find(sections_.rbegin(), sections_.rend(), section);
+  const int index =
+      it == sections_.rend() ? static_cast<int>(sections_.size()) : static_cast<int>(sections_.rend() - it) - 1;
+  if (index == static_cast<int>(sections_.size())) sections_.push_back(section);
+  blocks_.push_back({obstacle, index, time, from, to});
 }
 
 void RunRecorder::AddSeen(int obstacle, float time) { firstSeen_.emplace(obstacle, time); }
