@@ -54,6 +54,28 @@ bool InView(const engine::Camera& camera, float sight, const engine::Aabb& local
   return false;
 }
 
+// Steps an obstacle's motion is cut into between two frames, and the furthest it may move in
+// one frame and still be taken to have moved steadily.
+constexpr int kSubSteps = 4;
+constexpr float kLongestStep = 2.0f;
+
+// How far along the path from the runner's body an obstacle is still cut into sub-steps: at
+// the runner's speed its margin is more than 0.2 s beyond that.
+constexpr float kNearBody = 2.0f;
+
+// Whether some of the box lies within reach ahead of or behind the runner along its path.
+bool NearAlongPath(const FrameBox& box, float reach) {
+  float half = 0;
+  for (int i = 0; i < 3; ++i) half += std::fabs(box.axis[i].z) * box.halfExtents[i];
+  return box.center.z - half < reach && box.center.z + half > -reach;
+}
+
+engine::Matrix4x4 Lerp(const engine::Matrix4x4& a, const engine::Matrix4x4& b, float t) {
+  engine::Matrix4x4 r;
+  for (int i = 0; i < 16; ++i) r.m[i] = a.m[i] + t * (b.m[i] - a.m[i]);
+  return r;
+}
+
 // A turret is seen once its base or its gun is in view.
 const engine::Aabb kTurretBox{{-0.5f, 0, -0.5f}, {0.5f, 1.5f, 0.5f}};
 
@@ -194,6 +216,7 @@ void LevelChecker::OnFrame() {
     runStart_ = engine::Time::time();
     distance_ = 0;
     recorder_.Begin();
+    lastPoses_.clear();
     if (Player* player = core->CurrentPlayer()) lastPosition_ = player->transform().position();
   } else if (running_ && (state == core->GS_WON || state == core->GS_GAME_OVER)) {
     // Where the run ended counts too: a runner killed by an obstacle stands against it now.
@@ -254,12 +277,33 @@ void LevelChecker::Sample(CoreController& core) {
     } else if (camera && InView(*camera, sight, local, world)) {
       recorder_.AddSeen(id, time);
     }
-    const PathSpan span = CorridorSpan(BoxOf(local, world, frame), body.corridor);
-    if (span.Empty() || span.min > kAheadSampled || span.max < -kBehindSampled) continue;
     const Section* section = InSelfOrParents<Section>(*owner);
-    recorder_.AddBlock(id, section ? section->gameObject().Name() : std::string("?"), time, distance_ + span.min,
-                       distance_ + span.max);
+    const std::string sectionName = section ? section->gameObject().Name() : std::string("?");
+    auto block = [&](float at, const engine::Matrix4x4& pose) {
+      const PathSpan span = CorridorSpan(BoxOf(local, pose, frame), body.corridor);
+      if (span.Empty() || span.min > kAheadSampled || span.max < -kBehindSampled) return;
+      recorder_.AddBlock(id, sectionName, at, distance_ + span.min, distance_ + span.max);
+    };
+    // Between the last frame and this one the obstacle is taken to move steadily, so that a
+    // stretch it stops blocking mid-frame shows in the margin. An obstacle not sampled at the
+    // last frame, or one that jumped (a pooled bullet fired anew), has nothing to move from;
+    // one far from the body along the path then and now is seconds away from it, where a
+    // fraction of a frame does not matter.
+    const int key = collider->GetInstanceID();
+    auto past = lastPoses_.find(key);
+    if (past != lastPoses_.end() && past->second.sample + 1 == sampleCount_ && time > lastSampleTime_ &&
+        (world.GetPosition() - past->second.world.GetPosition()).Magnitude() < kLongestStep &&
+        (NearAlongPath(BoxOf(local, world, frame), body.halfDepth + kNearBody) ||
+         NearAlongPath(BoxOf(local, past->second.world, frame), body.halfDepth + kNearBody)))
+      for (int k = 1; k < kSubSteps; ++k) {
+        const float a = static_cast<float>(k) / static_cast<float>(kSubSteps);
+        block(lastSampleTime_ + a * (time - lastSampleTime_), Lerp(past->second.world, world, a));
+      }
+    lastPoses_[key] = {sampleCount_, world};
+    block(time, world);
   }
+  lastSampleTime_ = time;
+  ++sampleCount_;
 }
 
 std::string LevelChecker::Table() const {
@@ -275,7 +319,7 @@ std::string LevelChecker::Table() const {
     std::snprintf(line, sizeof line, "%-28s %-6s %4d %8.1f %9s %5.1f%% %7.2f %7s %9s  %-16s %s\n", r.name.c_str(),
                   r.passed ? (r.firstAttempt ? "yes" : "later") : "NO", r.attempts, s.duration,
                   s.timeToFirstObstacle < 0 ? "-" : Fixed(s.timeToFirstObstacle, 1).c_str(), 100.0f * s.heldFraction,
-                  s.lowestEnergy, std::isfinite(s.tightestMargin) ? Fixed(s.tightestMargin, 2).c_str() : "-",
+                  s.lowestEnergy, std::isfinite(s.tightestMargin) ? Fixed(s.tightestMargin, 3).c_str() : "-",
                   warning.c_str(), s.hardestSection.empty() ? "-" : s.hardestSection.c_str(),
                   s.warningSection.empty() ? "-" : s.warningSection.c_str());
     out += line;

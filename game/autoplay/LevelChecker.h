@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vec3.h"
 #include "game/autoplay/RunRecorder.h"
 
@@ -79,4 +81,12 @@ class LevelChecker : public engine::Component {
   float runStart_ = 0, distance_ = 0, halfDepth_ = 0.3f;
   engine::Vec3 lastPosition_{0, 0, 0};
   RunRecorder recorder_;
+  // Each obstacle collider's world matrix at the sample it was last seen in, by instance id.
+  struct Pose {
+    long sample;
+    engine::Matrix4x4 world;
+  };
+  std::map<int, Pose> lastPoses_;
+  long sampleCount_ = 0;
+  float lastSampleTime_ = 0;
 };

@@ -5,6 +5,18 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// The time between two samples at which the runner's distance reaches d, moving steadily.
+template <class Sample>
+float CrossingTime(const Sample& a, const Sample& b, float d) {
+  if (!(b.distance > a.distance)) return b.time;
+  const float f = std::clamp((d - a.distance) / (b.distance - a.distance), 0.0f, 1.0f);
+  return a.time + f * (b.time - a.time);
+}
+
+}  // namespace
+
 void RunRecorder::Begin() {
   runner_.clear();
   blocks_.clear();
@@ -21,9 +33,12 @@ void RunRecorder::AddRunner(float time, float distance, float ratio, float energ
 }
 
 void RunRecorder::AddBlock(int obstacle, const std::string& section, float time, float from, float to) {
-  auto it = std::find(sections_.begin(), sections_.end(), section);
-  if (it == sections_.end()) it = sections_.insert(sections_.end(), section);
-  blocks_.push_back({obstacle, static_cast<int>(it - sections_.begin()), time, from, to});
+  // The sections met last are at the back: look there first.
+  auto it = std::find(sections_.rbegin(), sections_.rend(), section);
+  const int index =
+      it == sections_.rend() ? static_cast<int>(sections_.size()) : static_cast<int>(sections_.rend() - it) - 1;
+  if (index == static_cast<int>(sections_.size())) sections_.push_back(section);
+  blocks_.push_back({obstacle, index, time, from, to});
 }
 
 void RunRecorder::AddSeen(int obstacle, float time) { firstSeen_.emplace(obstacle, time); }
@@ -51,7 +66,11 @@ RunSummary RunRecorder::Summarize(float bodyHalfDepth) const {
     auto first = firstReaching(b.from);
     auto end = pastLeaving(b.to);
     if (first >= end) continue;  // the runner never covered this stretch
-    const float enter = first->time, leave = (end - 1)->time;
+    // The body moves steadily between samples: the times it reaches and leaves the stretch
+    // are solved between the samples around them, so that margins are not whole frames.
+    float enter = first->time, leave = (end - 1)->time;
+    if (first != runner_.begin()) enter = CrossingTime(*(first - 1), *first, b.from - bodyHalfDepth);
+    if (end != runner_.end()) leave = CrossingTime(*(end - 1), *end, b.to + bodyHalfDepth);
     if (s.timeToFirstObstacle < 0 || enter < s.timeToFirstObstacle) s.timeToFirstObstacle = enter;
     auto [contact, inserted] = firstContact.try_emplace(b.obstacle, enter, b.section);
     if (!inserted && enter < contact->second.first) contact->second = {enter, b.section};

@@ -30,13 +30,17 @@ TEST(RunRecorder, TheMarginIsTheTimeGapBetweenTheBodyOnAStretchAndAnObstacleBloc
   struct Case {
     const char* what;
     float blockTime, from, to;
-    float margin;
+    float margin, firstContact;
   };
   // With a body half depth of 1 the runner covers 10 from t = 0.9 ([8, 10]) to t = 1.1 ([10, 12]).
+  // Between samples the runner moves steadily, so a stretch it reaches mid-sample gives a
+  // margin finer than the samples: it reaches 10.5 at t = 0.95 and leaves 10.25 at t = 1.125.
   const Case cases[] = {
-      {"blocked while the runner is on it", 1.0f, 10, 10, 0.0f},
-      {"left 0.4 s before the runner arrives", 0.5f, 10, 10, 0.4f},
-      {"arrives 0.6 s after the runner left", 1.7f, 10, 10, 0.6f},
+      {"blocked while the runner is on it", 1.0f, 10, 10, 0.0f, 0.9f},
+      {"left 0.4 s before the runner arrives", 0.5f, 10, 10, 0.4f, 0.9f},
+      {"arrives 0.6 s after the runner left", 1.7f, 10, 10, 0.6f, 0.9f},
+      {"left 0.03 s before the runner arrives between samples", 0.92f, 10.5f, 10.5f, 0.03f, 0.95f},
+      {"arrives 0.005 s after the runner left between samples", 1.13f, 10.25f, 10.25f, 0.005f, 0.925f},
   };
   for (const Case& c : cases) {
     RunRecorder r = SteadyRun();
@@ -44,7 +48,7 @@ TEST(RunRecorder, TheMarginIsTheTimeGapBetweenTheBodyOnAStretchAndAnObstacleBloc
     const RunSummary s = r.Summarize(1.0f);
     EXPECT_NEAR(s.tightestMargin, c.margin, 1e-4f) << c.what;
     EXPECT_EQ(s.hardestSection, "Bar") << c.what;
-    EXPECT_NEAR(s.timeToFirstObstacle, 0.9f, 1e-4f) << c.what;
+    EXPECT_NEAR(s.timeToFirstObstacle, c.firstContact, 1e-4f) << c.what;
   }
 }
 
