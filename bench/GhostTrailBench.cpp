@@ -21,7 +21,7 @@
 #include "game/core/run/CoreController.h"
 #include "game/core/runner/Player.h"
 #include "game/fx/GhostEffect.h"
-#include "game/fx/RunEndEffects.h"
+#include "game/fx/RunEffects.h"
 #include "game/fx/TestGhostEffect.h"
 #include "support/TempDir.h"
 #include "toolkit/ToolkitTypes.h"
@@ -47,7 +47,7 @@ struct RunWithGhosts {
   std::unique_ptr<engine::Engine> engine;
   engine::Ref<TestGhostEffect> stepped;
   engine::Ref<GhostEffect> subStepped;
-  RunEndEffects* effects = nullptr;
+  RunEffects* effects = nullptr;
   bool ok = false;
 
   RunWithGhosts() {
@@ -67,7 +67,7 @@ struct RunWithGhosts {
     engine->scene().FindComponents(apps);
     std::vector<CoreController*> cores;
     engine->scene().FindComponents(cores);
-    std::vector<RunEndEffects*> found;
+    std::vector<RunEffects*> found;
     engine->scene().FindComponents(found);
     if (apps.empty() || cores.empty() || found.empty()) return;
     effects = found.front();

@@ -38,7 +38,7 @@
 #include "game/fx/EffectFreeze.h"
 #include "game/fx/GhostEffect.h"
 #include "game/fx/InfoSwitchMat.h"
-#include "game/fx/RunEndEffects.h"
+#include "game/fx/RunEffects.h"
 #include "game/fx/TestGhostEffect.h"
 #include "game/sdk/AnalyticsController.h"
 #include "game/sdk/MetaBrisal.h"
@@ -155,7 +155,7 @@ void RegisterGameTypes() {
   engine::RegisterMethod<UISettings>("ToggleVibrate", &UISettings::ToggleVibrate);
   engine::RegisterMethod<UISettings>("ToggleAudio", &UISettings::ToggleAudio);
   engine::RegisterMethod<UISettings>("ShowGdpr", &UISettings::ShowGdpr);
-  TypeRegistry::Register<RunEndEffects>("RunEndEffects");
+  TypeRegistry::Register<RunEffects>("RunEffects");
   // The game's sounds and music.
   TypeRegistry::Register<GameSounds>("GameSounds");
   // The testers' debug panel and the actions its buttons and switch name.

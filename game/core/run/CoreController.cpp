@@ -134,6 +134,7 @@ void CoreController::EnterGame() {
 void CoreController::OnHitTarget(SampleTarget& target) {
   if (scoreController) scoreController->IncScore(1, &target.transform(), ScoreType::DEFAULT_SCORE);
   currenciesController.WinCurrency(1, &target.transform());
+  onTargetHit.Invoke(target);
   // While a completed section ends, it stays the current one whatever else is hit: the
   // transition must remove that section, not the one the runner has run into.
   if (GameStateMachine.CurrentState() == GS_SECTION_ENDING && currentSection_) return;

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/events/EditorEvent.h"
+#include "engine/events/Signal.h"
 #include "engine/platform/Random.h"
 #include "game/core/level/Section.h"
 #include "game/core/run/CoreBehaviour.h"
@@ -31,6 +32,8 @@ class CoreController : public CoreBehaviour {
   engine::Ref<ObstacleController> obstacleController;
 
   engine::EditorEvent<> onWarmup, onGameStarted, onGameWon, onGameOver, onRevive, onSectionCompleted, onSectionChanged;
+  /// A target the runner collected, raised before it is hidden (its place is still known).
+  engine::Signal<SampleTarget&> onTargetHit;
 
   /// A one-shot list of section templates for the next draw (debug panel, section tests).
   std::vector<engine::Ref<Section>> debugForcedLevel;

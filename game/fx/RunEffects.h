@@ -1,29 +1,31 @@
-// Plays the win effect and the death effect where the runner stands when the run ends, won
-// or lost; the effects are pooled one-shot templates.
+// Plays the run's one-shot effects: a burst where each target is collected, and the win or
+// the death effect where the runner stands when the run ends; the effects are pooled templates.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/events/Signal.h"
 #include "toolkit/fx/FX.h"
 
 class CoreController;
 
-class RunEndEffects : public engine::Component {
+class RunEffects : public engine::Component {
  public:
   engine::Ref<CoreController> core;
+  /// Played where a target was collected.
+  engine::Ref<TAMRIK::PellorToolkit::FX> pickupFx;
   /// Played at the runner when the run is won.
   engine::Ref<TAMRIK::PellorToolkit::FX> winFx;
   /// Played at the runner when the run is lost.
   engine::Ref<TAMRIK::PellorToolkit::FX> deathFx;
   /// Where the instances live while they play; they follow no runner (which the next
-  /// warm-up removes).
+  /// warm-up removes) and no target (which is hidden once collected).
   engine::Ref<engine::Transform> fxParent;
 
   template <class V>
   void Fields(V& v) {
     v("core", core);
+    v("pickupFx", pickupFx);
     v("winFx", winFx);
     v("deathFx", deathFx);
     v("fxParent", fxParent);
@@ -31,11 +33,7 @@ class RunEndEffects : public engine::Component {
 
  protected:
   void OnCreated() override;
-  void OnDestroyed() override;
 
  private:
-  void Play(const TAMRIK::PellorToolkit::FX* fx);
-
-  engine::Connection wonConnection_;
-  engine::Connection overConnection_;
+  void PlayAtRunner(const TAMRIK::PellorToolkit::FX* fx);
 };

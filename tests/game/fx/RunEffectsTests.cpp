@@ -1,5 +1,6 @@
-// The shipped game scene's run-end effects: the win and the death each play their pooled
-// effect at the runner with its particles and the camera's shake, and go back to the pool.
+// The shipped game scene's run effects: a collected target bursts where it stood, the win and
+// the death each play their pooled effect at the runner with the camera's shake, and all go
+// back to the pool.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,9 +19,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/GameTypes.h"
 #include "game/app/AppController.h"
+#include "game/core/level/LevelMarkers.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/runner/Player.h"
-#include "game/fx/RunEndEffects.h"
+#include "game/core/runner/RunnerSensors.h"
+#include "game/fx/RunEffects.h"
 #include "support/TempDir.h"
 #include "toolkit/ToolkitTypes.h"
 #include "toolkit/fx/FX.h"
@@ -39,7 +42,7 @@ struct ShippedGame {
   engine::AssetDatabase db{kAssets.string()};
   std::unique_ptr<engine::Engine> engine;
   CoreController* core = nullptr;
-  RunEndEffects* effects = nullptr;
+  RunEffects* effects = nullptr;
 
   ShippedGame() {
     engine::Log::SetConsoleEnabled(false);
@@ -55,7 +58,7 @@ struct ShippedGame {
     Step(1);
     std::vector<CoreController*> cores;
     engine->scene().FindComponents(cores);
-    std::vector<RunEndEffects*> found;
+    std::vector<RunEffects*> found;
     engine->scene().FindComponents(found);
     if (!cores.empty()) core = cores.front();
     if (!found.empty()) effects = found.front();
@@ -83,7 +86,7 @@ struct ShippedGame {
 
 }  // namespace
 
-TEST(RunEndEffects, TheWinAndTheDeathPlayTheirEffectAtTheRunnerAndShakeTheCamera) {
+TEST(RunEffects, TheWinAndTheDeathPlayTheirEffectAtTheRunnerAndShakeTheCamera) {
   struct Case {
     const char* name;
     bool won;
@@ -125,4 +128,31 @@ TEST(RunEndEffects, TheWinAndTheDeathPlayTheirEffectAtTheRunnerAndShakeTheCamera
     EXPECT_TRUE(game.Playing().empty()) << c.name;
     EXPECT_FALSE(fx.GetComponent<TAMRIK::PellorToolkit::Pooling::PooledObject>()->Used());
   }
+}
+
+TEST(RunEffects, ACollectedTargetBurstsWhereItStoodAndTheBurstOutlivesTheHiddenTarget) {
+  ShippedGame game;
+  ASSERT_NE(game.effects, nullptr);
+  Player* runner = game.core->CurrentPlayer();
+  ASSERT_NE(runner, nullptr);
+  ASSERT_TRUE(runner->targetHandler);
+  std::vector<SampleTarget*> targets;
+  game.engine->scene().FindComponents(targets);
+  ASSERT_FALSE(targets.empty()) << "the first level places targets";
+  SampleTarget& target = *targets.back();
+  const engine::Vec3 at = target.transform().position();
+
+  // The runner's sensor reports the target as the physics would.
+  runner->targetHandler->onTriggerTarget.Invoke(target);
+  EXPECT_FALSE(target.gameObject().activeSelf()) << "the target is consumed";
+  const std::vector<FX*> playing = game.Playing();
+  ASSERT_EQ(playing.size(), 1u);
+  FX& fx = *playing.front();
+  EXPECT_EQ(fx.gameObject().Name().rfind("PickupFX", 0), 0u) << fx.gameObject().Name();
+  EXPECT_LT((fx.transform().position() - at).Magnitude(), 1e-4f);
+  ASSERT_FALSE(fx.particlesArray.empty());
+  for (const auto& p : fx.particlesArray) EXPECT_TRUE(p->isPlaying());
+
+  game.Step(60);  // past the effect's delay: back to its pool
+  EXPECT_TRUE(game.Playing().empty());
 }
