@@ -1,5 +1,5 @@
 # Remakes every model of the game into assets/models/ (or the folder given after "--").
-# Run: blender -b --factory-startup --python tools/models/make_models.py -- [OUTDIR] [NAME...]
+# Run: blender -b --factory-startup --python tools/models/make_models.py -- [--out DIR] [NAME...]
 import os
 import sys
 
@@ -16,8 +16,13 @@ MODELS.update({name: (lambda path, n=name: props.build(n, os.path.dirname(path))
 
 def main():
     args = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
-    out = args[0] if args else os.path.join(ROOT, "assets", "models")
-    names = args[1:] or list(MODELS)
+    out = os.path.join(ROOT, "assets", "models")
+    if args[:1] == ["--out"]:
+        out, args = os.path.abspath(args[1]), args[2:]
+    unknown = [n for n in args if n not in MODELS]
+    if unknown:
+        raise SystemExit(f"unknown model(s) {unknown}; known: {sorted(MODELS)}")
+    names = args or list(MODELS)
     for name in names:
         MODELS[name](os.path.join(out, name + ".glb"))
 

@@ -28,6 +28,33 @@ class Model:
     def box(self, size, center, role, bevel=0.0, taper=None):
         self.b.box(bs(size), bl(center), role, bevel=bevel, taper=taper)
 
+    def banded_box(self, size, center, role, accent, axis, bands, bevel=0.0):
+        """A box in role with bands of accent across it: bands are (from, to) along the game
+        axis ("x" or "z"). One closed shell (the faces are split, not covered), so a box faded
+        translucent shows no inner faces."""
+        import bmesh
+
+        bm = self.b.bm
+        verts = self.b.box(bs(size), bl(center), role, bevel=bevel)
+        bl_axis, sign = (0, -1.0) if axis == "x" else (1, -1.0)
+        normal = [0.0, 0.0, 0.0]
+        normal[bl_axis] = 1.0
+        base = bl(center)[bl_axis]
+        cuts = sorted({sign * c for band in bands for c in band})
+        part = set(verts)
+        for c in cuts:
+            geom = list(part) + list({e for v in part for e in v.link_edges}) + \
+                list({f for v in part for f in v.link_faces})
+            co = [0.0, 0.0, 0.0]
+            co[bl_axis] = base + c
+            out = bmesh.ops.bisect_plane(bm, geom=geom, plane_co=co, plane_no=normal)
+            part |= {g for g in out["geom"] if isinstance(g, bmesh.types.BMVert)}
+        accent_index = self.b._mat_index(accent)
+        for f in {f for v in part for f in v.link_faces}:
+            at = f.calc_center_median()[bl_axis] - base
+            if any(min(sign * a, sign * b) < at < max(sign * a, sign * b) for a, b in bands):
+                f.material_index = accent_index
+
     def cyl(self, radius, height, center, role, segments=8, radius2=None, axis="y"):
         # Cylinders stand along the game's y unless told otherwise (z: along the track).
         rot = Matrix.Rotation(1.5707963, 4, "X") if axis == "z" else None
@@ -73,25 +100,22 @@ def post():
     return m
 
 
-def bands(m, size, zs, width):
-    # Dark bands around a hazard block: the stripes that say "do not touch".
-    for z in zs:
-        m.box((size[0] + 0.03, size[1] + 0.03, width), (0, 0, z), "hazardAccent")
+def bands_at(centres, width):
+    # Dark bands across a hazard block: the stripes that say "do not touch".
+    return [(c - width / 2, c + width / 2) for c in centres]
 
 
 def sweeper():
     s = (2.0, 1.6, 4.0)
     m = Model("Sweeper")
-    m.box(s, (0, 0, 0), "hazard", bevel=0.08)
-    bands(m, (s[0] - 0.03, s[1] - 0.03), (-1.2, 0.0, 1.2), 0.32)
+    m.banded_box(s, (0, 0, 0), "hazard", "hazardAccent", "z", bands_at((-1.2, 0.0, 1.2), 0.32), bevel=0.08)
     return m, s
 
 
 def gate():
     s = (0.6, 1.6, 3.5)
     m = Model("Gate")
-    m.box(s, (0, 0, 0), "hazard", bevel=0.06)
-    bands(m, (s[0] - 0.03, s[1] - 0.03), (-1.05, 0.0, 1.05), 0.28)
+    m.banded_box(s, (0, 0, 0), "hazard", "hazardAccent", "z", bands_at((-1.05, 0.0, 1.05), 0.28), bevel=0.06)
     return m, s
 
 
@@ -99,9 +123,8 @@ def drop():
     s = (6.0, 1.6, 2.0)
     m = Model("Drop")
     teeth = 0.4
-    m.box((s[0], s[1] - teeth, s[2]), (0, teeth / 2, 0), "hazard", bevel=0.08)
-    for x in (-2.25, 0.0, 2.25):
-        m.box((0.4, s[1] - teeth + 0.03, s[2] + 0.03), (x, teeth / 2, 0), "hazardAccent")
+    m.banded_box((s[0], s[1] - teeth, s[2]), (0, teeth / 2, 0), "hazard", "hazardAccent", "x",
+                 bands_at((-2.25, 0.0, 2.25), 0.4), bevel=0.08)
     # A row of teeth underneath, pointing down at the track.
     for i in range(8):
         for z in (-0.5, 0.5):
@@ -180,11 +203,40 @@ def finish_gate():
     return m
 
 
+def add_tree(m, at=(0, 0, 0), k=1.0):
+    x, y, z = at
+    m.cyl(0.16 * k, 1.0 * k, (x, y + 0.5 * k, z), "sceneryTrunk", segments=5, radius2=0.12 * k)
+    m.cyl(1.1 * k, 1.5 * k, (x, y + 1.6 * k, z), "sceneryDark", segments=6, radius2=0.35 * k)
+    m.cyl(0.8 * k, 1.4 * k, (x, y + 2.6 * k, z), "scenery", segments=6, radius2=0.0)
+
+
+def add_rock(m, at=(0, 0, 0), k=(1.0, 1.0)):
+    x, y, z = at
+    w, h = k
+    m.cyl(0.7 * w, 2.6 * h, (x, y + 1.3 * h, z), "sceneryRock", segments=5, radius2=0.45 * w)
+    m.cyl(0.5 * w, 0.6 * h, (x + 0.1 * w, y + 2.9 * h, z), "sceneryRock", segments=5, radius2=0.2 * w)
+
+
 def tree():
     m = Model("Tree")
-    m.cyl(0.16, 1.0, (0, 0.5, 0), "sceneryTrunk", segments=5, radius2=0.12)
-    m.cyl(1.1, 1.5, (0, 1.6, 0), "sceneryDark", segments=6, radius2=0.35)
-    m.cyl(0.8, 1.4, (0, 2.6, 0), "scenery", segments=6, radius2=0.0)
+    add_tree(m)
+    return m
+
+
+def rock():
+    m = Model("Rock")
+    add_rock(m)
+    return m
+
+
+def decor():
+    # The roadside of one ground tile, all in one mesh so that every tile's decor draws in one
+    # batch: a tree near the track and a rock pillar behind it, left of the track. The tile
+    # shows it a second time turned half round for its right side.
+    m = Model("Decor")
+    add_tree(m, (-6.2, -1.0, -2.6), 1.0)
+    add_rock(m, (-9.5, -2.5, 3.0), (1.3, 1.6))
+    add_tree(m, (-12.5, -2.2, -0.5), 1.35)
     return m
 
 
@@ -195,16 +247,8 @@ def hill():
     return m
 
 
-def rock():
-    m = Model("Rock")
-    m.cyl(0.7, 2.6, (0, 1.3, 0), "sceneryRock", segments=5, radius2=0.45)
-    m.cyl(0.5, 0.6, (0.1, 2.9, 0), "sceneryRock", segments=5, radius2=0.2)
-    return m
-
-
 STATIC = {
     "GroundTile": lambda: ground_tile("GroundTile", "safeGround"),
-    "GroundTileAlt": lambda: ground_tile("GroundTileAlt", "groundAlt"),
     "TurnTile": turn_tile,
     "Post": post,
     "Sweeper": sweeper,
@@ -219,6 +263,7 @@ STATIC = {
     "Tree": tree,
     "Hill": hill,
     "Rock": rock,
+    "Decor": decor,
 }
 
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "GlbJson.h"
+
 namespace {
 
 using Rgb = std::array<double, 3>;
@@ -229,21 +231,6 @@ TEST(Palette, MaterialsDrawWithPaletteColours) {
   EXPECT_GT(checked, 0) << "no material was read";
 }
 
-/// The JSON chunk of a binary glTF file.
-Json GlbJson(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto u32 = [&](std::size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(data[at + i]);
-    return v;
-  };
-  if (data.size() < 20 || data.compare(0, 4, "glTF") != 0 || u32(16) != 0x4E4F534Au) return Json();
-  const uint32_t length = u32(12);
-  if (20 + static_cast<std::size_t>(length) > data.size()) return Json();
-  return Json::parse(data.substr(20, length), nullptr, false);
-}
-
 // The models' materials are named after palette roles and carry that role's colour (glTF base
 // colours are linear): a palette change without remaking the models shows here.
 TEST(Palette, ModelsDrawWithPaletteColours) {
@@ -252,7 +239,7 @@ TEST(Palette, ModelsDrawWithPaletteColours) {
   for (const auto& entry : std::filesystem::directory_iterator(Assets() / "models")) {
     if (entry.path().extension() != ".glb") continue;
     ++models;
-    const Json j = GlbJson(entry.path());
+    const Json j = contenttest::GlbJson(entry.path());
     ASSERT_TRUE(j.is_object()) << entry.path() << " is not a readable binary glTF";
     ASSERT_TRUE(j.contains("materials")) << entry.path();
     for (const Json& m : j["materials"]) {
