@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace {
 
@@ -30,6 +31,12 @@ void GhostEffect::OnFirstFrame() {
   if (maxGhostsCount < 1) engine::Log::Warning("GhostEffect: maxGhostsCount below 1; using 1 ghost", this);
   GhostPool::Setup setup;
   setup.mesh = GhostMesh(mesh.Get(), toCopy.Get());
+  // A skinned body: every ghost is the body's pose at its snapshot.
+  if (!setup.mesh && toCopy)
+    if (const auto* skinned = toCopy->GetComponent<engine::SkinnedMeshRenderer>()) {
+      setup.mesh = skinned->sharedMesh();
+      setup.pose = skinned;
+    }
   setup.material = usedMat.Get();
   setup.toCopy = toCopy.Get();
   setup.count = maxGhostsCount;

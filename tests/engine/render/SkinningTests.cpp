@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "RenderTestScene.h"
 #include "engine/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
@@ -120,4 +121,49 @@ TEST(Skinning, SetSkinNormalisesWeightsAndRefusesBadSkins) {
   EXPECT_THROW(m.SetSkin(past, {Matrix4x4::Identity()}), std::invalid_argument) << "bone without a bind pose";
   EXPECT_THROW(m.SetSkin(std::vector<BoneWeight>(3), {Matrix4x4::Identity()}), std::invalid_argument) << "size";
   EXPECT_THROW(m.SetSkin(w, std::vector<Matrix4x4>(Mesh::kMaxBones + 1)), std::invalid_argument) << "too many bones";
+}
+
+TEST(SkinnedDrawing, EachSkinnedRendererIsItsOwnDrawCallAndIsCulledByItsPose) {
+  std::unique_ptr<Mesh> arm = Arm();  // outlives the scene's renderers
+  rendertest::HeadlessScene s;
+  Material* material = s.NewMaterial("skin");
+  // Two arms sharing mesh and material, far to the side of the camera's view in their bind
+  // pose: their shoulder bones carry them in front of the camera.
+  std::vector<Transform*> shoulders;
+  for (int i = 0; i < 2; ++i) {
+    GameObject& model = s.scene().CreateGameObject("arm" + std::to_string(i));
+    model.transform().SetPosition({200, 0, 0});
+    Transform& shoulder = s.scene().CreateGameObject("Shoulder", &model.transform()).transform();
+    Transform& elbow = s.scene().CreateGameObject("Elbow", &shoulder).transform();
+    elbow.SetLocalPosition({1, 0, 0});
+    auto& r = model.AddComponent<SkinnedMeshRenderer>();
+    r.mesh = arm.get();
+    r.materials.emplace_back(material);
+    r.bones = {&shoulder, &elbow};
+    shoulders.push_back(&shoulder);
+  }
+  rendertest::AddBox(s.scene(), "boxA", {-2, 0, 0}, material);
+  rendertest::AddBox(s.scene(), "boxB", {2, 0, 0}, material);
+  s.engine.Step(rendertest::kFrame);
+  EXPECT_EQ(s.DrawnNames().size(), 2u) << "the arms stand out of view in their bind pose";
+  for (Transform* shoulder : shoulders) shoulder->SetPosition({0, 0, 0});
+  s.engine.Step(rendertest::kFrame);
+  const ViewRecord& v = s.View();
+  ASSERT_EQ(v.draws.size(), 4u) << "moved into view by their bones";
+  int boxBatch = -1;
+  std::vector<int> armBatches;
+  for (const DrawRecord& d : v.draws) {
+    const std::string name = d.renderer->gameObject().Name();
+    if (name.rfind("box", 0) == 0) {
+      if (boxBatch >= 0) {
+        EXPECT_EQ(d.batch, boxBatch) << "rigid boxes still batch";
+      }
+      boxBatch = d.batch;
+    } else {
+      armBatches.push_back(d.batch);
+    }
+  }
+  ASSERT_EQ(armBatches.size(), 2u);
+  EXPECT_NE(armBatches[0], armBatches[1]) << "each skinned renderer has its own bones";
+  EXPECT_EQ(v.batchCount, 3);
 }

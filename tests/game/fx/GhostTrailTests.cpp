@@ -17,6 +17,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/core/obstacles/ObstacleController.h"
 #include "game/fx/AnimatorStepSampler.h"
 #include "game/fx/GhostEffect.h"
@@ -338,4 +339,37 @@ TEST(TestGhostEffect, LeavesTheRatioEventAndItsGhostsWhenDestroyed) {
   EXPECT_EQ(ObstacleController::RatioChanged.Count(), listeners);
   EXPECT_FALSE(container);
   RatioWriter::Set(0.5f);  // no listener left to reach a destroyed trail
+}
+
+TEST(TestGhostEffect, EachSnapshotShowsTheSkinnedBodysPoseAtThatMoment) {
+  GhostScene s;
+  // The body as a one-bone skinned renderer: a bar along +x that its bone turns.
+  auto bar = std::make_unique<engine::Mesh>();
+  bar->SetGeometry({{0, 0, 0}, {1, 0, 0}, {1, 0.1f, 0}}, {}, {}, {}, {0, 1, 2});
+  bar->RecalculateNormals();
+  std::vector<engine::BoneWeight> w(3);
+  for (auto& x : w) x.weights = {1, 0, 0, 0};
+  bar->SetSkin(w, {engine::Matrix4x4::Identity()});
+  engine::Transform& bone = s.engine.scene().CreateGameObject("Bone", &s.body.transform()).transform();
+  auto& skinned = s.body.AddComponent<engine::SkinnedMeshRenderer>();
+  skinned.SetOwnedMesh(std::move(bar));
+  skinned.bones = {&bone};
+  TestGhostEffect& fx = s.Effect<TestGhostEffect>(4, 5);
+  fx.mesh = nullptr;  // shows the body itself
+  fx.timeStep = 0.01f;
+  s.engine.Step(0.015f);
+  RatioWriter::Set(0.3f);
+  RatioWriter::Set(1);
+  s.engine.Step(0.015f);
+  ASSERT_EQ(fx.ghosts().size(), 1u);
+  const engine::Mesh* first = fx.ghosts().back().mesh;
+  ASSERT_NE(first, nullptr);
+  EXPECT_NEAR(first->positions()[1].x, 1, 1e-4f);
+  bone.SetLocalRotation(engine::Quat::AngleAxis(90, engine::Vec3::Forward()));
+  s.engine.Step(0.015f);
+  ASSERT_EQ(fx.ghosts().size(), 2u);
+  const engine::Mesh* second = fx.ghosts().back().mesh;
+  EXPECT_NEAR(second->positions()[1].y, 1, 1e-4f) << "the bar stands up in the new snapshot";
+  EXPECT_NEAR(first->positions()[1].x, 1, 1e-4f) << "the earlier ghost keeps its pose";
+  EXPECT_FALSE(second->skinned()) << "ghosts are rigid copies";
 }
