@@ -43,8 +43,7 @@ set(RUNNER_VORBIS_SHA256 "b33cc4934322bcbf6efcbacf49e3ca01aadbea4114ec9589d1b1e9
 set(RUNNER_SODIUM_URL "https://github.com/jedisct1/libsodium/releases/download/1.0.18-RELEASE/libsodium-1.0.18.tar.gz")
 set(RUNNER_SODIUM_SHA256 "6f504490b342a4f8a4c4a02fc9b866cbef8622d5df4e5452b46be121e46636c1" CACHE STRING "")
 set(RUNNER_TINYGLTF_URL "https://github.com/syoyo/tinygltf/archive/refs/tags/v2.7.0.tar.gz")
-# Not known yet: GitHub's archive of the tag; fill in on the first build (see android/README.md).
-set(RUNNER_TINYGLTF_SHA256 "" CACHE STRING "")
+set(RUNNER_TINYGLTF_SHA256 "a1bbc0b831719e3a809a1bb01ce299a60e80b4e15221f58e822303ba22a69d45" CACHE STRING "")
 
 # Declares one pinned download; refuses to go on without its hash.
 function(runner_declare name key)
