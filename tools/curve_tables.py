@@ -73,7 +73,7 @@ def main(argv):
         obs = [r["timeToFirstObstacle"] for r in rows if r["timeToFirstObstacle"] is not None]
         margins = [r["tightestMargin"] for r in rows if r["tightestMargin"] is not None]
         warnings = [r["shortestWarning"] for r in rows if r["shortestWarning"] is not None]
-        print("| %d–%d | %d/%d | %s | %.1f | %.1f | %.2f | %.3f | %.2f |" % (
+        print("| %d–%d | %d/%d | %s | %.1f | %.1f | %.3f | %.4f | %.2f |" % (
             block[0], block[-1], first, len(rows), span([r["duration"] for r in rows]), mean(obs),
             100 * mean(r["heldFraction"] for r in rows), mean(used(r) for r in rows), mean(margins),
             min(warnings) if warnings else float("nan")))
