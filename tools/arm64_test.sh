@@ -92,14 +92,14 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null GALLIUM_DRIVER=softpipe
 # hundreds of full frames, and an emulated software renderer takes minutes for each test
 # (MainMenuWindow over 4 min, GoldenLook's first over 8 min); their goldens are also made
 # with llvmpipe, which softpipe need not match pixel for pixel. The host runs them.
-excluded='GoldenLook.*:MainMenuWindow.*'
+excluded='GoldenLook*:MainMenuWindow.*'
 started=$SECONDS
 if [ "$mode" = smoke ]; then
   timeout 600 "${emulator[@]}" "$build_dir/tests/engine_tests" --gtest_filter="-$excluded" --gtest_brief=1
 else
   # ctest runs every executable through the toolchain's emulator (qemu).
   timeout 3000 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" --timeout 900 \
-    -E '^(GoldenLook|MainMenuWindow)\.'
+    -E '^(GoldenLook|MainMenuWindow)[./]'
 fi
 echo "arm64: tests under qemu took $((SECONDS - started)) s"
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ const Moment kMoments[] = {
     {"turn", 1, "", 790},      {"gameover", 20, "start\nwait 30\n", 640},
     {"occluded", 20, "", 335}, {"victory", 0, "", 1995},
 };
+
+void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
 
 const Moment& MomentNamed(std::string_view name) {
   return *std::find_if(std::begin(kMoments), std::end(kMoments), [&](const Moment& m) { return m.name == name; });
@@ -116,29 +119,33 @@ std::string EditedContent(testsupport::TempDir& dir, const std::string& name, co
 
 }  // namespace
 
-TEST(GoldenLook, FixedMomentsOfTheGameMatchTheirGoldenScreenshots) {
+// One test a moment, so that each has its own time limit and they draw side by side.
+class GoldenMoment : public ::testing::TestWithParam<Moment> {};
+
+TEST_P(GoldenMoment, MatchesItsGoldenScreenshot) {
+  const Moment& m = GetParam();
   testsupport::TempDir dir;
-  const bool update = std::getenv("RUNNER_UPDATE_GOLDEN") != nullptr;
-  for (const Moment& m : kMoments) {
-    SCOPED_TRACE(m.name);
-    std::string why;
-    auto shot = Shoot(m, kAssets.string(), dir, m.name, why);
-    if (!shot) {
-      if (why.find("cannot open the game window") != std::string::npos) GTEST_SKIP() << why;
-      FAIL() << why;
-    }
-    const fs::path golden = kGolden / (std::string("look-") + m.name + ".png");
-    if (update) fs::copy_file(dir.File(std::string(m.name) + ".png"), golden, fs::copy_options::overwrite_existing);
-    auto expected = engine::Texture::LoadFile(golden.string(), &why);
-    ASSERT_NE(expected, nullptr) << why << " (RUNNER_UPDATE_GOLDEN=1 writes it)";
-    const double share = ChangedShare(*shot, *expected);
-    if (share > kTolerance && std::getenv("RUNNER_KEEP_SCREENSHOTS"))
-      fs::copy_file(dir.File(std::string(m.name) + ".png"),
-                    fs::path(std::getenv("RUNNER_KEEP_SCREENSHOTS")) / (std::string("look-") + m.name + ".png"),
-                    fs::copy_options::overwrite_existing);
-    EXPECT_LE(share, kTolerance) << "share of changed pixels";
+  std::string why;
+  auto shot = Shoot(m, kAssets.string(), dir, m.name, why);
+  if (!shot) {
+    if (why.find("cannot open the game window") != std::string::npos) GTEST_SKIP() << why;
+    FAIL() << why;
   }
+  const fs::path golden = kGolden / (std::string("look-") + m.name + ".png");
+  if (std::getenv("RUNNER_UPDATE_GOLDEN"))
+    fs::copy_file(dir.File(std::string(m.name) + ".png"), golden, fs::copy_options::overwrite_existing);
+  auto expected = engine::Texture::LoadFile(golden.string(), &why);
+  ASSERT_NE(expected, nullptr) << why << " (RUNNER_UPDATE_GOLDEN=1 writes it)";
+  const double share = ChangedShare(*shot, *expected);
+  if (share > kTolerance && std::getenv("RUNNER_KEEP_SCREENSHOTS"))
+    fs::copy_file(dir.File(std::string(m.name) + ".png"),
+                  fs::path(std::getenv("RUNNER_KEEP_SCREENSHOTS")) / (std::string("look-") + m.name + ".png"),
+                  fs::copy_options::overwrite_existing);
+  EXPECT_LE(share, kTolerance) << "share of changed pixels";
 }
+
+INSTANTIATE_TEST_SUITE_P(GoldenLook, GoldenMoment, ::testing::ValuesIn(kMoments),
+                         [](const ::testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
 
 TEST(GoldenLook, TheToleranceCatchesAMissingShadowAndAHiddenRunner) {
   testsupport::TempDir dir;
