@@ -1,26 +1,35 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build with the JNI bridge tests, the level
-# checker, the persistence tests under the thread sanitizer, the check of the Android code
-# paths, the ARM build under qemu (smoke mode), then the same suite built with the address and
-# undefined-behaviour sanitizers, which also replays the fuzz corpus.
+# Sets up, builds and runs every test: the JNI bridge tests and the level checker in the
+# optimized build, the persistence tests under the thread sanitizer, the check of the Android
+# code paths, the ARM build under qemu (smoke mode), then the whole suite, built with the
+# address and undefined-behaviour sanitizers, which also replays the fuzz corpus. The suite runs
+# once, in the sanitized build (it finds all that the optimized one would, and more); with
+# RUNNER_SKIP_SANITIZE=1 it runs in the optimized build instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+sanitize=1
+[ "${RUNNER_SKIP_SANITIZE:-0}" = "1" ] && sanitize=0
 
-tools/setup.sh
-# The JNI bridge's tests in the same build, against the JDK setup.sh installs (with stand-ins
-# for Android's classes): a missing JDK is a failure, not a skip.
+SETUP_NO_BUILD=1 tools/setup.sh
+# The JNI bridge's tests against the JDK setup.sh installs (with stand-ins for Android's
+# classes): a missing JDK is a failure, not a skip.
 javac_path="$(command -v javac || true)"
 if [ -z "$javac_path" ]; then
   echo "test: no JDK found (javac), though setup.sh installs openjdk-17-jdk-headless" >&2
   exit 1
 fi
-JAVA_HOME="$(dirname "$(dirname "$(readlink -f "$javac_path")")")" \
-  cmake -S . -B build -DRUNNER_BUILD_JNI=ON >/dev/null
-cmake --build build --parallel "$jobs"
+targets="runner jni_tests"
+[ "$sanitize" = "0" ] && targets=""
+JAVA_HOME="$(dirname "$(dirname "$(readlink -f "$javac_path")")")" BUILD_TARGETS="$targets" \
+  tools/setup.sh -DRUNNER_BUILD_JNI=ON
 tools/check_format.sh
 tools/check_layers.sh
-ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
+if [ "$(build/tests/jni_tests --gtest_list_tests | grep -c '^  ')" -eq 0 ]; then
+  echo "test: the JNI tests are missing from the build" >&2
+  exit 1
+fi
+build/tests/jni_tests --gtest_brief=1
 
 # The level checker over the first ten levels and every section on its own: fails when the
 # built-in player cannot pass one of them.
@@ -33,11 +42,6 @@ cmake --build build-tsan --target toolkit_tests --parallel
 TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/toolkit_tests --gtest_brief=1 \
   --gtest_filter='SavedDataController*:PersitantDataUtils*'
 
-if [ "$(ctest --test-dir build -N -R '^Jni' | grep -c 'Test *#')" -eq 0 ]; then
-  echo "test: the JNI tests are missing from the build" >&2
-  exit 1
-fi
-
 # The Android code paths and the app's Java code, compiled without the Android SDK.
 tools/check_android.sh
 
@@ -45,10 +49,12 @@ tools/check_android.sh
 # (smoke mode, bounded so CI stays within its budget; tools/arm64_test.sh --full for all).
 RUNNER_ARM64_JOBS="$jobs" tools/arm64_test.sh --smoke
 
-# The sanitizer build also replays every committed fuzz seed through its loader once
+# The suite. The sanitizer build also replays every committed fuzz seed through its loader once
 # (FuzzCorpus.* tests; tools/fuzz.sh SECONDS fuzzes with libFuzzer for longer).
-if [ "${RUNNER_SKIP_SANITIZE:-0}" != "1" ]; then
+if [ "$sanitize" = "1" ]; then
   BUILD_DIR=build-sanitize BUILD_TYPE=Debug tools/setup.sh -DRUNNER_SANITIZE=ON
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 600
+else
+  ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 fi
