@@ -33,7 +33,7 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* RunnerUsage() {
   return "usage: runner [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--assets DIR]\n"
          "              [--seed N] [--script FILE] [--autoplay] [--log FILE] [--trace FILE]\n"
-         "              [--screenshot FILE] [--fixed-step] [--audio-out FILE] [--dev] [--lang CODE]\n"
+         "              [--screenshot FILE] [--fixed-step] [--msaa N] [--audio-out FILE] [--dev] [--lang CODE]\n"
          "              [--ads finished|skipped|failed|error|never|unavailable|noinit] [--ads-seconds S]\n"
          "              [--check-levels [FROM-TO]] [--check-sections]\n"
          "       runner --hash-password   (reads the word on standard input)\n";
@@ -91,6 +91,14 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
         return std::nullopt;
       }
       o.frames = n;
+    } else if (arg == "--msaa") {
+      int n = 0;
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, n) || (n != 0 && n != 2 && n != 4 && n != 8)) {
+        error = "--msaa expects 0, 2, 4 or 8 samples, not \"" + text + "\"";
+        return std::nullopt;
+      }
+      o.msaa = n;
     } else if (arg == "--seconds") {
       double s = 0;
       if (!value(text)) return std::nullopt;

@@ -11,6 +11,8 @@ struct RunnerOptions {
   /// In the window, steps the simulated 1/60 s clock of headless runs instead of the real one,
   /// so that a frame's screenshot is the same on every run.
   bool fixedStep = false;
+  /// Anti-aliasing samples a pixel asked of the window's context (0: none).
+  int msaa = 4;
   std::optional<std::int64_t> frames;
   std::optional<double> seconds;
   std::string dataDir;

@@ -293,7 +293,9 @@ int main(int argc, char** argv) {
       return Fail(
           "no display to open the game window on: run with --headless, under xvfb-run for a visible window, or "
           "with SDL_VIDEODRIVER=offscreen for an offscreen one");
-    if (!window.Open({}, &error)) return Fail("cannot open the game window: " + error);
+    engine::WindowOptions windowOptions;
+    windowOptions.samples = options.msaa;
+    if (!window.Open(windowOptions, &error)) return Fail("cannot open the game window: " + error);
     engine::Url::SetOpener(&engine::Url::OpenInSystemBrowser);
     auto gles = engine::GlesBackend::Create(&error);
     if (!gles) return Fail("cannot start the renderer: " + error);

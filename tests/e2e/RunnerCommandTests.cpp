@@ -49,6 +49,7 @@ TEST(RunnerCommand, BadArgumentsExitWithStatusTwoAndAReason) {
       {{"--headless", "--frames"}, "--frames needs a value"},
       {{"--headless", "--seconds", "-1"}, "--seconds expects a number"},
       {{"--headless", "--seed", "12x"}, "--seed expects a 32-bit integer"},
+      {{"--headless", "--msaa", "3"}, "--msaa expects 0, 2, 4 or 8 samples"},
       {{"--headless", "--bogus"}, "unknown option \"--bogus\""},
       {{"--headless", "--assets", "/nonexistent/folder"}, "no content folder"},
       {{"--headless", "--screenshot", "x.png"}, "--screenshot needs the window"},
