@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the JNI bridge tests and the level checker in the
 # optimized build, the persistence tests under the thread sanitizer, the check of the Android
-# code paths, the ARM build under qemu (smoke mode), then the whole suite, built with the
-# address and undefined-behaviour sanitizers, which also replays the fuzz corpus. The suite runs
-# once, in the sanitized build (it finds all that the optimized one would, and more); with
-# RUNNER_SKIP_SANITIZE=1 it runs in the optimized build instead.
+# code paths, the ARM build under qemu (smoke mode), then the suite built with the address and
+# undefined-behaviour sanitizers, which also replays the fuzz corpus. Each test runs once: the
+# end-to-end tests, which start the optimized runner as a player gets it and take minutes in a
+# sanitized one, in the optimized build; the others, in process, in the sanitized build. With
+# RUNNER_SKIP_SANITIZE=1 all run in the optimized build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -19,7 +20,7 @@ if [ -z "$javac_path" ]; then
   echo "test: no JDK found (javac), though setup.sh installs openjdk-17-jdk-headless" >&2
   exit 1
 fi
-targets="runner jni_tests"
+targets="runner jni_tests e2e_tests"
 [ "$sanitize" = "0" ] && targets=""
 JAVA_HOME="$(dirname "$(dirname "$(readlink -f "$javac_path")")")" BUILD_TARGETS="$targets" \
   tools/setup.sh -DRUNNER_BUILD_JNI=ON
@@ -30,6 +31,9 @@ if [ "$(build/tests/jni_tests --gtest_list_tests | grep -c '^  ')" -eq 0 ]; then
   exit 1
 fi
 build/tests/jni_tests --gtest_brief=1
+if [ "$sanitize" = "1" ]; then
+  ctest --test-dir build -L '^e2e_tests$' --output-on-failure --parallel "$jobs" --timeout 300
+fi
 
 # The level checker over the first ten levels and every section on its own: fails when the
 # built-in player cannot pass one of them.
@@ -54,7 +58,7 @@ RUNNER_ARM64_JOBS="$jobs" tools/arm64_test.sh --smoke
 if [ "$sanitize" = "1" ]; then
   BUILD_DIR=build-sanitize BUILD_TYPE=Debug tools/setup.sh -DRUNNER_SANITIZE=ON
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 600
+    ctest --test-dir build-sanitize -LE '^e2e_tests$' --output-on-failure --parallel "$jobs" --timeout 600
 else
   ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 fi
