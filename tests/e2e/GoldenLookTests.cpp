@@ -145,7 +145,7 @@ TEST_P(GoldenMoment, MatchesItsGoldenScreenshot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GoldenLook, GoldenMoment, ::testing::ValuesIn(kMoments),
-                         [](const ::testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Moment>& moment) { return std::string(moment.param.name); });
 
 TEST(GoldenLook, TheToleranceCatchesAMissingShadowAndAHiddenRunner) {
   testsupport::TempDir dir;
