@@ -1,29 +1,15 @@
 // The main menu as the window draws it, in two languages: the Play button's label is drawn
 // inside the button, differs between the languages, and spills nowhere around it.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/RunnerProcess.h"
+#include "engine/render/Texture.h"
 #include "support/TempDir.h"
-
-// The decoder with private linkage, for reading the screenshots back.
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 using e2e::RunRunner;
 using testsupport::TempDir;
@@ -32,10 +18,10 @@ namespace {
 
 struct Shot {
   int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
+  std::vector<std::uint8_t> rgba;
   // The label's ink: the dark text colour on the yellow button, anti-aliased edges included.
   bool Ink(int x, int y) const {
-    const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * w + x) * 3];
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
     return p[0] < 110 && p[1] < 110 && p[2] < 130;
   }
 };
@@ -47,14 +33,15 @@ Shot MainMenuIn(const std::string& lang, const TempDir& dir) {
       dir, "env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   Shot s;
-  int channels = 0;
-  unsigned char* data = stbi_load(png.c_str(), &s.w, &s.h, &channels, 3);
-  if (!data) {
-    ADD_FAILURE() << "no screenshot at " << png;
+  std::string why;
+  auto image = engine::Texture::LoadFile(png, &why);
+  if (!image) {
+    ADD_FAILURE() << "no screenshot at " << png << ": " << why;
     return s;
   }
-  s.rgb.assign(data, data + static_cast<std::size_t>(s.w) * s.h * 3);
-  stbi_image_free(data);
+  s.w = image->width;
+  s.h = image->height;
+  s.rgba = std::move(image->pixels);
   return s;
 }
 

@@ -159,16 +159,21 @@ inline void SetStatic(JNIEnv* env, const char* className, const char* field, boo
   env->DeleteLocalRef(type);
 }
 
+/// A static string field of a stand-in; null clears it.
+inline void SetStaticString(JNIEnv* env, const char* className, const char* field, const char* value) {
+  jclass type = env->FindClass(className);
+  jstring text = value ? env->NewStringUTF(value) : nullptr;
+  env->SetStaticObjectField(type, env->GetStaticFieldID(type, field, "Ljava/lang/String;"), text);
+  if (text) env->DeleteLocalRef(text);
+  env->DeleteLocalRef(type);
+}
+
 /// android.os.Build.VERSION.SDK_INT as the bridge will read it.
 inline void SetApiLevel(JNIEnv* env, int level) { SetStatic(env, "android/os/Build$VERSION", "SDK_INT", level); }
 
 /// Makes every vibrate call throw a SecurityException with message; null ends that.
 inline void FailVibrator(JNIEnv* env, const char* message) {
-  jclass type = env->FindClass("android/os/Vibrator");
-  jstring text = message ? env->NewStringUTF(message) : nullptr;
-  env->SetStaticObjectField(type, env->GetStaticFieldID(type, "failWith", "Ljava/lang/String;"), text);
-  if (text) env->DeleteLocalRef(text);
-  env->DeleteLocalRef(type);
+  SetStaticString(env, "android/os/Vibrator", "failWith", message);
 }
 
 /// The calls the stand-in vibrator received since the last drain, "; "-separated.
@@ -211,11 +216,7 @@ inline int RequestedOrientation(JNIEnv* env) {
 
 /// Makes setRequestedOrientation throw an IllegalStateException with message; null ends that.
 inline void FailOrientation(JNIEnv* env, const char* message) {
-  jclass type = env->FindClass("android/app/Activity");
-  jstring text = message ? env->NewStringUTF(message) : nullptr;
-  env->SetStaticObjectField(type, env->GetStaticFieldID(type, "failOrientationWith", "Ljava/lang/String;"), text);
-  if (text) env->DeleteLocalRef(text);
-  env->DeleteLocalRef(type);
+  SetStaticString(env, "android/app/Activity", "failOrientationWith", message);
 }
 
 /// Puts every stand-in back to a device with a vibrator, no failing calls, API level 30 and no

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/run/RunScene.h"
+#include "game/ui/ShippedScene.h"
 #include "game/ui/UIDebug.h"
 #include "sdks/ads/Advertisement.h"
 #include "toolkit/ui/UIDebugToggle.h"
@@ -27,59 +28,21 @@ using TAMRIK::PellorToolkit::UI::UIDebugToggle;
 
 namespace {
 
-struct ShippedPanel {
-  testsupport::LogCapture logs;
-  DataFolder data;
-  engine::AssetDatabase db{RUNNER_ASSETS};
-  std::unique_ptr<engine::Engine> engine;
-  CoreController* core = nullptr;
+/// Development mode for a fixture's life, set before its scene loads.
+struct DevModeScope {
+  explicit DevModeScope(bool dev) { engine::Application::SetDevMode(dev); }
+  ~DevModeScope() { engine::Application::SetDevMode(false); }
+};
+
+struct ShippedPanel : DevModeScope, testsupport::ShippedScene {
   UIDebugToggle* toggle = nullptr;
 
-  explicit ShippedPanel(bool dev = false) {
-    engine::Application::SetDevMode(dev);
-    engine::RegisterEngineTypes();
-    TAMRIK::PellorToolkit::RegisterToolkitTypes();
-    game::RegisterGameTypes();
-    PellorAds::Advertisement::Reset();
-    engine::AssetDatabase::SetMain(&db);
-    engine = std::make_unique<engine::Engine>();
-    engine->AddSystem(std::make_unique<engine::InputSystem>());
-    engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
-    engine->AddSystem(std::make_unique<engine::AnimationSystem>());
-    engine->AddSystem(std::make_unique<engine::UiSystem>());
-    std::string error;
-    if (!db.LoadScene("scenes/game.json", engine->scene(), &error)) ADD_FAILURE() << error;
-    core = engine->scene().Find("Game/Core")->GetComponent<CoreController>();
+  explicit ShippedPanel(bool dev = false) : DevModeScope(dev), ShippedScene(PellorAds::AdsStandInSettings{}) {
     toggle = At("Debug")->GetComponent<UIDebugToggle>();
-    Frames(5);
   }
-  ~ShippedPanel() {
-    engine.reset();
-    engine::AssetDatabase::SetMain(nullptr);
-    PellorAds::Advertisement::Reset();
-    engine::EventSystem::Reset();
-    engine::Application::SetDevMode(false);
-    engine::Time::SetTimeScale(1);
-    RatioWriter::Ratio(1);
-    RatioWriter::Energy(1);
-  }
+  ~ShippedPanel() { engine::Time::SetTimeScale(1); }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Step(RunWorld::kFrame);
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
   engine::GameObject* At(const std::string& path) { return engine->scene().Find("GameUI/" + path); }
-  bool Shown(const std::string& path) {
-    engine::GameObject* o = At(path);
-    return o && o->activeInHierarchy();
-  }
-  /// A finger's press and release on the shown object, then a frame (1/60 s).
-  void Tap(const std::string& path) {
-    engine::GameObject* o = At(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(engine::EventSystem::Tap(*o)) << "nothing shown to tap at " << path;
-    Frames(1);
-  }
   void TapToggle(int times) {
     for (int i = 0; i < times; ++i) Tap("Debug/DebugToggle");
   }
