@@ -11,8 +11,11 @@ struct RunnerOptions {
   /// In the window, steps the simulated 1/60 s clock of headless runs instead of the real one,
   /// so that a frame's screenshot is the same on every run.
   bool fixedStep = false;
-  /// Anti-aliasing samples a pixel asked of the window's context (0: none).
-  int msaa = 4;
+  /// Anti-aliasing samples a pixel of the 3D views, kept for the whole run (0: none). Unset,
+  /// the game starts with kDefaultMsaa and lowers it while frames miss the frame rate (not
+  /// with fixedStep, whose frames must be the same on every machine).
+  std::optional<int> msaa;
+  static constexpr int kDefaultMsaa = 4;
   std::optional<std::int64_t> frames;
   std::optional<double> seconds;
   std::string dataDir;

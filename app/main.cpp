@@ -42,6 +42,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Url.h"
 #include "engine/platform/Window.h"
+#include "engine/render/AntiAliasingGovernor.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -288,17 +289,26 @@ int main(int argc, char** argv) {
   // The window outlives the engine: GL objects are freed while the context still exists.
   engine::Window window;
   std::unique_ptr<engine::RenderBackend> backend;
+  engine::GlesBackend* glesBackend = nullptr;  // owned by the render system once it exists
   if (!options.headless) {
     if (NoDisplay())
       return Fail(
           "no display to open the game window on: run with --headless, under xvfb-run for a visible window, or "
           "with SDL_VIDEODRIVER=offscreen for an offscreen one");
+    // The window has one sample a pixel: the renderer anti-aliases the 3D views itself, so
+    // that a slow device can give it up without a new context.
     engine::WindowOptions windowOptions;
-    windowOptions.samples = options.msaa;
+    windowOptions.samples = 0;
     if (!window.Open(windowOptions, &error)) return Fail("cannot open the game window: " + error);
     engine::Url::SetOpener(&engine::Url::OpenInSystemBrowser);
     auto gles = engine::GlesBackend::Create(&error);
     if (!gles) return Fail("cannot start the renderer: " + error);
+    gles->SetSceneSamples(options.msaa.value_or(RunnerOptions::kDefaultMsaa));
+    engine::Log::Info(gles->SceneSamples() > 1
+                          ? std::to_string(gles->SceneSamples()) + "x anti-aliasing" +
+                                (options.msaa || options.fixedStep ? "" : ", lowered if frames miss the frame rate")
+                          : std::string("No anti-aliasing"));
+    glesBackend = gles.get();
     backend = std::move(gles);
   }
 
@@ -373,7 +383,16 @@ int main(int argc, char** argv) {
     const auto loopStart = std::chrono::steady_clock::now();
     double cpuSeconds = 0;
     long long frames = 0, drawCalls = 0, triangles = 0, mostTriangles = 0, mostDrawCalls = 0;
+    // Each frame's work before pacing: whether a frame rate holds is told by its slow frames.
+    std::vector<double> frameWork;
     auto* renderSystem = engineLoop->GetSystem<engine::RenderSystem>();
+    // A fixed --msaa is kept, and so is the default with --fixed-step, whose frames must not
+    // depend on the machine's speed; otherwise the default gives way when the device cannot
+    // afford it.
+    const int targetFps = engine::Application::targetFrameRate();
+    const bool adaptive = !options.msaa && !options.fixedStep && glesBackend;
+    engine::AntiAliasingGovernor governor(adaptive ? glesBackend->SceneSamples() : 0,
+                                          targetFps > 0 ? 1.0 / targetFps : 0.0);
     while (!Finished(options)) {
       const engine::WindowEvents events = window.PollEvents();
       if (events.quit) break;
@@ -400,6 +419,16 @@ int main(int argc, char** argv) {
           engine::Log::Error("Could not write the screenshot " + options.screenshotFile);
       }
       window.SwapBuffers();
+      if (frames > 1) {
+        frameWork.push_back(window.lastFrameWorkSeconds());
+        if (governor.Observe(window.lastFrameWorkSeconds())) {
+          glesBackend->SetSceneSamples(governor.samples());
+          engine::Log::Info((governor.samples() > 1
+                                 ? "Anti-aliasing lowered to " + std::to_string(governor.samples()) + "x"
+                                 : std::string("Anti-aliasing off")) +
+                            ": " + governor.reason());
+        }
+      }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
     if (frames > 0 && wall > 0) {
@@ -409,6 +438,22 @@ int main(int argc, char** argv) {
                     "%lld), %.0f triangles a frame (at most %lld)",
                     frames, wall, frames / wall, 1000.0 * cpuSeconds / frames, static_cast<double>(drawCalls) / frames,
                     mostDrawCalls, static_cast<double>(triangles) / frames, mostTriangles);
+      engine::Log::Info(line);
+    }
+    if (!frameWork.empty()) {
+      std::sort(frameWork.begin(), frameWork.end());
+      const auto at = [&](double share) {
+        return 1000.0 * frameWork[std::min(frameWork.size() - 1, static_cast<std::size_t>(share * frameWork.size()))];
+      };
+      const int fps = engine::Application::targetFrameRate();
+      const double budget = fps > 0 ? 1.0 / fps : 0.0;
+      const auto over = budget > 0 ? frameWork.end() - std::upper_bound(frameWork.begin(), frameWork.end(), budget) : 0;
+      char line[300];
+      std::snprintf(line, sizeof line,
+                    "Frame work: median %.2f ms, 95%% of frames under %.2f ms, 99%% under %.2f ms, slowest %.2f ms; "
+                    "%lld of %zu frames over the %.2f ms of the target frame rate",
+                    at(0.5), at(0.95), at(0.99), 1000.0 * frameWork.back(), static_cast<long long>(over),
+                    frameWork.size(), 1000.0 * budget);
       engine::Log::Info(line);
     }
     if (!options.screenshotFile.empty() && !shotTaken && !window.SaveScreenshot(options.screenshotFile))

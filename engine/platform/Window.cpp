@@ -165,6 +165,14 @@ WindowEvents Window::PollEvents() {
 void Window::SwapBuffers() {
   if (!window_) return;
   SDL_GL_SwapWindow(window_);
+  const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+  const std::uint64_t swapped = SDL_GetPerformanceCounter();
+  lastFrameWork_ = lastReturn_ ? static_cast<double>(swapped - lastReturn_) / static_cast<double>(frequency) : 0.0;
+  Pace();
+  lastReturn_ = SDL_GetPerformanceCounter();
+}
+
+void Window::Pace() {
   const int fps = Application::targetFrameRate();
   // Pace even with vsync on: some drivers (virtual displays, software GL) accept a swap
   // interval but never wait. With a working vsync the swap already waited and no delay is left.

@@ -20,8 +20,9 @@ struct WindowOptions {
   bool resizable = true;
   bool vsync = true;
   /// Multisample anti-aliasing samples a pixel asked of the context; 0 or 1 for none. When the
-  /// display offers no such format the window opens without it.
-  int samples = 4;
+  /// display offers no such format the window opens without it. They are fixed for the
+  /// context's life; a renderer that anti-aliases its own target can change them as it runs.
+  int samples = 0;
 };
 
 /// What happened since the last PollEvents.
@@ -61,6 +62,9 @@ class Window {
   /// Shows the drawn frame. Waits for the display when vsync works; otherwise sleeps so that
   /// frames come no faster than Application::targetFrameRate() (when set).
   void SwapBuffers();
+  /// Seconds the last frame took from the end of the previous SwapBuffers to its own swap,
+  /// without the pacing wait: the frame's work, what decides whether the frame rate holds.
+  double lastFrameWorkSeconds() const { return lastFrameWork_; }
   /// Whether the display paces the frames (vsync was granted).
   bool HasVsync() const { return vsync_; }
   /// Samples a pixel the drawn frame has (0 without multisampling).
@@ -81,6 +85,8 @@ class Window {
 
  private:
   void UpdateSize();
+  /// Sleeps what is left of the frame's share of the target frame rate.
+  void Pace();
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
@@ -90,6 +96,8 @@ class Window {
   int width_ = 0;
   int height_ = 0;
   std::uint64_t lastSwap_ = 0;
+  std::uint64_t lastReturn_ = 0;
+  double lastFrameWork_ = 0;
   std::function<void(const SDL_Event&)> callback_;
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlesSceneTarget.h"
 #include "engine/render/GlesShader.h"
 #include "engine/render/GlesShadowPass.h"
 #include "engine/render/Material.h"
@@ -236,6 +237,7 @@ struct GlesBackend::Impl {
   GLint uFogSky = -1, uSkyTop = -1, uSkyBottom = -1, uScreenHeight = -1, uShadowMatrix = -1, uShadow = -1,
         uShadowMap = -1, uShadowStrength = -1, uShadowDistance = -1, uSkinned = -1, uBones = -1;
   GlesShadowPass shadowPass;
+  GlesSceneTarget sceneTarget;
   GLuint colorProgram = 0;
   GLint uMvp = -1;
   GLuint instanceBuffer = 0;
@@ -690,6 +692,7 @@ struct GlesBackend::Impl {
           return GlesShadowPass::MeshBinding{g->vao, g->indexCount, mesh.skinned()};
         },
         kInstanceFloats, kModel, 7);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.framebuffer());
     glViewport(0, 0, width, height);
   }
 
@@ -746,10 +749,12 @@ void GlesBackend::BeginFrame(int width, int height) {
   s.width = width;
   s.height = height;
   glViewport(0, 0, width, height);
+  s.sceneTarget.BeginFrame(width, height);
 }
 
 void GlesBackend::DrawView(const RenderView& view) {
   Impl& s = *impl_;
+  if (s.firstView) s.sceneTarget.BindForViews();
   s.DrawShadow(view);
   s.Clear(view);
   s.DrawBatches(view);
@@ -759,6 +764,9 @@ void GlesBackend::DrawView(const RenderView& view) {
 
 void GlesBackend::DrawUi(const UiDrawList& list) {
   Impl& s = *impl_;
+  // The interface is drawn over the resolved views, at one sample a pixel: its edges come
+  // smooth from its textures.
+  s.sceneTarget.Resolve();
   // Nothing else drew this frame: clear first, so the interface is not laid over leftovers.
   if (s.firstView && !list.Empty()) {
     glClearColor(0, 0, 0, 1);
@@ -771,6 +779,7 @@ void GlesBackend::DrawUi(const UiDrawList& list) {
 
 void GlesBackend::EndFrame() {
   Impl& s = *impl_;
+  s.sceneTarget.Resolve();
   // A frame with no camera still shows something defined rather than the last frame's leftovers.
   if (s.firstView) {
     glClearColor(0, 0, 0, 1);
@@ -787,6 +796,10 @@ void GlesBackend::EndFrame() {
 }
 
 int GlesBackend::LastFrameDrawCalls() const { return impl_->lastDrawCalls; }
+
+void GlesBackend::SetSceneSamples(int samples) { impl_->sceneTarget.SetSamples(samples); }
+
+int GlesBackend::SceneSamples() const { return impl_->sceneTarget.samples(); }
 
 std::size_t GlesBackend::CachedMeshCount() const { return impl_->meshes.size(); }
 

@@ -28,6 +28,13 @@ class GlesBackend final : public RenderBackend {
   void EndFrame() override;
   int LastFrameDrawCalls() const override;
 
+  /// Multisample anti-aliasing of the 3D views from the next frame on: samples a pixel, 0 or
+  /// 1 for none (the views then draw straight into the window). The interface is drawn after
+  /// the views are resolved.
+  void SetSceneSamples(int samples);
+  /// Samples in effect (0 when off, or when the context refused them).
+  int SceneSamples() const;
+
   /// Meshes held on the GPU (a mesh unused for a few seconds of frames is released).
   std::size_t CachedMeshCount() const;
 

@@ -136,7 +136,6 @@ int GlesShadowPass::Render(const ShadowView& shadow, const MeshBinder& bind, int
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return calls;
 }
 

@@ -31,7 +31,8 @@ class GlesShadowPass {
 
   bool Init(std::string& error);
   /// Draws shadow's casters into the depth texture (resized to its resolution) and returns the
-  /// draw calls issued. Leaves the default framebuffer bound; the caller sets its viewport.
+  /// draw calls issued. Leaves its own framebuffer bound: the caller binds its own back and
+  /// sets its viewport.
   /// instanceFloats is the per-instance layout of the backend's vertex arrays: a model
   /// matrix in the first 16 floats, at the attribute slots from modelSlot on.
   int Render(const ShadowView& shadow, const MeshBinder& bind, int instanceFloats, GLuint modelSlot,

@@ -194,7 +194,7 @@ void RenderSystem::BuildView(const Camera& camera, Scene& scene, RenderView& out
       continue;
     }
     const Bounds world = (geometry.bounds ? *geometry.bounds : geometry.mesh->bounds()).Transformed(geometry.model);
-    if (shadow.enabled && !geometry.mesh->dynamic && shadowVolume.Intersects(world))
+    if (shadow.enabled && r->castShadows && !geometry.mesh->dynamic && shadowVolume.Intersects(world))
       AddShadowCaster(shadow, *r, geometry);
     if (!frustum.Intersects(world) || (fogCull > 0 && DistanceToBox(info.position, world) > fogCull)) {
       ++stats_.culled;

@@ -47,12 +47,16 @@ class Renderer : public Component {
   std::string sortingLayer = "Default";
   /// Order within the sorting layer; higher draws later (on top).
   int sortingOrder = 0;
+  /// Whether it darkens what lies behind it from the light. Off for surfaces nothing stands
+  /// under (ground, far scenery): they would only cost the shadow pass.
+  bool castShadows = true;
 
   template <class V>
   void Fields(V& v) {
     v("materials", materials);
     v("sortingLayer", sortingLayer);
     v("sortingOrder", sortingOrder);
+    v("castShadows", castShadows);
   }
 
   /// The first material, or null.

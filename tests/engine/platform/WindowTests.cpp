@@ -300,21 +300,60 @@ TEST_F(GlesWindow, AShadowDarkensTheGroundUnderABoxAndNowhereElse) {
   rendertest::AddBox(engine.scene(), "ground", {0, -0.1f, 0}, NewMaterial({0.5f, 0.5f, 0.5f, 1}, true), {20, 0.2f, 20});
   rendertest::AddBox(engine.scene(), "box", {0, 2, 0}, NewMaterial(Color::Red(), true));
 
-  // Lit ground: 0.5 x (0.2 ambient + 1 sun); in the shadow only the ambient is left.
+  // Lit ground: 0.5 x (0.2 ambient + 1 sun); in the shadow only the ambient is left. The same
+  // drawn straight into the window and into the multisampled target, which the depth pass
+  // must hand the frame back to.
   const Color lit{0.6f, 0.6f, 0.6f, 1}, shadowed{0.1f, 0.1f, 0.1f, 1};
-  const Image image = Shoot("shadow.png");
-  ASSERT_NE(image.texture, nullptr);
-  EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({0, 0, 0})), shadowed, 8.0f / 255)) << "under the box";
-  EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({0.3f, 0, -0.3f})), shadowed, 8.0f / 255));
-  for (const Vec3 p : {Vec3{2, 0, 0}, Vec3{-2, 0, 0}, Vec3{0, 0, 5}, Vec3{0, 0, -2}, Vec3{4, 0, 4}})
-    EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint(p)), lit, 6.0f / 255))
-        << "beside it at " << p.x << ", " << p.z;
-  EXPECT_EQ(gles->LastFrameDrawCalls(), 4) << "two caster meshes' depth pass, ground, box";
+  for (const int samples : {0, 4}) {
+    SCOPED_TRACE(std::to_string(samples) + " samples");
+    gles->SetSceneSamples(samples);
+    const Image image = Shoot("shadow-" + std::to_string(samples) + ".png");
+    ASSERT_NE(image.texture, nullptr);
+    EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({0, 0, 0})), shadowed, 8.0f / 255)) << "under the box";
+    EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({0.3f, 0, -0.3f})), shadowed, 8.0f / 255));
+    for (const Vec3 p : {Vec3{2, 0, 0}, Vec3{-2, 0, 0}, Vec3{0, 0, 5}, Vec3{0, 0, -2}, Vec3{4, 0, 4}})
+      EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint(p)), lit, 6.0f / 255))
+          << "beside it at " << p.x << ", " << p.z;
+    EXPECT_EQ(gles->LastFrameDrawCalls(), 4) << "two caster meshes' depth pass, ground, box";
+  }
 
   light.shadows = false;
   const Image plain = Shoot("no_shadow.png");
   ASSERT_NE(plain.texture, nullptr);
   EXPECT_TRUE(Near(plain.AtScreen(cam.WorldToScreenPoint({0, 0, 0})), lit, 6.0f / 255)) << "without shadows";
+}
+
+TEST_F(GlesWindow, AntiAliasingSmoothsEdgesUnderTheInterfaceAndChangesWhileRunning) {
+  engine::Camera& cam = rendertest::AddCamera(engine.scene(), {0, 0, -10});
+  cam.clearFlags = engine::CameraClearFlags::SolidColor;
+  cam.backgroundColor = Color::Black();
+  engine::MeshRenderer& box =
+      rendertest::AddBox(engine.scene(), "box", {0, 0, 0}, NewMaterial(Color::White()), {3, 3, 1});
+  box.transform().SetEulerAngles({0, 0, 20});  // slanted edges
+  // A black interface square over the box's centre.
+  const float cx = engine::Screen::width() / 2.0f, cy = engine::Screen::height() / 2.0f;
+  system->overlay().AddQuad(nullptr, cx - 10, cy - 10, cx + 10, cy + 10, 0, 0, 1, 1, 0xffffffff);
+  // Pixels the edges only partly cover: only anti-aliasing blends them.
+  const auto blended = [](const Image& image) {
+    int n = 0;
+    for (int y = 0; y < image.texture->height; ++y)
+      for (int x = 0; x < image.texture->width; ++x)
+        if (const float r = image.At(x, y).r; r > 0.1f && r < 0.9f) ++n;
+    return n;
+  };
+  for (const int samples : {4, 0, 2}) {
+    SCOPED_TRACE(std::to_string(samples) + " samples");
+    gles->SetSceneSamples(samples);
+    EXPECT_EQ(gles->SceneSamples(), samples);
+    const Image image = Shoot("edges-" + std::to_string(samples) + ".png");
+    ASSERT_NE(image.texture, nullptr);
+    if (samples > 1)
+      EXPECT_GT(blended(image), 100);
+    else
+      EXPECT_EQ(blended(image), 0);
+    EXPECT_TRUE(Near(image.At(static_cast<int>(cx), static_cast<int>(cy)), Color::Black())) << "the interface on top";
+    EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({0.8f, 0.8f, -0.5f})), Color::White())) << "the box";
+  }
 }
 
 TEST_F(GlesWindow, AnOccluderBetweenTheCameraAndItsTargetIsDrawnTranslucent) {

@@ -2,6 +2,7 @@
 // sends to the light's depth pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "RenderTestScene.h"
@@ -52,7 +53,7 @@ TEST(ShadowMap, CoversTheViewUpToTheShadowDistanceAndMovesInWholeTexels) {
   EXPECT_NEAR(texel(moved.viewProjection), before, 0.02f);
 }
 
-TEST(ShadowMap, OpaqueMeshesNearTheViewCastAndGoToTheDepthPassGroupedByMesh) {
+TEST(ShadowMap, OpaqueMeshesNearTheViewThatCastGoToTheDepthPassGroupedByMesh) {
   rendertest::HeadlessScene s;
   s.camera->transform().SetEulerAngles({20, 0, 0});
   engine::GameObject& sun = s.scene().CreateGameObject("sun");
@@ -68,6 +69,8 @@ TEST(ShadowMap, OpaqueMeshesNearTheViewCastAndGoToTheDepthPassGroupedByMesh) {
   rendertest::AddBox(s.scene(), "behind", {0, 2, -12}, solid);
   rendertest::AddBox(s.scene(), "glass", {0, 1, 6}, glass);
   rendertest::AddBox(s.scene(), "faraway", {0, 0, 400}, solid);
+  // Drawn, but told not to cast (a floor nothing stands under).
+  rendertest::AddBox(s.scene(), "floor", {0, -1, 5}, solid, {1, 0.1f, 1}).castShadows = false;
 
   engine::RenderView view;
   s.system->BuildView(*s.camera, s.scene(), view);
@@ -76,13 +79,16 @@ TEST(ShadowMap, OpaqueMeshesNearTheViewCastAndGoToTheDepthPassGroupedByMesh) {
   for (const engine::DrawItem& c : view.shadow.casters) casters.push_back(c.renderer->gameObject().Name());
   std::sort(casters.begin(), casters.end());
   EXPECT_EQ(casters, (std::vector<std::string>{"a", "b", "behind", "tall"}));
+  EXPECT_TRUE(std::any_of(view.items.begin(), view.items.end(),
+                          [](const engine::DrawItem& i) { return i.renderer->gameObject().Name() == "floor"; }));
   // The three unit boxes share one mesh: one batch for them and one for the tall box.
   EXPECT_EQ(view.shadow.batches.size(), 2u);
   EXPECT_EQ(engine::DrawCallsFor(view), static_cast<int>(view.batches.size()) + 1 + 2) << "sky and depth pass";
 
   s.engine.Step(rendertest::kFrame);
   const int boxTriangles = static_cast<int>(view.shadow.casters.front().mesh->indices().size() / 3);
-  EXPECT_EQ(s.system->lastStats().triangles, boxTriangles * (static_cast<int>(view.items.size()) + 4));
+  EXPECT_EQ(s.system->lastStats().triangles, boxTriangles * (static_cast<int>(view.items.size()) + 4))
+      << "what is drawn and the four casters";
 
   light.shadows = false;
   s.system->BuildView(*s.camera, s.scene(), view);

@@ -1,0 +1,33 @@
+#include "engine/render/AntiAliasingGovernor.h"
+
+#include <cstdio>
+
+namespace engine {
+
+AntiAliasingGovernor::AntiAliasingGovernor(int samples, double budgetSeconds)
+    : samples_(samples > 1 ? samples : 0), budget_(budgetSeconds) {}
+
+bool AntiAliasingGovernor::Observe(double frameWorkSeconds) {
+  if (samples_ == 0 || budget_ <= 0) return false;
+  if (settling_ > 0) {
+    --settling_;
+    return false;
+  }
+  ++watched_;
+  if (frameWorkSeconds > budget_) ++late_;
+  if (watched_ < kStretchFrames) return false;
+  const int late = late_;
+  watched_ = late_ = 0;
+  if (late <= static_cast<int>(kLateShare * kStretchFrames)) return false;
+  const int before = samples_;
+  samples_ = samples_ / 2 > 1 ? samples_ / 2 : 0;
+  settling_ = kSettleFrames;
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "%d of the last %d frames took longer than the %.1f ms of the frame rate (%dx before)", late,
+                kStretchFrames, budget_ * 1000.0, before);
+  reason_ = text;
+  return true;
+}
+
+}  // namespace engine
