@@ -379,7 +379,8 @@ int main(int argc, char** argv) {
     window.SetEventCallback([](const SDL_Event& e) { engine::Input::HandleSdlEvent(e); });
     RealClock clock;
     bool shotTaken = false;
-    // Frame statistics for the log: real time, CPU time of the frame's work, draw calls.
+    // Frame statistics for the log: real time, CPU time of the frame's step on every thread
+    // (the software rasterizer's workers included, when they draw within it), draw calls.
     const auto loopStart = std::chrono::steady_clock::now();
     double cpuSeconds = 0;
     long long frames = 0, drawCalls = 0, triangles = 0, mostTriangles = 0, mostDrawCalls = 0;
@@ -434,7 +435,8 @@ int main(int argc, char** argv) {
     if (frames > 0 && wall > 0) {
       char line[300];
       std::snprintf(line, sizeof line,
-                    "Window frames: %lld in %.2f s, %.1f fps, %.2f ms CPU a frame, %.1f draw calls a frame (at most "
+                    "Window frames: %lld in %.2f s, %.1f fps, %.2f ms CPU a frame on all threads, %.1f draw calls a "
+                    "frame (at most "
                     "%lld), %.0f triangles a frame (at most %lld)",
                     frames, wall, frames / wall, 1000.0 * cpuSeconds / frames, static_cast<double>(drawCalls) / frames,
                     mostDrawCalls, static_cast<double>(triangles) / frames, mostTriangles);
