@@ -40,11 +40,11 @@ fi
 build/app/runner --check-levels 1-10 --seed 11 --data-dir "$(mktemp -d)"
 build/app/runner --check-sections --seed 11 --data-dir "$(mktemp -d)"
 
-# The background save writer under the thread sanitizer: only the persistence tests, kept short.
+# The background save writer under the thread sanitizer: only the persistence tests, in an
+# executable of their own.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNNER_TSAN=ON >/dev/null
-cmake --build build-tsan --target toolkit_tests --parallel
-TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/toolkit_tests --gtest_brief=1 \
-  --gtest_filter='SavedDataController*:PersitantDataUtils*'
+cmake --build build-tsan --target persistence_tsan_tests --parallel
+TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/persistence_tsan_tests --gtest_brief=1
 
 # The Android code paths and the app's Java code, compiled without the Android SDK.
 tools/check_android.sh
@@ -56,7 +56,10 @@ RUNNER_ARM64_JOBS="$jobs" tools/arm64_test.sh --smoke
 # The suite. The sanitizer build also replays every committed fuzz seed through its loader once
 # (FuzzCorpus.* tests; tools/fuzz.sh SECONDS fuzzes with libFuzzer for longer).
 if [ "$sanitize" = "1" ]; then
-  BUILD_DIR=build-sanitize BUILD_TYPE=Debug tools/setup.sh -DRUNNER_SANITIZE=ON
+  # Only what its tests run: not the runner and the end-to-end tests (run above).
+  BUILD_DIR=build-sanitize BUILD_TYPE=Debug \
+    BUILD_TARGETS="engine_tests toolkit_tests sdks_tests game_tests fuzz_saved_data fuzz_preferences fuzz_content fuzz_script" \
+    tools/setup.sh -DRUNNER_SANITIZE=ON -DRUNNER_BUILD_E2E=OFF
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize -LE '^e2e_tests$' --output-on-failure --parallel "$jobs" --timeout 600
 else
