@@ -14,7 +14,7 @@ bool AntiAliasingGovernor::Observe(double frameWorkSeconds) {
     return false;
   }
   ++watched_;
-  if (frameWorkSeconds > budget_) ++late_;
+  if (frameWorkSeconds > budget_ * (1 + kLateMargin)) ++late_;
   if (watched_ < kStretchFrames) return false;
   const int late = late_;
   watched_ = late_ = 0;
@@ -24,8 +24,9 @@ bool AntiAliasingGovernor::Observe(double frameWorkSeconds) {
   settling_ = kSettleFrames;
   char text[200];
   std::snprintf(text, sizeof text,
-                "%d of the last %d frames took longer than the %.1f ms of the frame rate (%dx before)", late,
-                kStretchFrames, budget_ * 1000.0, before);
+                "%d of the last %d frames took longer than %.1f ms, the frame rate's %.1f ms and %.0f%% (%dx before)",
+                late, kStretchFrames, budget_ * (1 + kLateMargin) * 1000.0, budget_ * 1000.0, kLateMargin * 100,
+                before);
   reason_ = text;
   return true;
 }

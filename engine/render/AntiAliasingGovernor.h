@@ -1,5 +1,5 @@
 // AntiAliasingGovernor: keeps the frame rate on a device too slow for the anti-aliasing it
-// started with. It watches each frame's work against the frame rate's budget and, when too many
+// started with. It watches each frame's time against the frame rate's budget and, when too many
 // frames of a stretch miss it, halves the samples (8, 4, 2, then none). It never raises them
 // again within a session: a device that once missed its budget would miss it again, and
 // switching back and forth would show as flicker of the edges.
@@ -18,13 +18,18 @@ class AntiAliasingGovernor {
   static constexpr int kSettleFrames = 30;
   /// A stretch with more late frames than this share lowers the samples.
   static constexpr double kLateShare = 0.1;
+  /// A frame is late when it takes longer than the budget and this share of it. Where the
+  /// display paces the frames the time includes the wait for it, which wavers around the budget;
+  /// a missed refresh takes twice the budget.
+  static constexpr double kLateMargin = 0.1;
 
   /// samples: what the views start with (0 or 1: none); budgetSeconds: one frame's share of
   /// the target frame rate (0: no target, never lowers).
   AntiAliasingGovernor(int samples, double budgetSeconds);
 
-  /// One frame's work in seconds (its time before waiting for the next frame's turn). True
-  /// when this frame lowered samples(); reason() then says why.
+  /// One frame's time in seconds, up to the end of its swap (a wait for the display's refresh
+  /// included, the window's own pacing not). True when this frame lowered samples(); reason()
+  /// then says why.
   bool Observe(double frameWorkSeconds);
   int samples() const { return samples_; }
   /// Why the last change was made, for the log.

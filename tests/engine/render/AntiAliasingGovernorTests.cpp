@@ -13,7 +13,7 @@ using engine::AntiAliasingGovernor;
 namespace {
 
 constexpr double kBudget = 1.0 / 60;
-constexpr double kFast = 0.010, kSlow = 0.020;
+constexpr double kFast = 0.010, kSlow = 0.020;  // in time and late
 
 /// Feeds frames and returns the samples after each change, in order.
 std::vector<int> Changes(AntiAliasingGovernor& g, int frames, const std::function<double(int)>& work) {
@@ -49,7 +49,9 @@ TEST(AntiAliasingGovernor, LowersOnlyAfterAStretchWithTooManyLateFrames) {
        {2}},
       // Each change settles and watches a whole new stretch before the next.
       {"a slow device, all the way down", 8, 3 * (kSettle + kStretch), [](int) { return kSlow; }, {4, 2, 0}},
-      {"exactly the budget is in time", 4, 5 * kStretch, [](int) { return kBudget; }, {}},
+      // A display's refresh wavers around the budget; a missed one takes twice as long.
+      {"within the margin over the budget", 4, 5 * kStretch, [](int) { return kBudget * 1.09; }, {}},
+      {"every frame a missed refresh", 4, kSettle + kStretch, [](int) { return 2 * kBudget; }, {2}},
       // Loading at the start falls in the settling frames and is not held against the setting.
       {"a slow start only", 4, 5 * kStretch, [&](int i) { return i < kSettle ? 1.0 : kFast; }, {}},
       {"no anti-aliasing to give up", 0, 5 * kStretch, [](int) { return kSlow; }, {}},
@@ -65,7 +67,8 @@ TEST(AntiAliasingGovernor, ChangesNoMoreAfterAChangeUntilANewStretchIsWatchedAnd
   constexpr int kSettle = AntiAliasingGovernor::kSettleFrames, kStretch = AntiAliasingGovernor::kStretchFrames;
   AntiAliasingGovernor g(4, kBudget);
   ASSERT_EQ(Changes(g, kSettle + kStretch, [](int) { return kSlow; }), std::vector<int>{2});
-  EXPECT_EQ(g.reason(), "120 of the last 120 frames took longer than the 16.7 ms of the frame rate (4x before)");
+  EXPECT_EQ(g.reason(),
+            "120 of the last 120 frames took longer than 18.3 ms, the frame rate's 16.7 ms and 10% (4x before)");
   // Fast again: it stays at 2x, it never climbs back.
   EXPECT_TRUE(Changes(g, 10 * kStretch, [](int) { return kFast; }).empty());
   EXPECT_EQ(g.samples(), 2);
