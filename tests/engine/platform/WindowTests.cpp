@@ -1,6 +1,7 @@
 // The GLES window and backend on a real context (SDL's offscreen driver, no display needed):
 // a known scene rendered to a PNG and checked pixel by pixel, instanced batches, dynamic
 // geometry, blending and textures, and the window's event reporting.
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -341,13 +342,18 @@ TEST_F(GlesWindow, AntiAliasingSmoothsEdgesUnderTheInterfaceAndChangesWhileRunni
         if (const float r = image.At(x, y).r; r > 0.1f && r < 0.9f) ++n;
     return n;
   };
+  // Some software renderers (the emulated test run's) offer no multisampling at all: there the
+  // views keep hard edges and the rest must hold.
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
   for (const int samples : {4, 0, 2}) {
-    SCOPED_TRACE(std::to_string(samples) + " samples");
+    SCOPED_TRACE(std::to_string(samples) + " samples asked, " + std::to_string(most) + " at most");
     gles->SetSceneSamples(samples);
-    EXPECT_EQ(gles->SceneSamples(), samples);
+    const int offered = std::min(samples, static_cast<int>(most));
+    EXPECT_EQ(gles->SceneSamples(), offered > 1 ? offered : 0);
     const Image image = Shoot("edges-" + std::to_string(samples) + ".png");
     ASSERT_NE(image.texture, nullptr);
-    if (samples > 1)
+    if (gles->SceneSamples() > 1)
       EXPECT_GT(blended(image), 100);
     else
       EXPECT_EQ(blended(image), 0);
