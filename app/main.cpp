@@ -5,6 +5,7 @@
 #include <SDL.h>  // on Android, renames main to the SDL_main that SDL's activity calls
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,48 @@ class LogFile {
   std::string path_;
   bool failed_ = false;
   int handle_ = 0;
+};
+
+/// Each window frame's work, for the log's percentiles, in constant memory however long the
+/// session: 0.1 ms buckets up to 100 ms (slower frames share the last), with the count over the
+/// frame rate's budget and the slowest frame kept exactly.
+class FrameTimes {
+ public:
+  explicit FrameTimes(double budgetSeconds) : budget_(budgetSeconds) {}
+  void Add(double seconds) {
+    ++count_;
+    if (budget_ > 0 && seconds > budget_) ++over_;
+    slowest_ = std::max(slowest_, seconds);
+    ++buckets_[std::min(kBuckets - 1, static_cast<std::size_t>(std::max(0.0, seconds) / kBucketSeconds))];
+  }
+  /// Milliseconds under which the given share of the frames took (to the bucket's 0.1 ms).
+  double UnderMs(double share) const {
+    const auto rank = static_cast<long long>(share * static_cast<double>(count_));
+    long long seen = 0;
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+      seen += buckets_[b];
+      if (seen > rank) return 1000.0 * std::min(slowest_, static_cast<double>(b + 1) * kBucketSeconds);
+    }
+    return 1000.0 * slowest_;
+  }
+  /// The log line, or empty before any frame.
+  std::string Summary() const {
+    if (count_ == 0) return {};
+    char line[300];
+    std::snprintf(line, sizeof line,
+                  "Frame work: median %.1f ms, 95%% of frames under %.1f ms, 99%% under %.1f ms, slowest %.2f ms; "
+                  "%lld of %lld frames over the %.2f ms of the target frame rate",
+                  UnderMs(0.5), UnderMs(0.95), UnderMs(0.99), 1000.0 * slowest_, over_, count_, 1000.0 * budget_);
+    return line;
+  }
+
+ private:
+  static constexpr std::size_t kBuckets = 1000;
+  static constexpr double kBucketSeconds = 0.0001;
+  double budget_;
+  std::array<long long, kBuckets> buckets_{};
+  long long count_ = 0, over_ = 0;
+  double slowest_ = 0;
 };
 
 /// Seconds since the previous call on the real clock (the window's frames).
@@ -384,16 +427,16 @@ int main(int argc, char** argv) {
     const auto loopStart = std::chrono::steady_clock::now();
     double cpuSeconds = 0;
     long long frames = 0, drawCalls = 0, triangles = 0, mostTriangles = 0, mostDrawCalls = 0;
-    // Each frame's work before pacing: whether a frame rate holds is told by its slow frames.
-    std::vector<double> frameWork;
     auto* renderSystem = engineLoop->GetSystem<engine::RenderSystem>();
+    const int targetFps = engine::Application::targetFrameRate();
+    const double frameBudget = targetFps > 0 ? 1.0 / targetFps : 0.0;
+    // Each frame's work before pacing: whether a frame rate holds is told by its slow frames.
+    FrameTimes frameWork(frameBudget);
     // A fixed --msaa is kept, and so is the default with --fixed-step, whose frames must not
     // depend on the machine's speed; otherwise the default gives way when the device cannot
     // afford it.
-    const int targetFps = engine::Application::targetFrameRate();
     const bool adaptive = !options.msaa && !options.fixedStep && glesBackend;
-    engine::AntiAliasingGovernor governor(adaptive ? glesBackend->SceneSamples() : 0,
-                                          targetFps > 0 ? 1.0 / targetFps : 0.0);
+    engine::AntiAliasingGovernor governor(adaptive ? glesBackend->SceneSamples() : 0, frameBudget);
     while (!Finished(options)) {
       const engine::WindowEvents events = window.PollEvents();
       if (events.quit) break;
@@ -421,8 +464,9 @@ int main(int argc, char** argv) {
       }
       window.SwapBuffers();
       if (frames > 1) {
-        frameWork.push_back(window.lastFrameWorkSeconds());
-        if (governor.Observe(window.lastFrameWorkSeconds())) {
+        const double work = window.lastFrameWorkSeconds();
+        frameWork.Add(work);
+        if (governor.Observe(work)) {
           glesBackend->SetSceneSamples(governor.samples());
           engine::Log::Info((governor.samples() > 1
                                  ? "Anti-aliasing lowered to " + std::to_string(governor.samples()) + "x"
@@ -435,29 +479,13 @@ int main(int argc, char** argv) {
     if (frames > 0 && wall > 0) {
       char line[300];
       std::snprintf(line, sizeof line,
-                    "Window frames: %lld in %.2f s, %.1f fps, %.2f ms CPU a frame on all threads, %.1f draw calls a "
-                    "frame (at most "
-                    "%lld), %.0f triangles a frame (at most %lld)",
+                    "Window frames: %lld in %.2f s, %.1f fps, %.2f ms CPU a frame on all threads, "
+                    "%.1f draw calls a frame (at most %lld), %.0f triangles a frame (at most %lld)",
                     frames, wall, frames / wall, 1000.0 * cpuSeconds / frames, static_cast<double>(drawCalls) / frames,
                     mostDrawCalls, static_cast<double>(triangles) / frames, mostTriangles);
       engine::Log::Info(line);
     }
-    if (!frameWork.empty()) {
-      std::sort(frameWork.begin(), frameWork.end());
-      const auto at = [&](double share) {
-        return 1000.0 * frameWork[std::min(frameWork.size() - 1, static_cast<std::size_t>(share * frameWork.size()))];
-      };
-      const int fps = engine::Application::targetFrameRate();
-      const double budget = fps > 0 ? 1.0 / fps : 0.0;
-      const auto over = budget > 0 ? frameWork.end() - std::upper_bound(frameWork.begin(), frameWork.end(), budget) : 0;
-      char line[300];
-      std::snprintf(line, sizeof line,
-                    "Frame work: median %.2f ms, 95%% of frames under %.2f ms, 99%% under %.2f ms, slowest %.2f ms; "
-                    "%lld of %zu frames over the %.2f ms of the target frame rate",
-                    at(0.5), at(0.95), at(0.99), 1000.0 * frameWork.back(), static_cast<long long>(over),
-                    frameWork.size(), 1000.0 * budget);
-      engine::Log::Info(line);
-    }
+    if (const std::string summary = frameWork.Summary(); !summary.empty()) engine::Log::Info(summary);
     if (!options.screenshotFile.empty() && !shotTaken && !window.SaveScreenshot(options.screenshotFile))
       engine::Log::Error("Could not write the screenshot " + options.screenshotFile);
   }

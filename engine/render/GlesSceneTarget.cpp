@@ -20,9 +20,8 @@ void GlesSceneTarget::Release() {
 void GlesSceneTarget::SetSamples(int samples) {
   GLint most = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &most);
-  wanted_ = std::min(samples > 1 ? samples : 0, static_cast<int>(most));
-  if (wanted_ <= 1) wanted_ = 0;
-  samples_ = wanted_;
+  samples_ = std::min(samples, static_cast<int>(most));
+  if (samples_ <= 1) samples_ = 0;
   if (samples_ == 0) Release();
 }
 
@@ -45,9 +44,9 @@ bool GlesSceneTarget::Make(int width, int height) {
   glGenRenderbuffers(1, &color_);
   glGenRenderbuffers(1, &depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, color_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, wanted_, colorFormat, width, height);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, colorFormat, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, wanted_, GL_DEPTH_COMPONENT24, width, height);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
@@ -55,28 +54,27 @@ bool GlesSceneTarget::Make(int width, int height) {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Warning("No " + std::to_string(wanted_) + "x anti-aliasing: the context refused its framebuffer (status " +
+    Log::Warning("No " + std::to_string(samples_) + "x anti-aliasing: the context refused its framebuffer (status " +
                  std::to_string(status) + ")");
     Release();
     return false;
   }
   madeWidth_ = width;
   madeHeight_ = height;
-  madeSamples_ = wanted_;
+  madeSamples_ = samples_;
   checkResolve_ = true;
   return true;
 }
 
-GLuint GlesSceneTarget::BindForViews() {
+void GlesSceneTarget::BindForViews() {
   if (!bound_ && samples_ > 1 && width_ > 0 && height_ > 0) {
     const bool current = framebuffer_ && madeWidth_ == width_ && madeHeight_ == height_ && madeSamples_ == samples_;
     if (current || Make(width_, height_))
       bound_ = true;
     else
-      samples_ = wanted_ = 0;
+      samples_ = 0;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer());
-  return framebuffer();
 }
 
 void GlesSceneTarget::Resolve() {
@@ -100,7 +98,7 @@ void GlesSceneTarget::Resolve() {
       Log::Warning("No " + std::to_string(samples_) + "x anti-aliasing: the context cannot resolve it (GL error " +
                    std::to_string(e) + ")");
       Release();
-      samples_ = wanted_ = 0;
+      samples_ = 0;
     }
   }
 }

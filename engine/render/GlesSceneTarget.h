@@ -23,9 +23,9 @@ class GlesSceneTarget {
 
   /// A new frame of this drawable size: nothing is bound yet.
   void BeginFrame(int width, int height);
-  /// Binds the framebuffer the frame's views draw into (the multisampled one, made or resized
-  /// on first use, or the window's) and returns it.
-  GLuint BindForViews();
+  /// Binds the framebuffer the frame's views draw into: the multisampled one, made or resized
+  /// on first use, or the window's.
+  void BindForViews();
   /// The framebuffer the views draw into this frame (0 for the window's).
   GLuint framebuffer() const { return bound_ ? framebuffer_ : 0; }
   /// Copies what the views drew into the window's framebuffer and binds that; once a frame,
@@ -36,7 +36,6 @@ class GlesSceneTarget {
   bool Make(int width, int height);
   void Release();
 
-  int wanted_ = 0;
   int samples_ = 0;
   int width_ = 0, height_ = 0;
   int madeWidth_ = 0, madeHeight_ = 0, madeSamples_ = 0;
