@@ -126,8 +126,15 @@ for key in "${keys[@]}"; do
   fi
 done
 echo "android: ${#keys[@]} pinned downloads (${keys[*]}); hashes still to fill on the first build: ${unfilled[*]:-none}"
-grep -q "^def sdlSha256 = '[0-9a-f]\{64\}'$" android/app/build.gradle || {
-  echo "android: the SDL download in android/app/build.gradle has no SHA-256" >&2
+for pin in sdlSha256 dejavuSha256; do
+  grep -q "^def $pin = '[0-9a-f]\{64\}'$" android/app/build.gradle || {
+    echo "android: $pin in android/app/build.gradle is no SHA-256" >&2
+    exit 1
+  }
+done
+# The package's assets take what the desktop build generates into its build folder.
+grep -q "assets.srcDirs = \['../../assets', builtContent\]" android/app/build.gradle || {
+  echo "android: android/app/build.gradle does not merge the built content into the assets" >&2
   exit 1
 }
 

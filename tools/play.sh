@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the game. Arguments go to the runner (see README).
+# Sets up, builds the runner (and only what it needs) and starts the game. Arguments go to
+# the runner (see docs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
+SETUP_PROFILE=play tools/setup.sh
 exec build/app/runner "$@"

@@ -23,7 +23,7 @@ fi
 targets="runner jni_tests e2e_tests"
 [ "$sanitize" = "0" ] && targets=""
 JAVA_HOME="$(dirname "$(dirname "$(readlink -f "$javac_path")")")" BUILD_TARGETS="$targets" \
-  tools/setup.sh -DRUNNER_BUILD_JNI=ON
+  tools/setup.sh -DRUNNER_BUILD_JNI=ON -DRUNNER_BUILD_TESTS=ON
 tools/check_format.sh
 tools/check_layers.sh
 if [ "$(build/tests/jni_tests --gtest_list_tests | grep -c '^  ')" -eq 0 ]; then

@@ -1,6 +1,7 @@
-# Writes the version asset (assets/Version.json) with the branch and commit the build comes
-# from, or "local" and "unknown" outside a repository. Rewritten only when it changes, so
-# nothing rebuilds for nothing. Run by the build: cmake -DSOURCE_DIR=... -P version_asset.cmake
+# Writes the version asset (Version.json in the built content) with the branch and commit the
+# build comes from, or "local" and "unknown" outside a repository. Rewritten only when it
+# changes, so nothing rebuilds for nothing. Run by the build (and the Android package's):
+#   cmake -DSOURCE_DIR=... -DOUTPUT=.../Version.json -P version_asset.cmake
 set(branch "local")
 set(commit "unknown")
 find_package(Git QUIET)
@@ -18,7 +19,10 @@ endif()
 string(REPLACE "\\" "\\\\" branch "${branch}")
 string(REPLACE "\"" "\\\"" branch "${branch}")
 set(text "{\"$type\": \"VersionData\", \"VersionMajor\": 1, \"VersionMinor\": 0, \"VersionBuild\": 0, \"CloudBuildNumber\": 0, \"Branch\": \"${branch}\", \"CommitId\": \"${commit}\"}\n")
-set(target "${SOURCE_DIR}/assets/Version.json")
+if(NOT OUTPUT)
+  message(FATAL_ERROR "version_asset.cmake: OUTPUT names the file to write")
+endif()
+set(target "${OUTPUT}")
 set(old "")
 if(EXISTS "${target}")
   file(READ "${target}" old)

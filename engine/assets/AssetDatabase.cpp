@@ -3,6 +3,7 @@
 #include "engine/assets/AssetDatabase.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -87,7 +88,26 @@ AssetDatabase::DepthGuard::DepthGuard(AssetDatabase& database, const std::string
 AssetDatabase* AssetDatabase::Main() { return mainDatabase; }
 void AssetDatabase::SetMain(AssetDatabase* database) { mainDatabase = database; }
 
-AssetDatabase::AssetDatabase(std::string root) : root_(std::move(root)) {}
+AssetDatabase::AssetDatabase(std::string root, std::string builtRoot)
+    : root_(std::move(root)), builtRoot_(std::move(builtRoot)) {}
+
+std::string AssetDatabase::BuiltContentFolder() {
+#ifdef RUNNER_BUILT_CONTENT_DIR
+  return RUNNER_BUILT_CONTENT_DIR;
+#else
+  return {};
+#endif
+}
+
+std::string AssetDatabase::Locate(const std::string& path) const {
+  // An empty root is the content's own root: on Android, the package's assets.
+  std::string location = root_.empty() ? path : root_ + "/" + path;
+  if (builtRoot_.empty()) return location;
+  std::error_code ec;
+  if (std::filesystem::exists(location, ec)) return location;
+  std::string built = builtRoot_ + "/" + path;
+  return std::filesystem::exists(built, ec) ? built : location;
+}
 
 AssetDatabase::~AssetDatabase() {
   if (mainDatabase == this) mainDatabase = nullptr;
@@ -152,8 +172,7 @@ void AssetDatabase::RegisterImporter(const std::string& extension, FileImporter 
 
 std::string AssetDatabase::ReadBytes(const std::string& path, const std::string& fromFile,
                                      const std::string& fromPath) {
-  // An empty root is the content's own root: on Android, the package's assets.
-  const std::string location = root_.empty() ? path : root_ + "/" + path;
+  const std::string location = Locate(path);
   std::string text;
 #if defined(__ANDROID__)
   // The content is packed in the package, out of reach of the standard library's files.

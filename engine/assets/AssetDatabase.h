@@ -30,7 +30,10 @@ using FileImporter = std::function<ImportedFile(const std::string& path, const s
 
 class AssetDatabase {
  public:
-  explicit AssetDatabase(std::string root);
+  /// root is the content folder; builtRoot holds what the build generates (the fonts copied
+  /// from the system, the version asset), read for a file the content folder does not have,
+  /// so the source tree stays as the repository gives it. By default the build's own folder.
+  explicit AssetDatabase(std::string root, std::string builtRoot = BuiltContentFolder());
   ~AssetDatabase();
   AssetDatabase(const AssetDatabase&) = delete;
   AssetDatabase& operator=(const AssetDatabase&) = delete;
@@ -40,6 +43,11 @@ class AssetDatabase {
   static void SetMain(AssetDatabase* database);
 
   const std::string& Root() const { return root_; }
+  /// The build's generated content (empty where the package merges it into the content).
+  static std::string BuiltContentFolder();
+  /// Where the file at a content path is read from: the content folder, or the built content
+  /// when only that has it; the content folder's location when neither has it.
+  std::string Locate(const std::string& path) const;
   Scene& Templates() { return templates_; }
 
   /// The root object of a content file (a template's root GameObject or a definition asset),
@@ -133,6 +141,7 @@ class AssetDatabase {
   bool Guard(std::string* error, Fn&& fn);
 
   std::string root_;
+  std::string builtRoot_;
   Scene templates_{false, "templates"};
   std::unordered_map<std::string, std::unique_ptr<Entry>> cache_;
   std::vector<std::string> createdInLoad_;

@@ -41,7 +41,7 @@ std::unique_ptr<Texture> Texture::LoadFile(const std::string& path, std::string*
 }
 
 std::string Texture::ResolveAssetPath(const std::string& assetPath) {
-  if (AssetDatabase* db = AssetDatabase::Main()) return db->Root() + "/" + assetPath;
+  if (AssetDatabase* db = AssetDatabase::Main()) return db->Locate(assetPath);
   return assetPath;
 }
 

@@ -303,3 +303,36 @@ TEST_F(AssetLoading, TemplatesThatNestThemselvesAreNamedAsACycle) {
       << error;
   EXPECT_EQ(db.LoadedCount(), 0u);
 }
+
+// What the build generates (fonts, the version asset) lives in a folder of its own: a file
+// the content folder lacks is read from there, one the content folder has is read from it.
+TEST(BuiltContent, FillsInWhatTheContentFolderLacksAndNeverShadowsIt) {
+  testsupport::TempDir content, built;
+  Engine engine;
+  RegisterEngineTypes();
+  TypeRegistry::Register<Tuning>("Tuning");
+  content.Write("defs/both.json", R"({"$type": "Tuning", "speed": 2})");
+  built.Write("defs/both.json", R"({"$type": "Tuning", "speed": 3})");
+  built.Write("defs/built.json", R"({"$type": "Tuning", "speed": 4})");
+  AssetDatabase db(content.Path(), built.Path());
+  ASSERT_NE(db.Load<Tuning>("defs/both.json"), nullptr);
+  EXPECT_EQ(db.Load<Tuning>("defs/both.json")->speed, 2);
+  ASSERT_NE(db.Load<Tuning>("defs/built.json"), nullptr);
+  EXPECT_EQ(db.Load<Tuning>("defs/built.json")->speed, 4);
+  EXPECT_EQ(db.Locate("defs/built.json"), built.File("defs/built.json"));
+  // A file in neither is named at the content folder, where a designer would put it.
+  EXPECT_EQ(db.Locate("defs/none.json"), content.File("defs/none.json"));
+  std::string error;
+  EXPECT_EQ(db.Load("defs/none.json", &error), nullptr);
+  EXPECT_NE(error.find("defs/none.json"), std::string::npos);
+}
+
+// The build's own folder is the default: the shipped fonts load from a content folder that
+// holds none, as they do for `runner --assets DIR`.
+TEST(BuiltContent, TheBuildsFontsReachAnyContentFolder) {
+  ASSERT_FALSE(AssetDatabase::BuiltContentFolder().empty());
+  testsupport::TempDir content;
+  AssetDatabase db(content.Path());
+  EXPECT_TRUE(std::filesystem::is_regular_file(db.Locate("fonts/DejaVuSans.ttf")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(db.Locate("Version.json")));
+}
