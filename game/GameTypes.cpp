@@ -127,7 +127,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<TAMRIK::TamrikBrisal::Ads::TamrikPellorAdsProvider>("TamrikPellorAdsProvider");
   TypeRegistry::Register<AnalyticsController>("AnalyticsController");
   TypeRegistry::Register<Assets::TamrikModules::TamrikMetricorATTListener>("TamrikMetricorATTListener");
-  // Ranges of the counts and sizes content sets (see the README's content limits).
+  // Ranges of the counts and sizes content sets (see docs/content.md, content limits).
   using engine::FieldLimits;
   FieldLimits::Set(engine::TypeOf<Section>(), "lenght", 0, 1000);
   FieldLimits::Set(engine::TypeOf<Section>(), "width", 0, 1000);

@@ -129,7 +129,7 @@ void RegisterToolkitTypes() {
   engine::TypeRegistry::Register<Ads::UIFakeVideoAd>("UIFakeVideoAd");
   engine::RegisterMethod<Ads::UIFakeVideoAd>("Finish", &Ads::UIFakeVideoAd::Finish);
   engine::RegisterMethod<Ads::UIFakeVideoAd>("Skip", &Ads::UIFakeVideoAd::Skip);
-  // Ranges of the counts content sets (see the README's content limits).
+  // Ranges of the counts content sets (see docs/content.md, content limits).
   engine::FieldLimits::Set(engine::TypeOf<Pooling::PoolsManager>(), "preloadCount", 0, 1000);
 
   // Flights of interface elements and the version asset.

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-# Turns the level checker's level-check.json files of several seeds into the README's tables of
-# the difficulty curve: one line per block of ten levels, the levels that stand out, one per level.
+# Turns the level checker's level-check.json files of several seeds into the tables of the
+# difficulty curve in docs/level-checker.md: one line per block of ten levels, the levels that
+# stand out, one per level.
 """Usage: tools/curve_tables.py 11:/tmp/curve-11/level-check.json 3:... 7:...
 
 Each argument is SEED:PATH. Prints markdown on stdout: the block table, the levels that stand

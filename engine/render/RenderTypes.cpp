@@ -37,7 +37,7 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<Material>("Material");
   TypeRegistry::Register<Mesh>("Mesh");
   TypeRegistry::Register<SortingLayerTable>("SortingLayerTable");
-  // Ranges of the counts content sets (see the README's content limits).
+  // Ranges of the counts content sets (see docs/content.md, content limits).
   FieldLimits::Set(TypeOf<ParticleSystem>(), "maxParticles", 0, 100000);
   FieldLimits::Set(TypeOf<ParticleSystem>(), "count", 0, 100000);
 }
