@@ -10,6 +10,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/ContentFile.h"
 #include "engine/assets/FieldLimits.h"
+#include "engine/assets/JsonText.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -56,6 +57,17 @@ void ReadFields(const TypeDescriptor& type, Object& object, JsonFieldReader& rea
   } catch (const std::exception& e) {
     throw AssetError(file, jsonPath, e.what());
   }
+}
+
+struct PerObjectLimit {
+  std::string kind;
+  bool (*isMember)(const Object*);
+  std::size_t max;
+};
+
+std::vector<PerObjectLimit>& PerObjectLimits() {
+  static std::vector<PerObjectLimit> limits;
+  return limits;
 }
 
 std::string Describe(const Object& o) {
@@ -170,6 +182,23 @@ void AssetDatabase::RegisterImporter(const std::string& extension, FileImporter 
   Importers().emplace_back(extension, std::move(importer));
 }
 
+void AssetDatabase::LimitPerObject(const std::string& kind, bool (*isMember)(const Object*), std::size_t max) {
+  for (PerObjectLimit& l : PerObjectLimits())
+    if (l.kind == kind) {
+      l = {kind, isMember, max};
+      return;
+    }
+  PerObjectLimits().push_back({kind, isMember, max});
+}
+
+void AssetDatabase::CountObjects(FileLoad& load, std::size_t added, const std::string& jsonPath) {
+  load.objects += added;
+  if (load.objects > kMaxObjectsPerScene)
+    throw AssetError(load.file, jsonPath,
+                     "the file builds more than " + std::to_string(kMaxObjectsPerScene) +
+                         " objects (its templates' objects included)");
+}
+
 std::string AssetDatabase::ReadBytes(const std::string& path, const std::string& fromFile,
                                      const std::string& fromPath) {
   const std::string location = Locate(path);
@@ -204,12 +233,7 @@ std::vector<Object*> AssetDatabase::ImportedAssets(const std::string& path) cons
 }
 
 json AssetDatabase::ReadFile(const std::string& path, const std::string& fromFile, const std::string& fromPath) {
-  const std::string text = ReadBytes(path, fromFile, fromPath);
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw AssetError(path, "", std::string("malformed JSON: ") + e.what());
-  }
+  return JsonText::Parse(path, ReadBytes(path, fromFile, fromPath));
 }
 
 AssetDatabase::Entry& AssetDatabase::LoadEntry(const std::string& rawPath, const std::string& fromFile,
@@ -356,6 +380,7 @@ GameObject& AssetDatabase::BuildObject(const json& j, const PathNode& at, FileLo
     reader("active", active);
     reader("layer", layer);
 
+    CountObjects(load, 1, jsonPath);
     GameObject& go = load.scene->CreateUnderConstruction(name, parent);
     built = &go;
     if (!parent) load.partialRoot = &go;
@@ -366,12 +391,30 @@ GameObject& AssetDatabase::BuildObject(const json& j, const PathNode& at, FileLo
     if (const json* comps = Member(j, "components")) {
       if (!comps->is_array())
         throw AssetError(load.file, jsonPath + "/components", "expected an array, found " + JsonTypeName(*comps));
-      for (std::size_t i = 0; i < comps->size(); ++i)
-        ReadComponent((*comps)[i], jsonPath + "/components/" + std::to_string(i), load, go);
+      if (comps->size() > kMaxComponentsPerObject)
+        throw AssetError(load.file, jsonPath + "/components",
+                         "an object holds at most " + std::to_string(kMaxComponentsPerObject) + " components, found " +
+                             std::to_string(comps->size()));
+      std::vector<std::size_t> kinds(PerObjectLimits().size(), 0);
+      for (std::size_t i = 0; i < comps->size(); ++i) {
+        const std::string componentPath = jsonPath + "/components/" + std::to_string(i);
+        ReadComponent((*comps)[i], componentPath, load, go);
+        const Component& added = *load.components.back();
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+          const PerObjectLimit& limit = PerObjectLimits()[k];
+          if (limit.isMember(&added) && ++kinds[k] > limit.max)
+            throw AssetError(load.file, componentPath,
+                             "an object holds at most " + std::to_string(limit.max) + " " + limit.kind);
+        }
+      }
     }
     children = Member(j, "children");
     if (children && !children->is_array())
       throw AssetError(load.file, jsonPath + "/children", "expected an array, found " + JsonTypeName(*children));
+    if (children && children->size() > kMaxChildrenPerObject)
+      throw AssetError(load.file, jsonPath + "/children",
+                       "an object holds at most " + std::to_string(kMaxChildrenPerObject) + " children, found " +
+                           std::to_string(children->size()));
   }
   if (children) {
     ++nesting_;  // the children count one level deeper than this object
@@ -407,6 +450,14 @@ GameObject& AssetDatabase::BuildTemplateInstance(const json& j, const std::strin
   std::vector<std::pair<const Object*, Object*>> mapping;
   GameObject& go = CloneUnderConstruction(*original, *load.scene, parent, &mapping);
   if (!parent) load.partialRoot = &go;
+  std::size_t cloned = 0;
+  for (std::vector<Transform*> stack{&go.transform()}; !stack.empty();) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    ++cloned;
+    for (Transform* c : t->children()) stack.push_back(c);
+  }
+  CountObjects(load, cloned, jsonPath);
   auto copyOf = [&](const Object* o) -> Object* {
     for (auto& [from, to] : mapping)
       if (from == o) return to;

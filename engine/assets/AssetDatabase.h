@@ -89,6 +89,15 @@ class AssetDatabase {
   /// load opens on the way: deeper content is refused with an error rather than running the
   /// loader out of stack.
   static constexpr int kMaxDepth = 100;
+  /// Counts that make a frame or a load slow past any use, refused at load: components on one
+  /// object, children of one object, and objects one scene or template file builds (the
+  /// objects of the templates it nests included).
+  static constexpr std::size_t kMaxComponentsPerObject = 64;
+  static constexpr std::size_t kMaxChildrenPerObject = 256;
+  static constexpr std::size_t kMaxObjectsPerScene = 100000;
+  /// Caps the components of one kind ("colliders": those for which isMember is true) that
+  /// one object may hold. Static: the modules that own the kinds set them at start-up.
+  static void LimitPerObject(const std::string& kind, bool (*isMember)(const Object*), std::size_t max);
 
  private:
   struct Entry {
@@ -105,6 +114,7 @@ class AssetDatabase {
     Scene* scene;
     std::vector<Component*> components;
     GameObject* partialRoot;  // the file's root object once created
+    std::size_t objects = 0;  // built so far, template instances' objects included
   };
 
   /// One step of the JSON path of an object being built; the text is made only when needed,
@@ -132,6 +142,8 @@ class AssetDatabase {
                                     Transform* parent);
   void ReadTransform(const nlohmann::json& j, const std::string& jsonPath, const FileLoad& load, Transform& t);
   void ReadComponent(const nlohmann::json& j, const std::string& jsonPath, FileLoad& load, GameObject& go);
+  /// Counts objects into load, failing past kMaxObjectsPerScene.
+  static void CountObjects(FileLoad& load, std::size_t added, const std::string& jsonPath);
   void RegisterId(const nlohmann::json& j, const char* key, const std::string& jsonPath, FileLoad& load,
                   Object& object);
   void ResolveRefs(FileLoad& load);

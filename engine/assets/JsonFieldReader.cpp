@@ -44,7 +44,13 @@ double JsonFieldReader::FiniteNumber(const nlohmann::json& j, const std::string&
   if (!j.is_number()) Fail(path, "expected a number, found " + JsonTypeName(j));
   const double d = j.get<double>();
   // A number too large for the field would become infinity, and converting that is undefined.
-  if (!std::isfinite(d) || std::fabs(d) > max) Fail(path, "expected a finite number, found " + JsonTypeName(j));
+  if (!std::isfinite(d)) Fail(path, "expected a finite number, found " + JsonTypeName(j));
+  if (std::fabs(d) > max) {
+    std::ostringstream limit;
+    limit.precision(3);
+    limit << max;
+    Fail(path, JsonTypeName(j) + " is out of a float's range (at most " + limit.str() + " in size)");
+  }
   return d;
 }
 

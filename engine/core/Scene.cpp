@@ -65,8 +65,10 @@ void Scene::AddRoot(Transform* t, int index) {
 }
 
 void Scene::RemoveRoot(Transform* t) {
-  auto it = std::find(roots_.begin(), roots_.end(), t);
-  if (it != roots_.end()) roots_.erase(it);
+  // Searched from the back: teardown (Clear) removes the newest root first, so tearing down n
+  // roots is linear. The others keep their order, which UI drawing and events follow.
+  auto it = std::find(roots_.rbegin(), roots_.rend(), t);
+  if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 GameObject* Scene::Find(std::string_view path) const {

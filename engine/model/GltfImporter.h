@@ -11,7 +11,10 @@ namespace engine {
 
 /// Static. A model file's assets, in this order: one Mesh per glTF mesh (all its primitives
 /// merged, named after the glTF mesh), then the file's Model (its node tree and skin), then
-/// one AnimationClip per glTF animation. Names for "file#name": the meshes' and the clips'.
+/// one AnimationClip per glTF animation, then the unnamed copies of meshes that built nodes show
+/// (see Model). Names for "file#name": the meshes' and the clips'. A rigid mesh has the
+/// transform of the first node showing it applied, so it looks as the file shows it (and a
+/// quantized mesh comes out in real units).
 ///
 /// glTF is right-handed with +y up and +z to the front; this engine is left-handed, y up,
 /// z forward. Every position, normal, translation, rotation and matrix is mirrored in x and
@@ -30,6 +33,9 @@ class GltfImporter {
   /// The assets of the file path (for error messages) from its bytes. Throws AssetError
   /// naming the file and the reason when the file is malformed or past a cap.
   static ImportedFile Import(const std::string& path, const std::string& bytes);
+
+ private:
+  static ImportedFile ImportChecked(const std::string& path, const std::string& bytes);
 };
 
 }  // namespace engine

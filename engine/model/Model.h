@@ -20,10 +20,13 @@ struct ModelNode {
   Vec3 position{0, 0, 0};
   Quat rotation = Quat::Identity();
   Vec3 scale{1, 1, 1};
+  /// A rigid mesh shown at this node, in the node's own space; null for none.
+  const Mesh* mesh = nullptr;
 };
 
 /// Made by the glTF importer, never loaded from JSON. Node names are unique, so a clip's
-/// curve path ("Hips/Spine") names one node.
+/// curve path ("Hips/Spine") names one node. The nodes are the skin's joints, the nodes that
+/// animations move (a prop animated as a whole) and the nodes above and below those.
 class Model final : public Asset {
  public:
   /// Parents before their children.
@@ -32,7 +35,7 @@ class Model final : public Asset {
   const Mesh* mesh = nullptr;
   /// Per bone of the mesh (bind pose i), the index of its node.
   std::vector<int> bones;
-  /// The file's animations, over the nodes' local position, rotation and scale.
+  /// The file's animations, over the built nodes' local position, rotation and scale.
   std::vector<const AnimationClip*> clips;
 
   /// The "/" path of node index below the model's object.

@@ -1,9 +1,13 @@
 // SkinnedModel: the skeleton's objects and the renderer bound to them.
 #include "engine/model/SkinnedModel.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine {
@@ -24,13 +28,18 @@ SkinnedMeshRenderer* SkinnedModel::Build() {
     t->SetLocalPosition(n.position);
     t->SetLocalRotation(n.rotation);
     t->SetLocalScale(n.scale);
+    if (n.mesh && !t->gameObject().GetComponent<MeshFilter>()) {
+      t->gameObject().AddComponent<MeshFilter>().mesh = n.mesh;
+      t->gameObject().AddComponent<MeshRenderer>().materials = materials;
+    }
     made[i] = t;
   }
   auto& renderer = go.AddComponent<SkinnedMeshRenderer>();
   renderer.mesh = m->mesh;
   renderer.materials = materials;
   for (const int node : m->bones) renderer.bones.emplace_back(made[static_cast<std::size_t>(node)]);
-  if (!m->mesh) Log::Warning("SkinnedModel on \"" + go.Name() + "\": the model has no skinned mesh", this);
+  const bool rigid = std::any_of(m->nodes.begin(), m->nodes.end(), [](const ModelNode& n) { return n.mesh; });
+  if (!m->mesh && !rigid) Log::Warning("SkinnedModel on \"" + go.Name() + "\": the model has no mesh to show", this);
   return &renderer;
 }
 

@@ -1,5 +1,5 @@
-// SkinnedModel: puts a rigged model on its object: the skeleton as child objects and a
-// skinned mesh renderer bound to them, which an Animator on the object then animates.
+// SkinnedModel: puts a model's node tree on its object: the skeleton and animated nodes as child
+// objects, a skinned mesh renderer bound to the bones, rigid meshes on their nodes.
 #pragma once
 
 #include <vector>
@@ -14,8 +14,10 @@ namespace engine {
 class SkinnedMeshRenderer;
 
 /// {"$type": "SkinnedModel", "model": "models/runner.glb", "materials": ["materials/X.json"]}.
-/// The skeleton is built when the object is created; an object that already holds the
-/// skeleton (a copy of a built one) keeps the copy it has.
+/// The nodes are built when the object is created, each rigid mesh of them with a MeshFilter
+/// and a MeshRenderer (drawn with materials); an Animator on the object then plays the file's
+/// clips over them. An object that already holds the nodes (a copy of a built one) keeps the
+/// copy it has.
 class SkinnedModel final : public Component {
  public:
   Ref<Model> model;

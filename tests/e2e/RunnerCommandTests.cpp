@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
 
 #include "RunnerProcess.h"
 
@@ -74,6 +76,51 @@ TEST(RunnerCommand, SceneWithAWrongFieldTypeExitsTwoNamingTheFileAndPath) {
       r.err.find("scenes/game.json: at /objects/0/components/0/preloadPrefabs/0/preloadCount: expected an integer"),
       std::string::npos)
       << r.err;
+}
+
+TEST(RunnerCommand, ContentPastANumberOrCountLimitExitsTwoNamingTheFileAndPath) {
+  struct Case {
+    const char* file;
+    std::function<void(nlohmann::json&)> edit;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      // Past a double: the JSON library reports it as an exception of another kind than a
+      // syntax error, which once escaped the loader and aborted the runner.
+      {"scenes/game.json", [](nlohmann::json&) {},
+       "scenes/game.json: at /objects/0/layer: the number 1e400 is too large"},
+      {"templates/level/Ground.json",
+       [](nlohmann::json& j) {
+         nlohmann::json& components = j["children"][0]["components"];
+         const nlohmann::json renderer = components[1];
+         for (int i = 0; i < 20000; ++i) components.push_back(renderer);
+       },
+       "templates/level/Ground.json: at /children/0/components: an object holds at most 64 components"},
+      {"templates/level/StartMarker.json",
+       [](nlohmann::json& j) {
+         for (int i = 0; i < 201; ++i) j["components"].push_back({{"$type", "BoxCollider"}});
+       },
+       "templates/level/StartMarker.json: at /components"},
+      {"templates/sections/Initial.json",
+       [](nlohmann::json& j) {
+         for (int i = 0; i < 2001; ++i) j["children"].push_back(nlohmann::json::object());
+       },
+       "templates/sections/Initial.json: at /children: an object holds at most 256 children"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    CopyAssets(dir);
+    const std::string path = dir.File("assets/" + std::string(c.file));
+    nlohmann::json j = nlohmann::json::parse(e2e::Slurp(path));
+    c.edit(j);
+    std::string text = j.dump();
+    if (std::string(c.file) == "scenes/game.json") text.insert(text.find("[{\"") + 2, "\"layer\": 1e400, ");
+    dir.Write("assets/" + std::string(c.file), text);
+    auto r = RunRunner({"--headless", "--frames", "10", "--assets", dir.File("assets"), "--data-dir", dir.File("data")},
+                       dir);
+    EXPECT_EQ(r.exitCode, 2) << c.file << ": " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err.substr(0, 400);
+  }
 }
 
 TEST(RunnerCommand, MissingSceneExitsTwo) {

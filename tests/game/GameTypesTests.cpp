@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "templates/s.json: at /components/0/lenght: \"lenght\" must be between 0 and 1000, found 1000000000"},
         LimitCase{"SectionLengthBeyondFloat", "templates/s.json",
                   R"({"components": [{"$type": "Section", "lenght": 1e308}]})",
-                  "templates/s.json: at /components/0/lenght: expected a finite number"},
+                  "templates/s.json: at /components/0/lenght: the number 1e+308 is out of a float's range"},
         LimitCase{"SectionCount", "defs/core.json",
                   R"({"$type": "CoreDef", "levels": [{"levelCount": 1, "sectionCount": 1000000}]})",
                   "must be between 0 and 1000, found 1000000"}),

@@ -47,21 +47,28 @@ class GltfFileBuilder {
     return static_cast<int>(doc["meshes"].size() - 1);
   }
 
+  /// The document as text, its buffer embedded; a "buffers" list the test wrote stays as it is.
   std::string Gltf() const {
     nlohmann::json j = doc;
-    j["buffers"] = {{{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + Base64(bin)}}};
+    if (!j.contains("buffers"))
+      j["buffers"] = {{{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + Base64(bin)}}};
     return j.dump();
   }
 
+  /// The document as a binary file, its buffer in the file's binary chunk.
   std::string Glb() const {
     nlohmann::json j = doc;
-    j["buffers"] = {{{"byteLength", bin.size()}}};
-    std::string json = j.dump();
+    if (!j.contains("buffers")) j["buffers"] = {{{"byteLength", bin.size()}}};
+    return GlbOf(j.dump(), bin);
+  }
+
+  /// A binary file of the given JSON text and binary chunk.
+  static std::string GlbOf(std::string json, const std::string& bin, std::uint32_t version = 2) {
     while (json.size() % 4) json.push_back(' ');
     std::string data = bin;
     while (data.size() % 4) data.push_back('\0');
     std::string out = "glTF";
-    Put(out, 2);
+    Put(out, version);
     Put(out, static_cast<std::uint32_t>(12 + 8 + json.size() + 8 + data.size()));
     Put(out, static_cast<std::uint32_t>(json.size()));
     out += "JSON";

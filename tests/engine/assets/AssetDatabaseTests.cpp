@@ -207,11 +207,87 @@ INSTANTIATE_TEST_SUITE_P(
                       "/objects/0/overrides/blade/lane", "must be between -5 and 5"},
         LoadErrorCase{"NumberBeyondFloat",
                       R"({"objects": [{"components": [{"$type": "Mover", "moveDuration": 1e308}]}]})",
-                      "/objects/0/components/0/moveDuration", "expected a finite number, found the number 1e+308"},
+                      "/objects/0/components/0/moveDuration", "the number 1e+308 is out of a float's range"},
         LoadErrorCase{"NumberBeyondFloatInAVector", R"({"objects": [{"transform": {"position": [0, -1e39, 0]}}]})",
-                      "/objects/0/transform/position/1", "expected a finite number"},
+                      "/objects/0/transform/position/1", "the number -1e+39 is out of a float's range"},
+        LoadErrorCase{"NumberBeyondDouble",
+                      R"({"objects": [{"components": [{"$type": "Mover", "moveDuration": 1e400}]}]})",
+                      "/objects/0/components/0/moveDuration", "the number 1e400 is too large for a double"},
+        LoadErrorCase{"NumberBeyondDoubleInAnArray", R"({"objects": [{"transform": {"position": [0, -1e400, 0]}}]})",
+                      "/objects/0/transform/position/1", "too large for a double"},
+        LoadErrorCase{"DuplicateKey", R"({"objects": [{"name": "A", "layer": 1, "name": "B"}]})", "/objects/0/name",
+                      "the key \"name\" appears twice in one object"},
         LoadErrorCase{"MalformedJson", R"({"objects": [)", "scenes/bad.json: at /", "malformed JSON"}),
     [](const ::testing::TestParamInfo<LoadErrorCase>& param) { return std::string(param.param.name); });
+
+TEST_F(AssetLoading, TextThatIsNotPlainUtf8JsonIsRefusedNamingWhy) {
+  // A count of 321 digits is past a double too; the message keeps to one short line.
+  const std::string longCount(321, '9');
+  std::string error =
+      LoadSceneError(R"({"objects": [{"components": [{"$type": "Mover", "lane": )" + longCount + "}]}]}");
+  EXPECT_NE(error.find("scenes/bad.json: at /objects/0/components/0/lane: the number 99999"), std::string::npos)
+      << error;
+  EXPECT_NE(error.find("(321 characters) is too large for a double"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+
+  const std::string scene = R"({"objects": [{"name": "A"}]})";
+  auto utf16 = [&](bool bigEndian, bool bom) {
+    std::string out = bom ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char c : scene) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    const char* problem;
+  } cases[] = {
+      {"bytes after a NUL", scene + std::string("\0{\"objects\": 7}", 15), "a NUL byte at offset 28"},
+      {"UTF-16 with a byte-order mark", utf16(false, true), "UTF-16"},
+      {"UTF-16 without one", utf16(false, false), "UTF-16"},
+      {"big-endian UTF-16", utf16(true, false), "UTF-16"},
+  };
+  for (const auto& c : cases) {
+    error = LoadSceneError(c.text);
+    EXPECT_NE(error.find("scenes/bad.json: at /: "), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(error.find(c.problem), std::string::npos) << c.name << ": " << error;
+  }
+  // A UTF-8 byte-order mark is still fine.
+  dir.Write("scenes/bom.json", "\xEF\xBB\xBF" + scene);
+  EXPECT_TRUE(db.LoadScene("scenes/bom.json", engine.scene(), &error)) << error;
+}
+
+TEST_F(AssetLoading, CountsPastTheObjectLimitsAreRefused) {
+  auto repeat = [](const std::string& item, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += (i ? "," : "") + item;
+    return out;
+  };
+  const std::string mover = R"({"$type": "Mover"})", box = R"({"$type": "BoxCollider"})";
+  const std::size_t components = AssetDatabase::kMaxComponentsPerObject,
+                    children = AssetDatabase::kMaxChildrenPerObject;
+  std::string error = LoadSceneError(R"({"objects": [{"components": [)" + repeat(mover, components + 1) + "]}]}");
+  EXPECT_NE(error.find("at /objects/0/components: an object holds at most 64 components, found 65"), std::string::npos)
+      << error;
+  error = LoadSceneError(R"({"objects": [{"components": [)" + repeat(box, 17) + "]}]}");
+  EXPECT_NE(error.find("at /objects/0/components/16: an object holds at most 16 colliders"), std::string::npos)
+      << error;
+  error = LoadSceneError(R"({"objects": [{}, {"children": [)" + repeat("{}", children + 1) + "]}]}");
+  EXPECT_NE(error.find("at /objects/1/children: an object holds at most 256 children, found 257"), std::string::npos)
+      << error;
+
+  // Objects a scene builds count those of its template instances: 2 x 251 x 251 objects.
+  dir.Write("templates/row.json", R"({"children": [)" + repeat("{}", 250) + "]}");
+  dir.Write("templates/block.json", R"({"children": [)" + repeat(R"({"$template": "templates/row.json"})", 250) + "]}");
+  error = LoadSceneError(R"({"objects": [)" + repeat(R"({"$template": "templates/block.json"})", 2) + "]}");
+  EXPECT_NE(error.find("scenes/bad.json: at /objects/1: the file builds more than 100000 objects"), std::string::npos)
+      << error;
+
+  // At the limits the content loads.
+  dir.Write("scenes/full.json", R"({"objects": [{"components": [)" + repeat(box, 16) + "," +
+                                    repeat(mover, components - 16) + R"(], "children": [)" + repeat("{}", children) +
+                                    "]}]}");
+  EXPECT_TRUE(db.LoadScene("scenes/full.json", engine.scene(), &error)) << error;
+}
 
 TEST_F(AssetLoading, AFailedLoadKeepsNoHalfLoadedTemplate) {
   dir.Write("templates/broken.json", R"({"name": "Broken", "components": [{"$type": "Mover", "lane": "x"}]})");

@@ -13,8 +13,10 @@
 #include "engine/model/GltfImporter.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "support/GltfFileBuilder.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -292,6 +294,7 @@ TEST(GltfImporter, DamagedFilesLoadOrFailCleanlyNeverCrash) {
   // Random byte damage to a valid rigged file, in its binary chunk and in its JSON: each
   // result is a loaded file or an AssetError (the sanitizer build checks every read).
   const std::string glb = RiggedArm().Glb();
+  testsupport::LogCapture quiet;  // damaged channel names are warned about
   std::mt19937 random(7);
   int failed = 0;
   for (int round = 0; round < 3000; ++round) {
@@ -307,4 +310,197 @@ TEST(GltfImporter, DamagedFilesLoadOrFailCleanlyNeverCrash) {
     }
   }
   EXPECT_GT(failed, 0) << "some damage must be caught";
+}
+
+namespace {
+
+/// The error of importing bytes as models/bad.glb, or "loaded".
+std::string ImportError(const std::string& bytes) {
+  try {
+    GltfImporter::Import("models/bad.glb", bytes);
+  } catch (const AssetError& e) {
+    return e.what();
+  }
+  return "loaded";
+}
+
+}  // namespace
+
+TEST(GltfImporter, FilesTheImporterCannotReadAreRefusedNamingWhy) {
+  GltfFileBuilder emptyBuffer = FrontTriangle();
+  emptyBuffer.doc["buffers"] = {{{"byteLength", 0}}};
+  GltfFileBuilder hugeIndex = FrontTriangle();
+  const std::uint32_t corners[3] = {0, 1, 0xFFFFFFFFu};
+  hugeIndex.doc["meshes"][0]["primitives"][0]["indices"] =
+      hugeIndex.Accessor(corners, sizeof corners, 5125, "SCALAR", 3);
+  auto requiring = [](const char* extension) {
+    GltfFileBuilder f = FrontTriangle();
+    f.doc["extensionsUsed"] = f.doc["extensionsRequired"] = {"KHR_mesh_quantization", extension};
+    return f;
+  };
+  GltfFileBuilder outside = FrontTriangle();
+  outside.doc["buffers"] = {{{"byteLength", 96}, {"uri", "triangle.bin"}}};
+  GltfFileBuilder version1 = FrontTriangle();
+  version1.doc["asset"]["version"] = "1.0";
+  // 100,000 nested arrays in the JSON chunk, which the glTF library reads recursively.
+  std::string deep = FrontTriangle().doc.dump();
+  deep.insert(1, "\"extras\": " + std::string(100000, '[') + std::string(100000, ']') + ", ");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* where;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"an empty binary buffer", emptyBuffer.Glb(), "/buffers/0/byteLength", "at least one byte"},
+      {"an empty embedded buffer", emptyBuffer.Gltf(), "/buffers/0/byteLength", "at least one byte"},
+      {"deep nesting", GltfFileBuilder::GlbOf(deep, FrontTriangle().bin), "/extras/0/0/0/0", "deeper than 100 levels"},
+      {"a 32-bit index of 0xFFFFFFFF", hugeIndex.Glb(), "/meshes/0/primitives/0/indices",
+       "index 4294967295 is past the last of 3 positions"},
+      {"meshopt compression", requiring("EXT_meshopt_compression").Glb(), "/extensionsRequired/1",
+       "requires the extension \"EXT_meshopt_compression\", which the importer does not implement"},
+      {"Draco compression", requiring("KHR_draco_mesh_compression").Gltf(), "/extensionsRequired/1",
+       "\"KHR_draco_mesh_compression\""},
+      {"an outside buffer", outside.Gltf(), "/buffers/0/uri",
+       "the outside file \"triangle.bin\": the glTF importer reads GLB or embedded buffers only"},
+      {"an outside buffer in a binary file", outside.Glb(), "/buffers/0/uri", "reads GLB or embedded buffers only"},
+      {"glTF 1.0", version1.Gltf(), "/asset/version", "the file is glTF 1.0; the importer reads glTF 2.0"},
+      {"glTF 1.0 without a version", R"({"buffers": {"b": {"byteLength": 4}}, "meshes": {}})", "/asset/version",
+       "glTF 1.0"},
+      {"binary glTF 1.0", GltfFileBuilder::GlbOf(version1.doc.dump(), "", 1), "/", "glTF 1.0"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = ImportError(c.bytes);
+    EXPECT_NE(error.find("models/bad.glb: at " + std::string(c.where)), std::string::npos) << c.name << ": " << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+  }
+}
+
+TEST(GltfImporter, AnAccessorWithoutABufferViewReadsAsZerosAndItsSparseValues) {
+  GltfFileBuilder f;
+  // Only the buffer views of these are used, by the sparse positions below.
+  const std::uint16_t which[2] = {1, 2};
+  const float where[6] = {1, 0, 0, 0, 1, 0};
+  f.Accessor(which, sizeof which, 5123, "SCALAR", 2);
+  f.Accessor(where, sizeof where, 5126, "VEC3", 2);
+  nlohmann::json sparse = {
+      {"count", 2}, {"indices", {{"bufferView", 0}, {"componentType", 5123}}}, {"values", {{"bufferView", 1}}}};
+  f.doc["accessors"].push_back({{"componentType", 5126}, {"type", "VEC3"}, {"count", 3}, {"sparse", sparse}});
+  f.doc["accessors"].push_back({{"componentType", 5126}, {"type", "VEC3"}, {"count", 3}});
+  f.Mesh("Sparse", {{"POSITION", 2}, {"COLOR_0", 3}});
+  ImportedFile file = GltfImporter::Import("models/sparse.glb", f.Glb());
+  Mesh& m = FirstMesh(file);
+  ASSERT_EQ(m.vertexCount(), 3);
+  EXPECT_EQ(m.positions()[0], (Vec3{0, 0, 0}));
+  EXPECT_EQ(m.positions()[1], (Vec3{-1, 0, 0}));
+  EXPECT_EQ(m.positions()[2], (Vec3{0, 1, 0}));
+  EXPECT_EQ(m.colors()[2], (Color32{0, 0, 0, 255})) << "colours without a buffer view are zero";
+
+  f.doc["accessors"][2]["sparse"]["count"] = 4;
+  EXPECT_NE(ImportError(f.Glb()).find("more replaced elements"), std::string::npos);
+}
+
+TEST(GltfImporter, QuantizedMeshesComeOutInRealUnitsThroughTheirNodesTransform) {
+  // What a quantizing tool writes: 16-bit positions padded to 8 bytes, 8-bit normalised
+  // normals, and the scale back to real units (and the placement) on the nodes.
+  GltfFileBuilder f;
+  const std::int16_t positions[12] = {1000, 0, 0, 0, 0, 0, 0, 0, 1000, 1000, 0, 0};
+  const int pos = f.Accessor(positions, sizeof positions, 5122, "VEC3", 3);
+  f.doc["bufferViews"][0]["byteStride"] = 8;
+  const std::int8_t normals[12] = {0, 0, 127, 0, 0, 0, 127, 0, 0, 0, 127, 0};
+  const int nor = f.Accessor(normals, sizeof normals, 5120, "VEC3", 3, true);
+  f.doc["bufferViews"][1]["byteStride"] = 4;
+  f.Mesh("Tile", {{"POSITION", pos}, {"NORMAL", nor}}, f.Indices({1, 0, 2}));
+  f.doc["extensionsUsed"] = f.doc["extensionsRequired"] = {"KHR_mesh_quantization"};
+  f.doc["nodes"] = {{{"name", "Root"}, {"children", {1}}, {"translation", {1, 0, 0}}},
+                    {{"name", "Tile"}, {"mesh", 0}, {"scale", {0.001, 0.001, 0.001}}}};
+  auto facing = [](const Mesh& m) {
+    const auto& p = m.positions();
+    const auto& i = m.indices();
+    return Vec3::Cross(p[i[1]] - p[i[0]], p[i[2]] - p[i[0]]).z;
+  };
+  {
+    ImportedFile file = GltfImporter::Import("models/q.glb", f.Glb());
+    Mesh& m = FirstMesh(file);
+    ASSERT_EQ(m.vertexCount(), 3);
+    const Vec3 expected[3] = {{-2, 0, 0}, {-1, 0, 0}, {-2, 1, 0}};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(m.positions()[i].x, expected[i].x, 1e-5f) << i;
+      EXPECT_NEAR(m.positions()[i].y, expected[i].y, 1e-5f) << i;
+      EXPECT_NEAR(m.normals()[i].z, 1, 1e-5f) << i;
+    }
+    EXPECT_GT(facing(m), 0);
+  }
+  {
+    // A node that mirrors its mesh turns the triangles' corners back: the front stays in front.
+    f.doc["nodes"][1]["scale"] = {-0.001, 0.001, 0.001};
+    ImportedFile file = GltfImporter::Import("models/q.glb", f.Glb());
+    EXPECT_NEAR(FirstMesh(file).positions()[0].x, 0, 1e-5f);
+    EXPECT_GT(facing(FirstMesh(file)), 0);
+  }
+  // Encodings the extension does not allow: plain 8-bit normals, 32-bit integer positions.
+  f.doc["accessors"][nor]["normalized"] = false;
+  EXPECT_NE(ImportError(f.Glb()).find("not allowed for NORMAL"), std::string::npos) << ImportError(f.Glb());
+  f.doc["accessors"][nor]["normalized"] = true;
+  f.doc["accessors"][pos]["componentType"] = 5125;
+  EXPECT_NE(ImportError(f.Glb()).find("not allowed for POSITION"), std::string::npos) << ImportError(f.Glb());
+}
+
+TEST(GltfImporter, NodeAnimationsMoveAPropsNodesAndWhatIsNotPlayedIsNamed) {
+  RegisterEngineTypes();
+  testsupport::TempDir dir;
+  // A prop: the node "Fan" moves in its clip "spin" and carries "Blade", which shows the mesh.
+  GltfFileBuilder f = FrontTriangle();
+  f.doc["nodes"] = {{{"name", "Fan"}, {"children", {1}}}, {{"name", "Blade"}, {"mesh", 0}, {"translation", {0, 0, 1}}}};
+  const int times = f.Floats({0, 1}, "SCALAR", 1);
+  const int moves = f.Floats({0, 0, 0, 1, 2, 0}, "VEC3", 3);
+  const int weights = f.Floats({0, 1}, "SCALAR", 1);
+  f.doc["animations"] = {
+      {{"name", "spin"},
+       {"samplers",
+        {{{"input", times}, {"output", moves}, {"interpolation", "LINEAR"}}, {{"input", times}, {"output", weights}}}},
+       {"channels",
+        {{{"sampler", 0}, {"target", {{"node", 0}, {"path", "translation"}}}},
+         {{"sampler", 1}, {"target", {{"node", 1}, {"path", "weights"}}}}}}}};
+  dir.Write("models/fan.glb", f.Glb());
+  dir.Write("anim/fan.json", R"({"$type": "AnimatorController", "layers": [{"name": "Base", "states": [
+      {"name": "Spin", "clip": "models/fan.glb#spin"}]}]})");
+  dir.Write("templates/fan.json", R"({"name": "Prop", "components": [
+      {"$type": "SkinnedModel", "model": "models/fan.glb", "materials": []},
+      {"$type": "Animator", "controller": "anim/fan.json"}]})");
+  testsupport::LogCapture log;
+  Engine engine;
+  AssetDatabase db(dir.Path());
+  std::string error;
+  auto* original = db.Load<GameObject>("templates/fan.json", &error);
+  ASSERT_NE(original, nullptr) << error;
+  EXPECT_TRUE(
+      log.Contains("models/fan.glb: the clip \"spin\" animates morph target weights, which the engine does "
+                   "not play"));
+  // The mesh asset shows the mesh where the file places it; the node's copy is in its own space.
+  ASSERT_FALSE(db.ImportedAssets("models/fan.glb").empty());
+  auto* asset = dynamic_cast<Mesh*>(db.ImportedAssets("models/fan.glb").front());
+  ASSERT_NE(asset, nullptr);
+  EXPECT_EQ(asset->Name(), "Front");
+  EXPECT_EQ(asset->positions()[1], (Vec3{-1, 0, 1}));
+
+  GameObject& prop = Instantiate(*original);
+  Transform* fan = prop.transform().Find("Fan");
+  Transform* blade = prop.transform().Find("Fan/Blade");
+  ASSERT_TRUE(fan && blade);
+  EXPECT_EQ(blade->localPosition(), (Vec3{0, 0, 1}));
+  auto* filter = blade->gameObject().GetComponent<MeshFilter>();
+  ASSERT_TRUE(filter && filter->mesh.Get());
+  EXPECT_EQ(filter->mesh.Get()->positions()[1], (Vec3{-1, 0, 0}));
+  EXPECT_NE(blade->gameObject().GetComponent<MeshRenderer>(), nullptr);
+  prop.GetComponent<Animator>()->Update(1);
+  EXPECT_NEAR(fan->localPosition().x, -1, 1e-4f) << "moved, in the engine's axes";
+  EXPECT_NEAR(fan->localPosition().y, 2, 1e-4f);
+  EXPECT_NEAR(blade->position().y, 2, 1e-4f) << "what hangs under the node moves with it";
+
+  // A copy keeps its copied nodes: no second mesh on the blade.
+  GameObject& copy = Instantiate(prop);
+  std::vector<MeshFilter*> filters;
+  copy.transform().Find("Fan/Blade")->gameObject().GetComponents(filters);
+  EXPECT_EQ(filters.size(), 1u);
 }
