@@ -7,8 +7,8 @@
 # reports its runs, coverage and findings, and the status is 1 when any target found something.
 # With --replay, runs every seed once instead. With --parallel N, fuzzes N targets at once (one
 # core each). With --keep-going, a run goes on past a finding (libFuzzer's fork mode) and counts
-# them all. The test command runs `tools/fuzz.sh 5` (a smoke run); the long run is
-# `tools/fuzz.sh --parallel 4 --keep-going 600 model sound font`.
+# them all. The test command runs `tools/fuzz.sh --parallel N 5` (a smoke run); the long run is
+# `tools/fuzz.sh --parallel 3 600 model sound font`.
 # Usage: tools/fuzz.sh [--replay] [--parallel N] [--keep-going] [SECONDS] [TARGET...]
 #   targets: saved_data preferences content script model sound font
 set -euo pipefail
