@@ -54,15 +54,16 @@ tools/check_android.sh
 # (smoke mode, bounded so CI stays within its budget; tools/arm64_test.sh --full for all).
 RUNNER_ARM64_JOBS="$jobs" tools/arm64_test.sh --smoke
 
-# The suite. The sanitizer build also replays every committed fuzz seed through its loader once
-# (FuzzCorpus.* tests; tools/fuzz.sh SECONDS fuzzes with libFuzzer for longer).
+# The suite. The sanitizer build also replays every fuzz seed through its loader once (FuzzCorpus.*
+# tests), then each fuzz target gets a short libFuzzer run (tools/fuzz.sh SECONDS for longer).
 if [ "$sanitize" = "1" ]; then
   # Only what its tests run: not the runner and the end-to-end tests (run above).
   BUILD_DIR=build-sanitize BUILD_TYPE=Debug \
-    BUILD_TARGETS="engine_tests toolkit_tests sdks_tests game_tests fuzz_saved_data fuzz_preferences fuzz_content fuzz_script" \
+    BUILD_TARGETS="engine_tests toolkit_tests sdks_tests game_tests fuzz_saved_data fuzz_preferences fuzz_content fuzz_script fuzz_model fuzz_sound fuzz_font" \
     tools/setup.sh -DRUNNER_SANITIZE=ON -DRUNNER_BUILD_E2E=OFF
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize -LE '^e2e_tests$' --output-on-failure --parallel "$jobs" --timeout 600
+  RUNNER_FUZZ_BUILD_JOBS="$jobs" tools/fuzz.sh --parallel "$jobs" 5
 else
   ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
 fi

@@ -35,34 +35,90 @@ std::int16_t FloatToS16(float f) {
   return static_cast<std::int16_t>(std::lround(f * 32767.0f));
 }
 
+// Sample rates a clip may have; anything else is a damaged header.
+bool UsableRate(long rate) { return rate >= 1000 && rate <= 384000; }
+
+std::string FormatText(int channels, long rate) {
+  return std::to_string(channels) + (channels == 1 ? " channel at " : " channels at ") + std::to_string(rate) + " Hz";
+}
+
 class VorbisDecoder final : public AudioDecoder {
  public:
-  explicit VorbisDecoder(const std::string& path) { open_ = ov_fopen(path.c_str(), &file_) == 0; }
+  explicit VorbisDecoder(const std::string& path) {
+    open_ = ov_fopen(path.c_str(), &file_) == 0;
+    if (const vorbis_info* info = open_ ? ov_info(&file_, 0) : nullptr) {
+      channels_ = info->channels;
+      rate_ = info->rate;
+    }
+  }
   ~VorbisDecoder() override {
     if (open_) ov_clear(&file_);
   }
   bool IsOpen() const { return open_; }
+  int channels() const { return channels_; }
+  long rate() const { return rate_; }
+  /// The library's error code once a read failed (0 before); a failed decoder reads nothing more.
+  long failure() const { return failure_; }
   OggVorbis_File& File() { return file_; }
+
+  /// Whether the stream is one the clip can play: mono or stereo at a usable rate, and, when it
+  /// is a chain of links, every link in the first one's format (the samples go to one buffer
+  /// format, whole or streamed). False with the reason.
+  bool CheckFormat(std::string& why) {
+    if (channels_ != 1 && channels_ != 2) {
+      why = "only mono and stereo are supported, found " + std::to_string(channels_) + " channels";
+      return false;
+    }
+    if (!UsableRate(rate_)) {
+      why = "unusable sample rate " + std::to_string(rate_);
+      return false;
+    }
+    const long links = ov_streams(&file_);
+    for (long i = 1; i < links; ++i) {
+      const vorbis_info* info = ov_info(&file_, static_cast<int>(i));
+      if (info && info->channels == channels_ && info->rate == rate_) continue;
+      why = "link " + std::to_string(i + 1) + " of the chained stream changes from " + FormatText(channels_, rate_) +
+            " to " + (info ? FormatText(info->channels, info->rate) : std::string("an unreadable header")) +
+            "; every link must have the first one's channels and rate";
+      return false;
+    }
+    return true;
+  }
+
   std::size_t Read(std::int16_t* out, std::size_t maxFrames) override {
-    if (!open_) return 0;
-    const int channels = ov_info(&file_, -1)->channels;
-    std::size_t bytesWanted = maxFrames * channels * 2, got = 0;
+    if (!open_ || channels_ <= 0 || failure_ != 0) return 0;
+    const std::size_t frameBytes = static_cast<std::size_t>(channels_) * 2;
+    const std::size_t bytesWanted = maxFrames * frameBytes;
+    std::size_t got = 0;
     char* dst = reinterpret_cast<char*>(out);
     while (got < bytesWanted) {
       int section = 0;
       long n = ov_read(&file_, dst + got, static_cast<int>(std::min<std::size_t>(bytesWanted - got, 1 << 16)), 0, 2, 1,
                        &section);
       if (n == OV_HOLE) continue;  // a gap in the data: skip it
-      if (n <= 0) break;
+      if (n < 0) {
+        // Not tried again: after a failed set-up the library decodes with half-built codebooks
+        // (a division by zero in the residue decoder).
+        failure_ = n;
+        break;
+      }
+      if (n == 0) break;
+      // A link in another format (a file changed since it was checked) ends the stream: its
+      // samples would be read as the wrong channel count.
+      const vorbis_info* info = ov_info(&file_, section);
+      if (!info || info->channels != channels_ || info->rate != rate_) break;
       got += static_cast<std::size_t>(n);
     }
-    return got / (channels * 2);
+    return got / frameBytes;
   }
-  bool Rewind() override { return open_ && ov_raw_seek(&file_, 0) == 0; }
+  bool Rewind() override { return open_ && failure_ == 0 && ov_raw_seek(&file_, 0) == 0; }
 
  private:
   OggVorbis_File file_{};
   bool open_ = false;
+  int channels_ = 0;
+  long rate_ = 0;
+  long failure_ = 0;
 };
 
 // Streams a clip that is already decoded (a WAV marked as streamed).
@@ -133,7 +189,7 @@ bool DecodeWav(const std::vector<unsigned char>& bytes, int& channels, int& rate
     error = "only mono and stereo are supported, found " + std::to_string(channels) + " channels";
     return false;
   }
-  if (rate < 1000 || rate > 384000) {
+  if (!UsableRate(rate)) {
     error = "unusable sample rate " + std::to_string(rate);
     return false;
   }
@@ -145,6 +201,11 @@ bool DecodeWav(const std::vector<unsigned char>& bytes, int& channels, int& rate
   }
   const std::size_t step = static_cast<std::size_t>(bits / 8);
   const std::size_t count = dataSize / step / channels * channels;
+  if (count / channels > kMaxDecodedFrames) {
+    error = "its " + std::to_string(count / channels) + " frames are more than a clip may hold (" +
+            std::to_string(kMaxDecodedFrames) + ")";
+    return false;
+  }
   out.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     const unsigned char* s = data + i * step;
@@ -198,18 +259,46 @@ bool AudioClip::Load(const std::string& assetsRoot, std::string* error) {
   if (isOgg) {
     VorbisDecoder decoder(path_);
     if (!decoder.IsOpen()) return fail("cannot open \"" + rel + "\" as Ogg Vorbis");
-    vorbis_info* info = ov_info(&decoder.File(), -1);
-    if (!info || (info->channels != 1 && info->channels != 2))
-      return fail("\"" + rel + "\": only mono and stereo are supported");
-    channels_ = info->channels;
-    sampleRate_ = static_cast<int>(info->rate);
-    const ogg_int64_t total = ov_pcm_total(&decoder.File(), -1);
-    frames_ = total > 0 ? static_cast<std::size_t>(total) : 0;
-    if (!stream) {
-      data_.resize(frames_ * channels_);
-      frames_ = decoder.Read(data_.data(), frames_);
-      data_.resize(frames_ * channels_);
+    std::string why;
+    if (!decoder.CheckFormat(why)) return fail("\"" + rel + "\": " + why);
+    auto undecodable = [&](std::size_t at) {
+      return fail("\"" + rel + "\": the stream cannot be decoded after " + std::to_string(at) +
+                  " frames (Vorbis error " + std::to_string(decoder.failure()) + ")");
+    };
+    if (stream) {
+      // Only the start is decoded now, to refuse a stream that cannot play at all; the length
+      // is what the last page claims, the samples whatever the stream holds when it plays.
+      std::vector<std::int16_t> start(2048 * static_cast<std::size_t>(decoder.channels()));
+      decoder.Read(start.data(), 2048);
+      if (decoder.failure() != 0) return undecodable(0);
+      const ogg_int64_t total = ov_pcm_total(&decoder.File(), -1);
+      channels_ = decoder.channels();
+      sampleRate_ = static_cast<int>(decoder.rate());
+      frames_ = total > 0 ? static_cast<std::size_t>(total) : 0;
+      return true;
     }
+    // Decoded by what the packets hold, block by block: the length the last page claims may
+    // be anything, so it sizes nothing. One frame past the cap tells a clip that is too long.
+    constexpr std::size_t kBlockFrames = 1 << 14;
+    const std::size_t channels = static_cast<std::size_t>(decoder.channels());
+    std::size_t frames = 0;
+    data_.clear();
+    for (;;) {
+      const std::size_t want = std::min(kBlockFrames, kMaxDecodedFrames + 1 - frames);
+      data_.resize((frames + want) * channels);
+      const std::size_t n = decoder.Read(data_.data() + frames * channels, want);
+      frames += n;
+      if (frames > kMaxDecodedFrames)
+        return fail("\"" + rel + "\": decodes to more frames than a clip may hold (" +
+                    std::to_string(kMaxDecodedFrames) + "); a sound this long must be streamed");
+      if (n == 0) break;
+    }
+    if (decoder.failure() != 0) return undecodable(frames);
+    data_.resize(frames * channels);
+    data_.shrink_to_fit();
+    channels_ = decoder.channels();
+    sampleRate_ = static_cast<int>(decoder.rate());
+    frames_ = frames;
     return true;
   }
   if (!isWav) return fail("\"" + rel + "\": expected a .wav or .ogg file");

@@ -22,6 +22,11 @@ class AudioDecoder {
   virtual bool Rewind() = 0;
 };
 
+/// The most frames (one sample per channel) a decoded clip may hold: 2^24, 6 min 20 s at
+/// 44,100 Hz and 64 MiB of stereo samples. A longer WAV, or an Ogg that is not streamed and
+/// decodes to more, is refused; music that long is streamed, which holds no decoded copy.
+inline constexpr std::size_t kMaxDecodedFrames = std::size_t{1} << 24;
+
 /// Decodes a RIFF/WAVE file (PCM 8/16/24/32-bit or 32-bit float, mono or stereo) into 16-bit
 /// interleaved samples. False with the reason in error.
 bool DecodeWav(const std::vector<unsigned char>& bytes, int& channels, int& sampleRate, std::vector<std::int16_t>& out,
@@ -30,7 +35,8 @@ bool DecodeWav(const std::vector<unsigned char>& bytes, int& channels, int& samp
 class AudioClip final : public Asset {
  public:
   /// The sound file, relative to the assets folder: ".wav" (PCM 8/16/24/32-bit or float) or
-  /// ".ogg" (Ogg Vorbis).
+  /// ".ogg" (Ogg Vorbis; a chained file only when every link has the first one's channels
+  /// and rate).
   std::string file;
   /// Decode while playing rather than at load (music); such a clip plays on one source at a time.
   bool stream = false;
@@ -48,7 +54,8 @@ class AudioClip final : public Asset {
   bool IsLoaded() const { return channels_ > 0; }
   int channels() const { return channels_; }
   int frequency() const { return sampleRate_; }
-  /// Frames (one sample per channel) in the clip.
+  /// Frames (one sample per channel) in the clip: those decoded, or for a streamed Ogg the
+  /// length its last page gives.
   std::size_t samples() const { return frames_; }
   float length() const { return sampleRate_ > 0 ? static_cast<float>(frames_) / sampleRate_ : 0.0f; }
   /// The decoded samples of a clip that is not streamed.

@@ -7,6 +7,8 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -30,6 +32,7 @@ std::uint32_t NextFontId() {
 }  // namespace
 
 struct Font::Impl {
+  std::vector<unsigned char> bytes;  // the file, which the face and the HarfBuzz blob read from
   FT_Face face = nullptr;
   hb_font_t* hbFont = nullptr;
   hb_buffer_t* buffer = nullptr;
@@ -52,13 +55,26 @@ struct Font::Impl {
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::LoadFile(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot read the font file";
+    return nullptr;
+  }
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return LoadBytes(std::move(bytes), path, error);
+}
+
+std::unique_ptr<Font> Font::LoadBytes(std::vector<unsigned char> bytes, std::string name, std::string* error) {
   FT_Library library = Library();
   if (!library) {
     if (error) *error = "FreeType is not available";
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
-  if (FT_New_Face(library, path.c_str(), 0, &impl->face) != 0 || !impl->face) {
+  impl->bytes = std::move(bytes);
+  if (impl->bytes.empty() ||
+      FT_New_Memory_Face(library, impl->bytes.data(), static_cast<FT_Long>(impl->bytes.size()), 0, &impl->face) != 0 ||
+      !impl->face) {
     if (error) *error = "not a readable font file";
     impl->face = nullptr;
     return nullptr;
@@ -67,9 +83,11 @@ std::unique_ptr<Font> Font::LoadFile(const std::string& path, std::string* error
     if (error) *error = "not a scalable font";
     return nullptr;
   }
-  // HarfBuzz reads the layout tables from the same face; its own OpenType functions give
+  // HarfBuzz reads the layout tables from the same bytes; its own OpenType functions give
   // unhinted advances, so shaping at any size is the design advances scaled.
-  hb_blob_t* blob = hb_blob_create_from_file(path.c_str());
+  hb_blob_t* blob =
+      hb_blob_create(reinterpret_cast<const char*>(impl->bytes.data()), static_cast<unsigned>(impl->bytes.size()),
+                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
   hb_face_t* hbFace = hb_face_create(blob, 0);
   hb_blob_destroy(blob);
   impl->hbFont = hb_font_create(hbFace);
@@ -77,7 +95,7 @@ std::unique_ptr<Font> Font::LoadFile(const std::string& path, std::string* error
   impl->buffer = hb_buffer_create();
   auto font = std::unique_ptr<Font>(new Font());
   font->impl_ = std::move(impl);
-  font->path_ = path;
+  font->path_ = std::move(name);
   font->id_ = NextFontId();
   return font;
 }
@@ -109,17 +127,42 @@ void Font::Shape(std::string_view utf8, int pixelSize, std::vector<ShapedGlyph>&
 }
 
 const AtlasGlyph& Font::Rasterize(std::uint32_t glyph, int pixelSize) {
-  GlyphAtlas& atlas = GlyphAtlas::Shared();
+  return Rasterize(glyph, pixelSize, GlyphAtlas::Shared());
+}
+
+const AtlasGlyph& Font::Rasterize(std::uint32_t glyph, int pixelSize, GlyphAtlas& atlas) {
   const std::uint64_t key =
       (static_cast<std::uint64_t>(id_) << 48) | (static_cast<std::uint64_t>(pixelSize & 0xffff) << 32) | glyph;
   if (const AtlasGlyph* found = atlas.Find(key)) return *found;
   impl_->SetFtSize(pixelSize);
   FT_Face face = impl_->face;
+  // Embedded bitmap strikes (small sizes of CJK fonts) come in their own pixel format; outlines
+  // render as 8-bit gray. A mode the atlas cannot read is drawn as nothing.
   if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) != 0 || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
-    return atlas.Add(key, nullptr, 0, 0, 0, 0, 0);
+    return atlas.Add(key, GlyphBitmap{}, 0, 0);
   const FT_Bitmap& bm = face->glyph->bitmap;
-  return atlas.Add(key, bm.buffer, static_cast<int>(bm.width), static_cast<int>(bm.rows), bm.pitch,
-                   face->glyph->bitmap_left, face->glyph->bitmap_top);
+  GlyphBitmap bitmap{bm.buffer, static_cast<int>(bm.width), static_cast<int>(bm.rows), bm.pitch, GlyphPixels::Gray8};
+  switch (bm.pixel_mode) {
+    case FT_PIXEL_MODE_MONO:
+      bitmap.pixels = GlyphPixels::Mono;
+      break;
+    case FT_PIXEL_MODE_GRAY2:
+      bitmap.pixels = GlyphPixels::Gray2;
+      break;
+    case FT_PIXEL_MODE_GRAY4:
+      bitmap.pixels = GlyphPixels::Gray4;
+      break;
+    case FT_PIXEL_MODE_GRAY:
+      bitmap.pixels = GlyphPixels::Gray8;
+      break;
+    case FT_PIXEL_MODE_BGRA:
+      bitmap.pixels = GlyphPixels::Bgra;
+      break;
+    default:
+      bitmap = GlyphBitmap{};
+      break;
+  }
+  return atlas.Add(key, bitmap, face->glyph->bitmap_left, face->glyph->bitmap_top);
 }
 
 float Font::Ascender(int pixelSize) const { return impl_->Units(impl_->face->ascender, pixelSize); }

@@ -12,6 +12,7 @@
 namespace engine {
 
 struct AtlasGlyph;
+class GlyphAtlas;
 
 /// One shaped glyph: the font's glyph index, where its text starts (byte offset into the
 /// shaped string) and its advance and offset in pixels.
@@ -34,11 +35,16 @@ class Font {
   static Font* Get(const std::string& contentPath);
   /// A font file at a file-system path, owned by the caller.
   static std::unique_ptr<Font> LoadFile(const std::string& path, std::string* error = nullptr);
+  /// A font from the bytes of a font file (kept by the font), named name in messages.
+  static std::unique_ptr<Font> LoadBytes(std::vector<unsigned char> bytes, std::string name,
+                                         std::string* error = nullptr);
 
   /// Shapes utf8 at pixelSize, appending to out (left to right).
   void Shape(std::string_view utf8, int pixelSize, std::vector<ShapedGlyph>& out);
-  /// The glyph's bitmap in the shared atlas at pixelSize, rasterised on first use.
+  /// The glyph's bitmap in atlas (the shared one unless given) at pixelSize, rasterised on
+  /// first use.
   const AtlasGlyph& Rasterize(std::uint32_t glyph, int pixelSize);
+  const AtlasGlyph& Rasterize(std::uint32_t glyph, int pixelSize, GlyphAtlas& atlas);
 
   /// Distances at pixelSize: baseline to the top of tall letters, to the bottom of descenders
   /// (positive down), and baseline to baseline.

@@ -3,6 +3,8 @@
 #include "engine/ui/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -11,6 +13,46 @@ constexpr int kWhiteSize = 4;
 constexpr int kPadding = 1;
 constexpr int kStartSize = 1024;
 constexpr int kMaxHeight = 8192;
+
+int BitsPerPixel(GlyphPixels pixels) {
+  switch (pixels) {
+    case GlyphPixels::Mono:
+      return 1;
+    case GlyphPixels::Gray2:
+      return 2;
+    case GlyphPixels::Gray4:
+      return 4;
+    case GlyphPixels::Gray8:
+      return 8;
+    case GlyphPixels::Bgra:
+      return 32;
+  }
+  return 8;
+}
+
+// Whether every row of the bitmap lies in its pitch, so no pixel is read past a row.
+bool RowsFitPitch(const GlyphBitmap& b) {
+  if (b.width <= 0 || b.rows <= 0) return true;
+  const long long rowBytes = (static_cast<long long>(b.width) * BitsPerPixel(b.pixels) + 7) / 8;
+  return b.buffer && std::llabs(static_cast<long long>(b.pitch)) >= rowBytes;
+}
+
+// The coverage of the pixel at x in a row, scaled to 0-255.
+std::uint8_t Coverage(const std::uint8_t* row, int x, GlyphPixels pixels) {
+  switch (pixels) {
+    case GlyphPixels::Mono:
+      return ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0;
+    case GlyphPixels::Gray2:
+      return static_cast<std::uint8_t>(((row[x >> 2] >> (6 - 2 * (x & 3))) & 3) * 85);
+    case GlyphPixels::Gray4:
+      return static_cast<std::uint8_t>(((row[x >> 1] >> (4 - 4 * (x & 1))) & 15) * 17);
+    case GlyphPixels::Gray8:
+      return row[x];
+    case GlyphPixels::Bgra:
+      return row[static_cast<std::size_t>(x) * 4 + 3];
+  }
+  return 0;
+}
 }  // namespace
 
 GlyphAtlas::GlyphAtlas() {
@@ -47,8 +89,10 @@ void GlyphAtlas::Grow() {
   for (std::size_t i = old + 3; i < texture_.pixels.size(); i += 4) texture_.pixels[i] = 0;
 }
 
-const AtlasGlyph& GlyphAtlas::Add(std::uint64_t key, const std::uint8_t* coverage, int width, int height, int pitch,
-                                  int bearingX, int bearingY) {
+const AtlasGlyph& GlyphAtlas::Add(std::uint64_t key, const GlyphBitmap& bitmap, int bearingX, int bearingY) {
+  const bool usable = RowsFitPitch(bitmap);
+  const int width = usable ? std::max(bitmap.width, 0) : 0;
+  const int height = usable ? std::max(bitmap.rows, 0) : 0;
   if (shelfX_ + width + kPadding > texture_.width) {
     shelfY_ += shelfHeight_ + kPadding;
     shelfX_ = 0;
@@ -59,10 +103,15 @@ const AtlasGlyph& GlyphAtlas::Add(std::uint64_t key, const std::uint8_t* coverag
   if (shelfY_ + height > texture_.height || width > texture_.width) {
     g.width = g.height = 0;  // no room left: drawn as nothing rather than over other glyphs
   } else {
-    for (int row = 0; row < height; ++row)
+    const std::ptrdiff_t pitch = bitmap.pitch;
+    // Row 0 is the top row: with an upward flow it is the last one in memory.
+    const std::uint8_t* top = pitch < 0 ? bitmap.buffer - pitch * (height - 1) : bitmap.buffer;
+    for (int row = 0; row < height; ++row) {
+      const std::uint8_t* line = top + pitch * row;
       for (int col = 0; col < width; ++col)
         texture_.pixels[(static_cast<std::size_t>(shelfY_ + row) * texture_.width + shelfX_ + col) * 4 + 3] =
-            coverage[static_cast<std::size_t>(row) * pitch + col];
+            Coverage(line, col, bitmap.pixels);
+    }
     shelfX_ += width + kPadding;
     shelfHeight_ = std::max(shelfHeight_, height);
     ++texture_.revision;

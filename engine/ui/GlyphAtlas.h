@@ -21,6 +21,20 @@ struct AtlasGlyph {
   int bearingY = 0;
 };
 
+/// How a glyph bitmap stores a pixel: 1, 2, 4 or 8 bits of coverage (high bits of a byte first,
+/// as embedded bitmap strikes give them), or four bytes of blue, green, red and alpha.
+enum class GlyphPixels { Mono, Gray2, Gray4, Gray8, Bgra };
+
+/// A glyph bitmap as the rasteriser gives it. Rows are pitch bytes apart; with a negative pitch
+/// they run bottom up, buffer pointing at the bottom row.
+struct GlyphBitmap {
+  const std::uint8_t* buffer = nullptr;
+  int width = 0;
+  int rows = 0;
+  int pitch = 0;
+  GlyphPixels pixels = GlyphPixels::Gray8;
+};
+
 class GlyphAtlas {
  public:
   GlyphAtlas();
@@ -34,10 +48,10 @@ class GlyphAtlas {
 
   /// The cached glyph for key, or null.
   const AtlasGlyph* Find(std::uint64_t key) const;
-  /// Copies a coverage bitmap (one byte a pixel, rows top down, pitch bytes apart) into free
-  /// space, growing the atlas when it is full, and remembers it under key.
-  const AtlasGlyph& Add(std::uint64_t key, const std::uint8_t* coverage, int width, int height, int pitch, int bearingX,
-                        int bearingY);
+  /// Copies a glyph bitmap's coverage into free space as one byte a pixel, growing the atlas when
+  /// it is full, and remembers it under key. A bitmap whose rows do not fit its pitch is stored
+  /// as an empty glyph.
+  const AtlasGlyph& Add(std::uint64_t key, const GlyphBitmap& bitmap, int bearingX, int bearingY);
   /// Glyphs rasterised so far.
   std::size_t glyphCount() const { return glyphs_.size(); }
 

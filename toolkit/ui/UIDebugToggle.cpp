@@ -16,7 +16,38 @@ bool SodiumReady() {
   return ready;
 }
 
+// Reads "<name>=<digits>" at the front of text, up to end, into value; false when it is not
+// there or has more digits than any cost could need.
+bool ReadParameter(std::string_view& text, std::string_view name, char end, std::uint64_t& value) {
+  if (text.substr(0, name.size()) != name || text.substr(name.size(), 1) != "=") return false;
+  text.remove_prefix(name.size() + 1);
+  value = 0;
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+    if (digits == 12) return false;
+    value = value * 10 + static_cast<std::uint64_t>(text[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0 || text.substr(digits, 1) != std::string_view(&end, 1)) return false;
+  text.remove_prefix(digits + 1);
+  return true;
+}
+
 }  // namespace
+
+bool UIDebugToggle::HashCostAllowed(std::string_view hash) {
+  // "$argon2id$v=19$m=65536,t=2,p=1$salt$hash" (or "$argon2i$"): m in KiB, t passes, p lanes.
+  for (std::string_view prefix : {std::string_view("$argon2id$"), std::string_view("$argon2i$")})
+    if (hash.substr(0, prefix.size()) == prefix) {
+      hash.remove_prefix(prefix.size());
+      std::uint64_t version = 0, memory = 0, passes = 0, lanes = 0;
+      if (hash.substr(0, 2) == "v=" && !ReadParameter(hash, "v", '$', version)) return false;
+      return ReadParameter(hash, "m", ',', memory) && ReadParameter(hash, "t", ',', passes) &&
+             ReadParameter(hash, "p", '$', lanes) && memory <= kMaxHashMemoryKiB && passes <= kMaxHashPasses &&
+             lanes == 1;
+    }
+  return false;
+}
 
 std::optional<std::string> UIDebugToggle::HashPassword(std::string_view word) {
   if (!SodiumReady()) return std::nullopt;
@@ -28,7 +59,7 @@ std::optional<std::string> UIDebugToggle::HashPassword(std::string_view word) {
 }
 
 bool UIDebugToggle::VerifyPassword(const std::string& hash, std::string_view word) {
-  if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES || !SodiumReady()) return false;
+  if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES || !HashCostAllowed(hash) || !SodiumReady()) return false;
   return crypto_pwhash_str_verify(hash.c_str(), word.data(), word.size()) == 0;
 }
 
@@ -40,6 +71,11 @@ void UIDebugToggle::OnCreated() {
                           : "UIDebugToggle: the password setting is not a hash made by runner --hash-password; "
                             "the locked panel stays locked",
                       this);
+  else if (passwordLocked && !HashCostAllowed(passwordHash))
+    engine::Log::Warning("UIDebugToggle: the password hash asks more than " + std::to_string(kMaxHashPasses) +
+                             " passes over " + std::to_string(kMaxHashMemoryKiB / 1024) +
+                             " MiB or is damaged; it is not checked and the locked panel stays locked",
+                         this);
   SetEnabled(false);
   if (engine::CanvasGroup* group = debugToggle.Get())
     if (auto* button = group->gameObject().GetComponent<engine::Button>())

@@ -2,6 +2,7 @@
 // after a quick series of taps, with the panel's powerful half locked behind a password.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,8 +52,17 @@ class UIDebugToggle : public engine::Component {
   /// The value for passwordHash: a salted Argon2id hash of word in libsodium's text form
   /// (parameters and salt included); nothing when the library cannot hash.
   static std::optional<std::string> HashPassword(std::string_view word);
-  /// Whether word matches hash; a hash that is empty or not in libsodium's form matches nothing.
+  /// Whether word matches hash; a hash that is empty, not in libsodium's form or above the
+  /// allowed cost matches nothing.
   static bool VerifyPassword(const std::string& hash, std::string_view word);
+
+  /// The most a stored hash may ask of a check, which runs on the main thread when Submit is
+  /// tapped: 4 passes over 128 MiB (HashPassword makes 2 passes over 64 MiB).
+  static constexpr std::uint64_t kMaxHashPasses = 4;
+  static constexpr std::uint64_t kMaxHashMemoryKiB = 128 * 1024;
+  /// Whether hash is an Argon2 hash in libsodium's text form whose passes and memory are within
+  /// the limits above (and one lane, all libsodium checks), read before any hashing.
+  static bool HashCostAllowed(std::string_view hash);
 
  protected:
   void OnCreated() override;

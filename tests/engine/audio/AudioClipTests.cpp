@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,65 @@ std::vector<unsigned char> FloatBytes(std::vector<float> values) {
   std::vector<unsigned char> b(values.size() * 4);
   std::memcpy(b.data(), values.data(), b.size());
   return b;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Ogg pages: "OggS", a 27-byte header with the granule position at 6 and the CRC at 22, the
+// segment table, then the body. The library skips a page whose CRC does not match.
+std::vector<std::size_t> OggPages(const std::string& b) {
+  std::vector<std::size_t> pages;
+  for (std::size_t at = 0; at + 27 <= b.size() && b.compare(at, 4, "OggS") == 0;) {
+    pages.push_back(at);
+    const std::size_t segments = static_cast<unsigned char>(b[at + 26]);
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += static_cast<unsigned char>(b[at + 27 + i]);
+    at += 27 + segments + body;
+  }
+  return pages;
+}
+
+void FixPageCrc(std::string& b, std::size_t page) {
+  const std::size_t segments = static_cast<unsigned char>(b[page + 26]);
+  std::size_t size = 27 + segments;
+  for (std::size_t i = 0; i < segments; ++i) size += static_cast<unsigned char>(b[page + 27 + i]);
+  std::memset(&b[page + 22], 0, 4);
+  std::uint32_t crc = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= static_cast<std::uint32_t>(static_cast<unsigned char>(b[page + i])) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  for (int i = 0; i < 4; ++i) b[page + 22 + i] = static_cast<char>(crc >> (8 * i));
+}
+
+// The shipped loop with its last page claiming another length.
+std::string OggClaiming(std::uint64_t frames) {
+  std::string b = ReadBytes("assets/audio/music_run.ogg");
+  const std::size_t last = OggPages(b).back();
+  for (int i = 0; i < 8; ++i) b[last + 6 + i] = static_cast<char>(frames >> (8 * i));
+  FixPageCrc(b, last);
+  return b;
+}
+
+// Every frame a stream gives until its end.
+std::size_t StreamedFrames(const AudioClip& clip) {
+  auto decoder = clip.OpenStream();
+  if (!decoder) return 0;
+  std::vector<std::int16_t> block(4096 * 2);
+  std::size_t total = 0;
+  while (std::size_t n = decoder->Read(block.data(), 4096)) total += n;
+  return total;
+}
+
+/// Loads file from folder whole (or streamed); the error when it is refused.
+std::string LoadClip(AudioClip& clip, const std::string& folder, const std::string& file, bool stream) {
+  clip.file = file;
+  clip.stream = stream;
+  std::string error;
+  return clip.Load(folder, &error) ? std::string() : error;
 }
 
 }  // namespace
@@ -156,4 +217,110 @@ TEST(AudioClip, ABadSoundFileStopsTheContentLoadNamingIt) {
     EXPECT_NE(error.find(c.path), std::string::npos) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
   }
+}
+
+TEST(AudioClip, AnOggIsDecodedByWhatItHoldsWhateverItsLastPageClaims) {
+  AudioClip original;
+  ASSERT_EQ(LoadClip(original, "", "assets/audio/music_run.ogg", false), "");
+  testsupport::TempDir folder;
+  struct Case {
+    const char* name;
+    std::uint64_t claim;
+  };
+  for (const Case& c : {Case{"too few", original.samples() / 2}, Case{"2^31", std::uint64_t{1} << 31},
+                        Case{"2^40", std::uint64_t{1} << 40}}) {
+    folder.Write("claim.ogg", OggClaiming(c.claim));
+    AudioClip whole, streamed;
+    ASSERT_EQ(LoadClip(whole, folder.Path(), "claim.ogg", false), "") << c.name;
+    ASSERT_EQ(LoadClip(streamed, folder.Path(), "claim.ogg", true), "") << c.name;
+    // The claim only trims (or leaves untrimmed) the padding of the last packet, at most one
+    // long block of 2,048 samples.
+    EXPECT_NEAR(static_cast<double>(whole.samples()), static_cast<double>(original.samples()), 2048) << c.name;
+    const std::size_t common = std::min(whole.data().size(), original.data().size());
+    EXPECT_TRUE(std::equal(original.data().begin(), original.data().begin() + common, whole.data().begin())) << c.name;
+    EXPECT_EQ(StreamedFrames(streamed), whole.samples()) << c.name << ": both paths play the same sound";
+  }
+}
+
+TEST(AudioClip, AChainedOggPlaysWhenEveryLinkKeepsTheFormatAndIsRefusedOtherwise) {
+  const std::string run = ReadBytes("assets/audio/music_run.ogg");
+  const std::string menu = ReadBytes("assets/audio/music_menu.ogg");
+  // The second link's identification header (first page, packet "\x01vorbis") at 44,100 Hz.
+  std::string faster = menu;
+  const std::size_t header = 27 + static_cast<unsigned char>(faster[26]);
+  ASSERT_EQ(faster.compare(header, 7, "\x01vorbis"), 0);
+  const std::uint32_t rate = 44100;
+  for (int i = 0; i < 4; ++i) faster[header + 12 + i] = static_cast<char>(rate >> (8 * i));
+  FixPageCrc(faster, 0);
+  testsupport::TempDir folder;
+  folder.Write("same.ogg", run + menu);
+  folder.Write("changed.ogg", run + faster);
+
+  AudioClip one, two, whole, streamed;
+  ASSERT_EQ(LoadClip(one, "", "assets/audio/music_run.ogg", false), "");
+  ASSERT_EQ(LoadClip(two, "", "assets/audio/music_menu.ogg", false), "");
+  ASSERT_EQ(LoadClip(whole, folder.Path(), "same.ogg", false), "");
+  ASSERT_EQ(LoadClip(streamed, folder.Path(), "same.ogg", true), "");
+  EXPECT_EQ(whole.samples(), one.samples() + two.samples());
+  EXPECT_EQ(StreamedFrames(streamed), whole.samples());
+
+  for (bool stream : {false, true}) {
+    AudioClip changed;
+    const std::string error = LoadClip(changed, folder.Path(), "changed.ogg", stream);
+    EXPECT_NE(error.find("link 2 of the chained stream changes from 1 channel at 22050 Hz to 1 channel at 44100 Hz"),
+              std::string::npos)
+        << (stream ? "streamed: " : "whole: ") << error;
+    EXPECT_FALSE(changed.IsLoaded());
+  }
+}
+
+TEST(AudioClip, AnOggWhoseCodebooksCannotBeSetUpIsRefusedOnBothPaths) {
+  // One bit of a codeword length in the setup header (the third packet, on the second page):
+  // the library opens the file but cannot build its codebooks, and a second try decodes with
+  // half-built ones (a division by zero).
+  std::string damaged = ReadBytes("assets/audio/music_run.ogg");
+  damaged[3145] = static_cast<char>(damaged[3145] ^ 0x10);
+  FixPageCrc(damaged, OggPages(damaged)[1]);
+  testsupport::TempDir folder;
+  folder.Write("damaged.ogg", damaged);
+  for (bool stream : {false, true}) {
+    AudioClip clip;
+    EXPECT_NE(LoadClip(clip, folder.Path(), "damaged.ogg", stream).find("the stream cannot be decoded after 0 frames"),
+              std::string::npos)
+        << (stream ? "streamed" : "whole");
+    EXPECT_FALSE(clip.IsLoaded());
+  }
+}
+
+TEST(AudioClip, ASoundLongerThanAClipMayHoldIsRefused) {
+  int channels = 0, rate = 0;
+  std::vector<std::int16_t> out;
+  std::string error;
+  const std::vector<unsigned char> justFits(kMaxDecodedFrames, 128);
+  EXPECT_TRUE(DecodeWav(Wav(1, 1, 8, justFits), channels, rate, out, error)) << error;
+  EXPECT_EQ(out.size(), kMaxDecodedFrames);
+  const std::vector<unsigned char> oneMore(kMaxDecodedFrames + 1, 128);
+  EXPECT_FALSE(DecodeWav(Wav(1, 1, 8, oneMore), channels, rate, out, error));
+  EXPECT_NE(error.find("more than a clip may hold"), std::string::npos) << error;
+
+  // An Ogg just past the cap: the loop chained to itself, each link with a serial of its own.
+  const std::string loop = ReadBytes("assets/audio/music_run.ogg");
+  const std::size_t loopFrames = 165375;
+  std::string chain;
+  for (std::uint32_t link = 0; link <= kMaxDecodedFrames / loopFrames; ++link) {
+    std::string copy = loop;
+    for (std::size_t page : OggPages(copy)) {
+      for (int i = 0; i < 4; ++i) copy[page + 14 + i] = static_cast<char>((link + 1) >> (8 * i));
+      FixPageCrc(copy, page);
+    }
+    chain += copy;
+  }
+  testsupport::TempDir folder;
+  folder.Write("long.ogg", chain);
+  AudioClip whole, streamed;
+  EXPECT_NE(LoadClip(whole, folder.Path(), "long.ogg", false).find("a sound this long must be streamed"),
+            std::string::npos);
+  EXPECT_TRUE(whole.data().empty());
+  EXPECT_EQ(LoadClip(streamed, folder.Path(), "long.ogg", true), "");
+  EXPECT_GT(streamed.samples(), kMaxDecodedFrames);
 }
