@@ -47,7 +47,7 @@ seeds() {
   case "$1" in
     model) echo assets/models ;;
     sound) echo assets/audio ;;
-    font) [ "$replay" = 1 ] && echo assets/fonts ;;
+    font) [ "$replay" = 1 ] && echo build-fuzz/built-content/fonts ;;
   esac
   return 0
 }
