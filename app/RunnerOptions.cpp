@@ -35,7 +35,7 @@ const char* RunnerUsage() {
          "              [--seed N] [--script FILE] [--autoplay] [--log FILE] [--trace FILE]\n"
          "              [--screenshot FILE] [--fixed-step] [--msaa N] [--audio-out FILE] [--dev] [--lang CODE]\n"
          "              [--ads finished|skipped|failed|error|never|unavailable|noinit] [--ads-seconds S]\n"
-         "              [--check-levels [FROM-TO]] [--check-sections]\n"
+         "              [--check-levels [FROM-TO]] [--check-sections] [--section NAME [--difficulty D]]\n"
          "       runner --hash-password   (reads the word on standard input)\n";
 }
 
@@ -79,6 +79,16 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       }
     } else if (arg == "--check-sections") {
       o.checkSections = true;
+    } else if (arg == "--section") {
+      if (!value(o.section)) return std::nullopt;
+    } else if (arg == "--difficulty") {
+      int d = 0;
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, d) || d < 0) {
+        error = "--difficulty expects a difficulty, a whole number from 0, not \"" + text + "\"";
+        return std::nullopt;
+      }
+      o.difficulty = d;
     } else if (arg == "--hash-password") {
       o.hashPassword = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -151,6 +161,14 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
   }
   if (o.checkLevels && o.checkSections) {
     error = "--check-levels and --check-sections are separate runs: give one of them";
+    return std::nullopt;
+  }
+  if (o.difficulty && o.section.empty()) {
+    error = "--difficulty says which difficulty the --section template is drawn at: give --section NAME too";
+    return std::nullopt;
+  }
+  if (!o.section.empty() && (o.checkLevels || o.checkSections)) {
+    error = "--section plays one section; the checker chooses its own runs (--check-sections NAME checks one)";
     return std::nullopt;
   }
   // The checker plays headless with the built-in player.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct RunnerOptions {
   bool headless = false;
@@ -38,6 +39,10 @@ struct RunnerOptions {
   std::int64_t checkFrom = 1, checkTo = 1000000;
   /// The level checker over every section template on its own.
   bool checkSections = false;
+  /// --section: the first run is this section template between the initial and final ones,
+  /// started straight; --difficulty puts it into that difficulty for the level draw.
+  std::string section;
+  std::optional<int> difficulty;
   /// Reads a word on standard input and prints its hash for the debug panel's lock.
   bool hashPassword = false;
 };

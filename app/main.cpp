@@ -24,6 +24,7 @@
 #include "RunnerOptions.h"
 #include "RunnerScript.h"
 #include "RunnerTrace.h"
+#include "SectionChoice.h"
 #include "engine/EngineTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/AssetDatabase.h"
@@ -388,6 +389,8 @@ int main(int argc, char** argv) {
   engine::Log::Info(std::string("Scene loaded: ") + kGameScene);
   if (options.autoplay && !AutoPlayer::AddTo(engineLoop->scene()))
     return Fail("--autoplay needs an AppController in the game scene");
+  if (!options.section.empty() && !StartOnSection(engineLoop->scene(), options.section, options.difficulty, error))
+    return Fail(error);
   LevelChecker* checker = nullptr;
   if (checking) {
     std::vector<CoreController*> cores;
