@@ -35,7 +35,7 @@ const char* RunnerUsage() {
          "              [--seed N] [--script FILE] [--autoplay] [--log FILE] [--trace FILE]\n"
          "              [--screenshot FILE] [--fixed-step] [--msaa N] [--audio-out FILE] [--dev] [--lang CODE]\n"
          "              [--ads finished|skipped|failed|error|never|unavailable|noinit] [--ads-seconds S]\n"
-         "              [--check-levels [FROM-TO]] [--check-sections] [--section NAME [--difficulty D]]\n"
+         "              [--check-levels [FROM-TO]] [--check-sections [NAME...]] [--section NAME [--difficulty D]]\n"
          "       runner --hash-password   (reads the word on standard input)\n";
 }
 
@@ -79,6 +79,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       }
     } else if (arg == "--check-sections") {
       o.checkSections = true;
+      // Optional section template names, up to the next option.
+      while (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0') o.checkSectionNames.push_back(argv[++i]);
     } else if (arg == "--section") {
       if (!value(o.section)) return std::nullopt;
     } else if (arg == "--difficulty") {

@@ -37,8 +37,9 @@ struct RunnerOptions {
   /// The level checker: levels checkFrom..checkTo (numbered from 1, as screens show them).
   bool checkLevels = false;
   std::int64_t checkFrom = 1, checkTo = 1000000;
-  /// The level checker over every section template on its own.
+  /// The level checker over every section template on its own, or the named ones only.
   bool checkSections = false;
+  std::vector<std::string> checkSectionNames;
   /// --section: the first run is this section template between the initial and final ones,
   /// started straight; --difficulty puts it into that difficulty for the level draw.
   std::string section;

@@ -396,10 +396,12 @@ int main(int argc, char** argv) {
     std::vector<CoreController*> cores;
     engineLoop->scene().FindComponents(cores);
     if (cores.empty()) return Fail("the level check needs a CoreController in the game scene");
-    auto jobs = options.checkLevels
-                    ? LevelChecker::LevelJobs(*cores.front(), options.checkFrom - 1, options.checkTo - 1)
-                    : LevelChecker::SectionJobs(*cores.front());
-    if (jobs.empty()) return Fail("the level check found nothing to play in that range");
+    auto jobs =
+        options.checkLevels ? LevelChecker::LevelJobs(*cores.front(), options.checkFrom - 1, options.checkTo - 1)
+        : options.checkSectionNames.empty() ? LevelChecker::SectionJobs(*cores.front())
+                                            : ChooseSectionJobs(*cores.front(), options.checkSectionNames, error);
+    if (jobs.empty())
+      return Fail(error.empty() ? std::string("the level check found nothing to play in that range") : error);
     std::fprintf(stderr, "check: %zu %s to play\n", jobs.size(), options.checkLevels ? "levels" : "sections");
     checker = LevelChecker::AddTo(engineLoop->scene(), std::move(jobs));
     if (!checker) return Fail("the level check needs an AppController with a run in the game scene");

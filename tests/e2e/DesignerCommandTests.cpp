@@ -2,6 +2,7 @@
 // template, in the window and headless, and a name that matches none refused with the nearest.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -89,4 +90,40 @@ TEST(SectionCommand, AnUnknownNameIsRefusedWithTheNearestNames) {
     EXPECT_EQ(r.exitCode, 2) << c.args.front();
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+}
+
+TEST(CheckSectionsCommand, OnlyTheNamedSectionsAreCheckedWithTheFullChecksTableAndReport) {
+  TempDir dir;
+  const RunResult r =
+      RunRunner({"--check-sections", "Obstacle_00", "TurnLeft", "--seed", "11", "--data-dir", dir.Path()}, dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("check: 2 sections to play"), std::string::npos) << r.err;
+  // The header and one line a section, in the order named.
+  std::istringstream table(r.out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(table, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines[0].rfind("name ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("margin"), std::string::npos);
+  EXPECT_NE(lines[0].find("warning s"), std::string::npos);
+  EXPECT_EQ(lines[1].rfind("Obstacle_00 ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("TurnLeft ", 0), 0u) << lines[2];
+  const nlohmann::json report = nlohmann::json::parse(Slurp(dir.File("section-check.json")));
+  ASSERT_EQ(report.size(), 2u);
+  EXPECT_EQ(report[0]["name"], "Obstacle_00");
+  EXPECT_EQ(report[1]["name"], "TurnLeft");
+  EXPECT_TRUE(report[0]["passed"].get<bool>());
+  EXPECT_TRUE(report[0]["warnedInTime"].get<bool>());
+  EXPECT_GE(report[0]["tightestMargin"].get<double>(), 0.0);
+  EXPECT_GE(report[0]["shortestWarning"].get<double>(), 1.5);
+}
+
+TEST(CheckSectionsCommand, AnUnknownNameIsRefusedBeforeAnythingIsPlayed) {
+  TempDir dir;
+  const RunResult r = RunRunner({"--check-sections", "Obstacle_00", "Straigth_B", "--data-dir", dir.Path()}, dir);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("no section template named \"Straigth_B\"; the nearest are Straight_B, "), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("to play"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("section-check.json")));
 }
