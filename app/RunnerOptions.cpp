@@ -33,9 +33,11 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* RunnerUsage() {
   return "usage: runner [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--assets DIR]\n"
          "              [--seed N] [--script FILE] [--autoplay] [--log FILE] [--trace FILE]\n"
-         "              [--screenshot FILE] [--fixed-step] [--msaa N] [--audio-out FILE] [--dev] [--lang CODE]\n"
+         "              [--screenshot FILE] [--fixed-step] [--msaa N] [--audio-out FILE] [--dev [--watch]] [--lang "
+         "CODE]\n"
          "              [--ads finished|skipped|failed|error|never|unavailable|noinit] [--ads-seconds S]\n"
-         "              [--check-levels [FROM-TO]] [--check-sections [NAME...]] [--section NAME [--difficulty D]]\n"
+         "              [--check-levels [FROM-TO]] [--check-sections [NAME...] [--watch]] [--section NAME "
+         "[--difficulty D]]\n"
          "       runner --hash-password   (reads the word on standard input)\n";
 }
 
@@ -60,6 +62,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       o.autoplay = true;
     } else if (arg == "--dev") {
       o.dev = true;
+    } else if (arg == "--watch") {
+      o.watch = true;
     } else if (arg == "--check-levels") {
       o.checkLevels = true;
       // An optional range: N or FROM-TO, in level numbers counted from 1.
@@ -171,6 +175,14 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
   }
   if (!o.section.empty() && (o.checkLevels || o.checkSections)) {
     error = "--section plays one section; the checker chooses its own runs (--check-sections NAME checks one)";
+    return std::nullopt;
+  }
+  if (o.watch && !o.dev && !o.checkSections) {
+    error = "--watch is for development: give --dev, or --check-sections to check again on every change";
+    return std::nullopt;
+  }
+  if (o.watch && !o.audioOutFile.empty()) {
+    error = "--audio-out records one run; it cannot be used with --watch, which restarts the game";
     return std::nullopt;
   }
   // The checker plays headless with the built-in player.

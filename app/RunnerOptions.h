@@ -29,6 +29,9 @@ struct RunnerOptions {
   std::string screenshotFile;
   std::string audioOutFile;
   bool dev = false;
+  /// Watches the content folder and restarts the game on what changed (with --dev, or a check
+  /// run again on every change).
+  bool watch = false;
   std::string lang;
   /// What the advertising stand-in's shows do (--ads) and how long they last (--ads-seconds).
   std::string adsMode = "finished";
