@@ -18,6 +18,8 @@
 namespace {
 
 constexpr const char* kBandName = "ContentErrorBand";
+// What content files are made of: what loads, and what it reads.
+constexpr const char* kContentExtensions[] = {".json", ".glb", ".gltf", ".png", ".jpg", ".wav", ".ogg", ".ttf"};
 
 bool EndsWith(const std::string& s, const char* suffix) {
   const std::string tail(suffix);
@@ -57,6 +59,18 @@ bool LoadWholeContent(engine::AssetDatabase& database, std::string& error, std::
     ++files;
   }
   return true;
+}
+
+std::vector<std::string> ContentChanges(const std::string& root, const std::vector<std::string>& changed) {
+  std::vector<std::string> out;
+  for (const std::string& path : changed) {
+    std::error_code ec;
+    const bool there = std::filesystem::exists(std::filesystem::path(root) / path, ec);
+    const bool content = std::any_of(std::begin(kContentExtensions), std::end(kContentExtensions),
+                                     [&](const char* extension) { return EndsWith(path, extension); });
+    if (there || content) out.push_back(path);
+  }
+  return out;
 }
 
 void ShowContentError(engine::Scene& scene, const std::string& message) {

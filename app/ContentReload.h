@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace engine {
 class AssetDatabase;
@@ -16,6 +17,11 @@ class Scene;
 /// inputs of the tools (the palette) and editors' scratch files are left out. False, with the
 /// first file's error (its file, JSON path and reason) in error, when one does not load.
 bool LoadWholeContent(engine::AssetDatabase& database, std::string& error, std::size_t& files);
+
+/// The changed paths below root that call for a reload: files there now, and content files
+/// gone (a removed template). An editor's temporary file, written and renamed away within one
+/// batch, is neither.
+std::vector<std::string> ContentChanges(const std::string& root, const std::vector<std::string>& changed);
 
 /// Shows message in a red band at the top of the screen, over everything, replacing the band's
 /// text when it is already shown; a scene built after a reload starts without one.

@@ -495,7 +495,7 @@ struct Watch {
 /// did not build.
 bool TakeChanges(Watch& watch, std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, std::string& error) {
   if (!watch.watcher) return true;
-  const std::vector<std::string> changed = watch.watcher->Poll();
+  const std::vector<std::string> changed = ContentChanges(setup.assetsDir, watch.watcher->Poll());
   if (changed.empty()) return true;
   return ReloadGame(game, setup, budget, watch.seed, changed, error) != Reload::Failed;
 }
@@ -529,7 +529,8 @@ int RunHeadless(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, W
     // Until a change loads: a refused one is reported, and the check waits for the next.
     for (Reload r = Reload::Refused; r == Reload::Refused;) {
       std::vector<std::string> changed;
-      while ((changed = watch.watcher->Poll()).empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      while ((changed = ContentChanges(setup.assetsDir, watch.watcher->Poll())).empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
       engine::Application::CancelQuit();
       r = ReloadGame(game, setup, budget, watch.seed, changed, error);
       if (r == Reload::Failed) return 2;

@@ -103,6 +103,8 @@ TEST(ContentWatch, AnEditedSectionTakesEffectInTheRestartedRunAndABrokenEditIsRe
             std::string::npos)
       << logText;
   EXPECT_NE(logText.find("playing on with the last good content"), std::string::npos);
+  // The editor's temporary file, renamed away, is no change of the content.
+  EXPECT_NE(logText.find("INFO Content changed: templates/sections/Obstacle_00.json\n"), std::string::npos) << logText;
   // The game plays on: frames keep coming, on the same run.
   const std::size_t framesAtRefusal = Slurp(trace).size();
   ASSERT_TRUE(runner.WaitFor([&] { return Slurp(trace).size() > framesAtRefusal + 1000; }, 5));
