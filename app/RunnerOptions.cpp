@@ -33,11 +33,10 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* RunnerUsage() {
   return "usage: runner [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--assets DIR]\n"
          "              [--seed N] [--script FILE] [--autoplay] [--log FILE] [--trace FILE]\n"
-         "              [--screenshot FILE] [--fixed-step] [--msaa N] [--audio-out FILE] [--dev [--watch]] [--lang "
-         "CODE]\n"
+         "              [--screenshot FILE] [--fixed-step] [--msaa N] [--audio-out FILE] [--lang CODE]\n"
          "              [--ads finished|skipped|failed|error|never|unavailable|noinit] [--ads-seconds S]\n"
-         "              [--check-levels [FROM-TO]] [--check-sections [NAME...] [--watch]] [--section NAME "
-         "[--difficulty D]]\n"
+         "              [--dev [--watch]] [--section NAME [--difficulty D]]\n"
+         "              [--check-levels [FROM-TO]] [--check-sections [NAME...] [--watch]]\n"
          "       runner --hash-password   (reads the word on standard input)\n";
 }
 
