@@ -33,9 +33,10 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* RunnerUsage() {
   return "usage: runner [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--assets DIR]\n"
          "              [--seed N] [--script FILE] [--autoplay] [--log FILE] [--trace FILE]\n"
-         "              [--screenshot FILE] [--fixed-step] [--msaa N] [--audio-out FILE] [--dev] [--lang CODE]\n"
+         "              [--screenshot FILE] [--fixed-step] [--msaa N] [--audio-out FILE] [--lang CODE]\n"
          "              [--ads finished|skipped|failed|error|never|unavailable|noinit] [--ads-seconds S]\n"
-         "              [--check-levels [FROM-TO]] [--check-sections]\n"
+         "              [--dev [--watch]] [--section NAME [--difficulty D]]\n"
+         "              [--check-levels [FROM-TO]] [--check-sections [NAME...] [--watch]]\n"
          "       runner --hash-password   (reads the word on standard input)\n";
 }
 
@@ -60,6 +61,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       o.autoplay = true;
     } else if (arg == "--dev") {
       o.dev = true;
+    } else if (arg == "--watch") {
+      o.watch = true;
     } else if (arg == "--check-levels") {
       o.checkLevels = true;
       // An optional range: N or FROM-TO, in level numbers counted from 1.
@@ -79,6 +82,18 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       }
     } else if (arg == "--check-sections") {
       o.checkSections = true;
+      // Optional section template names, up to the next option.
+      while (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0') o.checkSectionNames.push_back(argv[++i]);
+    } else if (arg == "--section") {
+      if (!value(o.section)) return std::nullopt;
+    } else if (arg == "--difficulty") {
+      int d = 0;
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, d) || d < 0) {
+        error = "--difficulty expects a difficulty, a whole number from 0, not \"" + text + "\"";
+        return std::nullopt;
+      }
+      o.difficulty = d;
     } else if (arg == "--hash-password") {
       o.hashPassword = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -151,6 +166,22 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
   }
   if (o.checkLevels && o.checkSections) {
     error = "--check-levels and --check-sections are separate runs: give one of them";
+    return std::nullopt;
+  }
+  if (o.difficulty && o.section.empty()) {
+    error = "--difficulty says which difficulty the --section template is drawn at: give --section NAME too";
+    return std::nullopt;
+  }
+  if (!o.section.empty() && (o.checkLevels || o.checkSections)) {
+    error = "--section plays one section; the checker chooses its own runs (--check-sections NAME checks one)";
+    return std::nullopt;
+  }
+  if (o.watch && !o.dev && !o.checkSections) {
+    error = "--watch is for development: give --dev, or --check-sections to check again on every change";
+    return std::nullopt;
+  }
+  if (o.watch && !o.audioOutFile.empty()) {
+    error = "--audio-out records one run; it cannot be used with --watch, which restarts the game";
     return std::nullopt;
   }
   // The checker plays headless with the built-in player.

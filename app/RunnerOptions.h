@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct RunnerOptions {
   bool headless = false;
@@ -28,6 +29,9 @@ struct RunnerOptions {
   std::string screenshotFile;
   std::string audioOutFile;
   bool dev = false;
+  /// Watches the content folder and restarts the game on what changed (with --dev, or a check
+  /// run again on every change).
+  bool watch = false;
   std::string lang;
   /// What the advertising stand-in's shows do (--ads) and how long they last (--ads-seconds).
   std::string adsMode = "finished";
@@ -36,8 +40,13 @@ struct RunnerOptions {
   /// The level checker: levels checkFrom..checkTo (numbered from 1, as screens show them).
   bool checkLevels = false;
   std::int64_t checkFrom = 1, checkTo = 1000000;
-  /// The level checker over every section template on its own.
+  /// The level checker over every section template on its own, or the named ones only.
   bool checkSections = false;
+  std::vector<std::string> checkSectionNames;
+  /// --section: the first run is this section template between the initial and final ones,
+  /// started straight; --difficulty puts it into that difficulty for the level draw.
+  std::string section;
+  std::optional<int> difficulty;
   /// Reads a word on standard input and prints its hash for the debug panel's lock.
   bool hashPassword = false;
 };

@@ -26,8 +26,8 @@ RunnerTrace::~RunnerTrace() {
   if (file_) std::fclose(file_);
 }
 
-bool RunnerTrace::Open(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "w");
+bool RunnerTrace::Open(const std::string& path, bool append) {
+  file_ = std::fopen(path.c_str(), append ? "a" : "w");
   return file_ != nullptr;
 }
 

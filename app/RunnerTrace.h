@@ -13,8 +13,9 @@ class CoreController;
 class RunnerTrace final : public engine::EngineSystem {
  public:
   ~RunnerTrace() override;
-  /// Opens the file; false when it cannot be written.
-  bool Open(const std::string& path);
+  /// Opens the file, emptied or, with append, added to (the run a reload restarts); false when
+  /// it cannot be written.
+  bool Open(const std::string& path, bool append = false);
   void OnFrameEnd(engine::Scene& scene) override;
 
  private:

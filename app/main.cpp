@@ -14,16 +14,20 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 #if defined(__unix__) && !defined(__ANDROID__)
 #include <termios.h>
 #include <unistd.h>
 #endif
 
+#include "ContentReload.h"
 #include "RunnerOptions.h"
 #include "RunnerScript.h"
 #include "RunnerTrace.h"
+#include "SectionChoice.h"
 #include "engine/EngineTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/AssetDatabase.h"
@@ -34,6 +38,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/FileWatcher.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/HostAndroidBridge.h"
 #include "engine/platform/Input.h"
@@ -47,12 +52,16 @@
 #include "engine/render/GlesBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/app/AppController.h"
+#include "game/app/GamePause.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/LevelChecker.h"
 #include "game/core/run/CoreController.h"
+#include "game/sdk/AdShowPause.h"
 #include "sdks/ads/Advertisement.h"
 #include "toolkit/ToolkitTypes.h"
 #include "toolkit/persistence/SaveWriter.h"
@@ -256,11 +265,355 @@ int HashPassword() {
   return 0;
 }
 
-bool Finished(const RunnerOptions& o) {
-  if (engine::Application::QuitRequested()) return true;
-  if (o.frames && engine::Time::FrameCount() >= *o.frames) return true;
-  if (o.seconds && engine::Time::UnscaledTime() + 1e-6 >= *o.seconds) return true;
-  return false;
+/// The session's frame and second budget (--frames, --seconds) over every game it builds: each
+/// new engine starts its clocks at zero.
+struct Budget {
+  std::int64_t framesBefore = 0;
+  double secondsBefore = 0;
+
+  std::int64_t Frames() const { return framesBefore + engine::Time::FrameCount(); }
+  bool Finished(const RunnerOptions& o) const {
+    if (engine::Application::QuitRequested()) return true;
+    if (o.frames && Frames() >= *o.frames) return true;
+    if (o.seconds && secondsBefore + engine::Time::UnscaledTime() + 1e-6 >= *o.seconds) return true;
+    return false;
+  }
+  /// Keeps what the ending engine played.
+  void Carry() {
+    framesBefore += engine::Time::FrameCount();
+    secondsBefore += engine::Time::UnscaledTime();
+  }
+};
+
+/// One game on one load of the content: the database, the engine loop with its systems and the
+/// game scene. A content reload replaces it whole; the window and its context outlive it.
+struct Game {
+  std::unique_ptr<engine::AssetDatabase> database;
+  std::unique_ptr<engine::Engine> loop;
+  ScriptRunner* script = nullptr;
+  LevelChecker* checker = nullptr;
+  engine::GlesBackend* gles = nullptr;  // owned by the loop's render system
+};
+
+/// What every game of the session is built from.
+struct GameSetup {
+  const RunnerOptions* options = nullptr;
+  std::string assetsDir;
+  std::vector<ScriptStep> scriptSteps;
+  /// A reload restarts straight into a run when one was being played.
+  bool startPlaying = false;
+  /// Builds after the first one add to the trace file rather than start it again.
+  bool appendTrace = false;
+  /// The anti-aliasing the window's frames can afford, kept over reloads.
+  std::optional<int> sceneSamples;
+};
+
+/// Builds a game on the given content: the systems, the game scene, and what the options add to
+/// it (the built-in player, the section to start on, the checker, the trace). Null, with the
+/// reason in error, when something does not build.
+std::unique_ptr<Game> BuildGame(GameSetup& setup, std::unique_ptr<engine::AssetDatabase> database, std::string& error) {
+  const RunnerOptions& options = *setup.options;
+  auto game = std::make_unique<Game>();
+  std::unique_ptr<engine::RenderBackend> backend;
+  if (!options.headless) {
+    auto gles = engine::GlesBackend::Create(&error);
+    if (!gles) {
+      error = "cannot start the renderer: " + error;
+      return nullptr;
+    }
+    gles->SetSceneSamples(setup.sceneSamples.value_or(options.msaa.value_or(RunnerOptions::kDefaultMsaa)));
+    game->gles = gles.get();
+    backend = std::move(gles);
+  }
+  game->database = std::move(database);
+  engine::AssetDatabase::SetMain(game->database.get());
+  game->loop = std::make_unique<engine::Engine>();
+  engine::Engine& loop = *game->loop;
+  // The script pushes its events before the input system applies the frame's queue.
+  if (!options.scriptFile.empty())
+    game->script = &loop.AddSystem(
+        std::make_unique<ScriptRunner>(setup.scriptSteps, MakeScriptActions(loop.scene()), options.scriptFile));
+  loop.AddSystem(std::make_unique<engine::InputSystem>());
+  loop.AddSystem(std::make_unique<engine::PhysicsWorld>());
+  loop.AddSystem(std::make_unique<engine::AnimationSystem>());
+  loop.AddSystem(std::make_unique<engine::UiSystem>());
+  loop.AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
+  {
+    // Sound: recorded on the simulated clock with --audio-out, silent (OpenAL Soft's null
+    // device) when headless, else the default device.
+    if (options.headless && options.audioOutFile.empty()) setenv("ALSOFT_DRIVERS", "null", 0);
+    engine::AudioOptions audio;
+    audio.outFile = options.audioOutFile;
+    loop.AddSystem(std::make_unique<engine::AudioSystem>(audio));
+  }
+  if (!game->database->LoadScene(kGameScene, loop.scene(), &error)) {
+    error = "cannot load the game scene: " + error;
+    return nullptr;
+  }
+  engine::Log::Info(std::string("Scene loaded: ") + kGameScene);
+  if (options.autoplay && !AutoPlayer::AddTo(loop.scene())) {
+    error = "--autoplay needs an AppController in the game scene";
+    return nullptr;
+  }
+  if (!options.section.empty()) {
+    if (!StartOnSection(loop.scene(), options.section, options.difficulty, error)) return nullptr;
+  } else if (setup.startPlaying && !RunStart::AddTo(loop.scene(), {}, error)) {
+    return nullptr;
+  }
+  if (options.checkLevels || options.checkSections) {
+    std::vector<CoreController*> cores;
+    loop.scene().FindComponents(cores);
+    if (cores.empty()) {
+      error = "the level check needs a CoreController in the game scene";
+      return nullptr;
+    }
+    auto jobs =
+        options.checkLevels ? LevelChecker::LevelJobs(*cores.front(), options.checkFrom - 1, options.checkTo - 1)
+        : options.checkSectionNames.empty() ? LevelChecker::SectionJobs(*cores.front())
+                                            : ChooseSectionJobs(*cores.front(), options.checkSectionNames, error);
+    if (jobs.empty()) {
+      if (error.empty()) error = "the level check found nothing to play in that range";
+      return nullptr;
+    }
+    std::fprintf(stderr, "check: %zu %s to play\n", jobs.size(), options.checkLevels ? "levels" : "sections");
+    game->checker = LevelChecker::AddTo(loop.scene(), std::move(jobs));
+    if (!game->checker) {
+      error = "the level check needs an AppController with a run in the game scene";
+      return nullptr;
+    }
+  }
+  if (!options.traceFile.empty()) {
+    auto trace = std::make_unique<RunnerTrace>();
+    if (!trace->Open(options.traceFile, setup.appendTrace)) {
+      error = "cannot write the trace file \"" + options.traceFile + "\"";
+      return nullptr;
+    }
+    loop.AddSystem(std::move(trace));
+  }
+  setup.appendTrace = true;
+  return game;
+}
+
+/// Ends a game: its scene's quit calls, its engine, then its content, and the saves it left on
+/// their way to the disk.
+void EndGame(std::unique_ptr<Game>& game, Budget& budget) {
+  if (!game) return;
+  budget.Carry();
+  game->loop->Shutdown();
+  game->loop.reset();
+  TAMRIK::PellorToolkit::SaveWriter::FlushAll();
+  // What lives for the program goes back to how a new process has it, for the next game: an
+  // ad network left initialized would never answer its facade, a pause left held would stop it.
+  PellorAds::Advertisement::Reset();
+  AdShowPause::Reset();
+  GamePause::Reset();
+  if (engine::AssetDatabase::Main() == game->database.get()) engine::AssetDatabase::SetMain(nullptr);
+  game.reset();
+}
+
+/// Whether the game's run has been started (not warming up behind the main menu).
+bool Playing(Game& game) {
+  std::vector<CoreController*> cores;
+  game.loop->scene().FindComponents(cores);
+  if (cores.empty()) return false;
+  const GameStateType* state = cores.front()->GameStateMachine.CurrentState();
+  return state && state != cores.front()->GS_WARMUP;
+}
+
+enum class Reload { Done, Refused, Failed };
+
+/// --watch, after files changed: loads the whole content folder into a fresh database and, when
+/// every file loads, replaces the game with one on it, restarted on the same section and seed.
+/// A file that does not load is reported in the log and on the screen, and the game plays on
+/// with the content it has. Failed (the reason in error) only when the new game does not build.
+Reload ReloadGame(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, int seed,
+                  const std::vector<std::string>& changed, std::string& error) {
+  const auto started = std::chrono::steady_clock::now();
+  std::string what;
+  for (std::size_t i = 0; i < changed.size() && i < 3; ++i) what += (i ? ", " : "") + changed[i];
+  if (changed.size() > 3) what += " and " + std::to_string(changed.size() - 3) + " more";
+  engine::Log::Info("Content changed: " + what);
+  auto fresh = std::make_unique<engine::AssetDatabase>(setup.assetsDir);
+  // Assets that read files as they load (sounds) find them through the main database.
+  engine::AssetDatabase* previous = engine::AssetDatabase::Main();
+  engine::AssetDatabase::SetMain(fresh.get());
+  std::string loadError;
+  std::size_t files = 0;
+  if (!LoadWholeContent(*fresh, loadError, files)) {
+    engine::AssetDatabase::SetMain(previous);
+    fresh.reset();
+    engine::Log::Error("Content not reloaded: " + loadError + "; playing on with the last good content");
+    if (game && !setup.options->headless) ShowContentError(game->loop->scene(), loadError);
+    return Reload::Refused;
+  }
+  const double loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  setup.startPlaying = game && Playing(*game);
+  if (game && game->gles) setup.sceneSamples = game->gles->SceneSamples();
+  EndGame(game, budget);
+  // Nothing may keep what the old content loaded: fonts and sprites are read again.
+  engine::Font::ForgetLoaded();
+  engine::Image::ForgetLoadedSprites();
+  engine::RandomSource::FixSeed(seed);
+  game = BuildGame(setup, std::move(fresh), error);
+  if (!game) return Reload::Failed;
+  char line[200];
+  std::snprintf(line, sizeof line, "Content reloaded: %zu files loaded in %.1f ms, game restarted in %.1f ms (seed %d)",
+                files, loadMs,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(), seed);
+  engine::Log::Info(line);
+  return Reload::Done;
+}
+
+/// The checker's table on stdout and its JSON report in the data folder; the exit status.
+int ReportCheck(const RunnerOptions& options, const LevelChecker& checker) {
+  std::printf("%s", checker.Table().c_str());
+  const std::string report =
+      engine::PersistentDataFolder::Path() + (options.checkLevels ? "/level-check.json" : "/section-check.json");
+  if (!engine::Files::WriteTextAtomic(report, checker.Json()))
+    engine::Log::Error("Could not write the check report " + report);
+  else
+    std::printf("report: %s\n", report.c_str());
+  std::fflush(stdout);
+  if (!checker.Done()) {
+    std::fprintf(stderr, "runner: the check stopped before every job was played\n");
+    return 1;
+  }
+  if (!checker.AllPassed()) {
+    std::fprintf(stderr, "runner: the check found something the built-in player cannot pass\n");
+    return 1;
+  }
+  return 0;
+}
+
+/// The content watch of --watch: the watcher and the seed every restarted game is built with.
+struct Watch {
+  std::unique_ptr<engine::FileWatcher> watcher;
+  int seed = 0;
+};
+
+/// Reloads when the watched content changed; false (the reason in error) when the new game
+/// did not build.
+bool TakeChanges(Watch& watch, std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, std::string& error) {
+  if (!watch.watcher) return true;
+  const std::vector<std::string> changed = ContentChanges(setup.assetsDir, watch.watcher->Poll());
+  if (changed.empty()) return true;
+  return ReloadGame(game, setup, budget, watch.seed, changed, error) != Reload::Failed;
+}
+
+/// The headless frame loop: simulated 1/60 s frames, as fast as they go, or at the real pace
+/// when watching content (so that a designer's save lands in a run being watched). A check
+/// with --watch plays again after each change, until the process is stopped.
+int RunHeadless(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Watch& watch, std::string& error) {
+  const RunnerOptions& options = *setup.options;
+  const bool checking = options.checkLevels || options.checkSections;
+  for (;;) {
+    std::size_t reported = 0;
+    auto next = std::chrono::steady_clock::now();
+    while (!budget.Finished(options)) {
+      game->loop->Step(kHeadlessFrame);
+      // Progress of a long check: one line a finished job.
+      for (; game->checker && reported < game->checker->Results().size(); ++reported) {
+        const LevelChecker::Result& r = game->checker->Results()[reported];
+        std::fprintf(stderr, "check: %s %s (%zu done)\n", r.name.c_str(),
+                     r.passed ? (r.firstAttempt ? "passed" : "passed after a retry") : "NOT passed", reported + 1);
+      }
+      if (!watch.watcher || checking) continue;
+      if (!TakeChanges(watch, game, setup, budget, error)) return 2;
+      next += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next);
+    }
+    if (!checking) return 0;
+    const int status = ReportCheck(options, *game->checker);
+    if (!watch.watcher) return status;
+    std::fprintf(stderr, "check: watching %s for changes (Ctrl-C stops)\n", setup.assetsDir.c_str());
+    // Until a change loads: a refused one is reported, and the check waits for the next.
+    for (Reload r = Reload::Refused; r == Reload::Refused;) {
+      std::vector<std::string> changed;
+      while ((changed = ContentChanges(setup.assetsDir, watch.watcher->Poll())).empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      engine::Application::CancelQuit();
+      r = ReloadGame(game, setup, budget, watch.seed, changed, error);
+      if (r == Reload::Failed) return 2;
+      if (r == Reload::Refused) std::fprintf(stderr, "check: not run again: the content did not load (see the log)\n");
+    }
+  }
+}
+
+/// The window's frame loop on the real clock, with the frame statistics for the log and the
+/// screenshot of the last frame.
+int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Watch& watch, engine::Window& window,
+              std::string& error) {
+  const RunnerOptions& options = *setup.options;
+  window.SetEventCallback([](const SDL_Event& e) { engine::Input::HandleSdlEvent(e); });
+  RealClock clock;
+  bool shotTaken = false;
+  // Frame statistics for the log: real time, CPU time of the frame's step on every thread
+  // (the software rasterizer's workers included, when they draw within it), draw calls.
+  const auto loopStart = std::chrono::steady_clock::now();
+  double cpuSeconds = 0;
+  long long frames = 0, drawCalls = 0, triangles = 0, mostTriangles = 0, mostDrawCalls = 0;
+  const int targetFps = engine::Application::targetFrameRate();
+  const double frameBudget = targetFps > 0 ? 1.0 / targetFps : 0.0;
+  // Each frame's work before pacing: whether a frame rate holds is told by its slow frames.
+  FrameTimes frameWork(frameBudget);
+  // A fixed --msaa is kept, and so is the default with --fixed-step, whose frames must not
+  // depend on the machine's speed; otherwise the default gives way when the device cannot
+  // afford it.
+  const bool adaptive = !options.msaa && !options.fixedStep && game->gles;
+  engine::AntiAliasingGovernor governor(adaptive ? game->gles->SceneSamples() : 0, frameBudget);
+  while (!budget.Finished(options)) {
+    const engine::WindowEvents events = window.PollEvents();
+    if (events.quit) break;
+    if (events.focusChanged) game->loop->SetFocus(events.focused);
+    const std::clock_t cpuBefore = std::clock();
+    // With --fixed-step the frame still waits for its pacing, but game time moves by whole
+    // simulated frames.
+    const float frameSeconds = clock.Next();
+    game->loop->Step(options.fixedStep ? kHeadlessFrame : frameSeconds);
+    cpuSeconds += static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    ++frames;
+    if (auto* renderSystem = game->loop->GetSystem<engine::RenderSystem>()) {
+      const engine::RenderStats& stats = renderSystem->lastStats();
+      drawCalls += stats.drawCalls;
+      triangles += stats.triangles;
+      mostDrawCalls = std::max<long long>(mostDrawCalls, stats.drawCalls);
+      mostTriangles = std::max<long long>(mostTriangles, stats.triangles);
+    }
+    // The last frame of a bounded run, or the frame of --frames, is the screenshot.
+    const bool last = budget.Finished(options);
+    if (!options.screenshotFile.empty() && last && !shotTaken) {
+      shotTaken = true;
+      if (!window.SaveScreenshot(options.screenshotFile))
+        engine::Log::Error("Could not write the screenshot " + options.screenshotFile);
+    }
+    window.SwapBuffers();
+    if (frames > 1) {
+      const double work = window.lastFrameWorkSeconds();
+      frameWork.Add(work);
+      if (governor.Observe(work) && game->gles) {
+        game->gles->SetSceneSamples(governor.samples());
+        engine::Log::Info((governor.samples() > 1
+                               ? "Anti-aliasing lowered to " + std::to_string(governor.samples()) + "x"
+                               : std::string("Anti-aliasing off")) +
+                          ": " + governor.reason());
+      }
+    }
+    if (!last && !TakeChanges(watch, game, setup, budget, error)) return 2;
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+  if (frames > 0 && wall > 0) {
+    char line[300];
+    std::snprintf(line, sizeof line,
+                  "Window frames: %lld in %.2f s, %.1f fps, %.2f ms CPU a frame on all threads, "
+                  "%.1f draw calls a frame (at most %lld), %.0f triangles a frame (at most %lld)",
+                  frames, wall, frames / wall, 1000.0 * cpuSeconds / frames, static_cast<double>(drawCalls) / frames,
+                  mostDrawCalls, static_cast<double>(triangles) / frames, mostTriangles);
+    engine::Log::Info(line);
+  }
+  if (const std::string summary = frameWork.Summary(); !summary.empty()) engine::Log::Info(summary);
+  if (!options.screenshotFile.empty() && !shotTaken && !window.SaveScreenshot(options.screenshotFile))
+    engine::Log::Error("Could not write the screenshot " + options.screenshotFile);
+  return 0;
 }
 
 }  // namespace
@@ -278,12 +631,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.hashPassword) return HashPassword();
-  std::vector<ScriptStep> scriptSteps;
+  GameSetup setup;
+  setup.options = &options;
   if (!options.scriptFile.empty()) {
     std::string text;
     if (!engine::Files::ReadText(options.scriptFile, text))
       return Fail("cannot read the script \"" + options.scriptFile + "\"");
-    if (!ParseRunnerScript(text, options.scriptFile, scriptSteps, error)) return Fail(error);
+    if (!ParseRunnerScript(text, options.scriptFile, setup.scriptSteps, error)) return Fail(error);
   }
 
   LogFile logFile;
@@ -307,7 +661,14 @@ int main(int argc, char** argv) {
   // One instance per data folder: a second one says so (an error in the log) and plays on
   // without saving, so neither overwrites the other's files.
   engine::PersistentDataFolder::Lock();
-  if (options.seed) engine::RandomSource::FixSeed(*options.seed);
+  Watch watch;
+  if (options.watch) {
+    // Every game the session restarts draws the same levels: the seed given, or one drawn now.
+    watch.seed = options.seed ? *options.seed : static_cast<int>(std::random_device{}() & 0x7fffffff);
+    engine::RandomSource::FixSeed(watch.seed);
+  } else if (options.seed) {
+    engine::RandomSource::FixSeed(*options.seed);
+  }
   engine::Application::SetDevMode(options.dev);
   PellorAds::AdsStandInSettings ads;
   ads.mode = *PellorAds::ParseAdsMode(options.adsMode);
@@ -317,11 +678,17 @@ int main(int argc, char** argv) {
   PellorAds::Advertisement::Configure(ads);
   engine::Application::SetPlaying(true);
 
-  const std::string assetsDir = options.assetsDir.empty() ? RUNNER_DEFAULT_ASSETS : options.assetsDir;
+  setup.assetsDir = options.assetsDir.empty() ? RUNNER_DEFAULT_ASSETS : options.assetsDir;
 #if !defined(__ANDROID__)
   // Android's packed assets are no folder of the file system; a missing file is named at load.
-  if (!std::filesystem::is_directory(assetsDir)) return Fail("no content folder at \"" + assetsDir + "\"");
+  if (!std::filesystem::is_directory(setup.assetsDir)) return Fail("no content folder at \"" + setup.assetsDir + "\"");
 #endif
+  if (options.watch) {
+    watch.watcher = std::make_unique<engine::FileWatcher>(setup.assetsDir);
+    if (!watch.watcher->Start(&error)) return Fail("--watch: " + error);
+    engine::Log::Info("Watching " + setup.assetsDir + (watch.watcher->Notified() ? "" : " (by scanning)") +
+                      " for changes; seed " + std::to_string(watch.seed));
+  }
 
   // The language the interface's texts start in: the device's, unless --lang names one.
   if (!options.lang.empty()) engine::DeviceLanguage::SetOverride(options.lang);
@@ -329,10 +696,8 @@ int main(int argc, char** argv) {
   TAMRIK::PellorToolkit::RegisterToolkitTypes();
   game::RegisterGameTypes();
 
-  // The window outlives the engine: GL objects are freed while the context still exists.
+  // The window outlives every game: GL objects are freed while the context still exists.
   engine::Window window;
-  std::unique_ptr<engine::RenderBackend> backend;
-  engine::GlesBackend* glesBackend = nullptr;  // owned by the render system once it exists
   if (!options.headless) {
     if (NoDisplay())
       return Fail(
@@ -344,19 +709,8 @@ int main(int argc, char** argv) {
     windowOptions.samples = 0;
     if (!window.Open(windowOptions, &error)) return Fail("cannot open the game window: " + error);
     engine::Url::SetOpener(&engine::Url::OpenInSystemBrowser);
-    auto gles = engine::GlesBackend::Create(&error);
-    if (!gles) return Fail("cannot start the renderer: " + error);
-    gles->SetSceneSamples(options.msaa.value_or(RunnerOptions::kDefaultMsaa));
-    engine::Log::Info(gles->SceneSamples() > 1
-                          ? std::to_string(gles->SceneSamples()) + "x anti-aliasing" +
-                                (options.msaa || options.fixedStep ? "" : ", lowered if frames miss the frame rate")
-                          : std::string("No anti-aliasing"));
-    glesBackend = gles.get();
-    backend = std::move(gles);
   }
 
-  engine::AssetDatabase database(assetsDir);
-  engine::AssetDatabase::SetMain(&database);
 #if defined(__ANDROID__)
   // The real vibrator and settings, through the activity SDL runs the game in.
   std::unique_ptr<engine::AndroidBridge> androidBridge = engine::JniAndroidBridge::ForPlayerActivity();
@@ -364,157 +718,28 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::AndroidBridge> androidBridge = std::make_unique<engine::HostAndroidBridge>();
 #endif
   engine::AndroidBridge::SetCurrent(androidBridge.get());
-  auto engineLoop = std::make_unique<engine::Engine>();
-  // The script pushes its events before the input system applies the frame's queue.
-  ScriptRunner* script = nullptr;
-  if (!options.scriptFile.empty())
-    script = &engineLoop->AddSystem(std::make_unique<ScriptRunner>(
-        std::move(scriptSteps), MakeScriptActions(engineLoop->scene()), options.scriptFile));
-  engineLoop->AddSystem(std::make_unique<engine::InputSystem>());
-  engineLoop->AddSystem(std::make_unique<engine::PhysicsWorld>());
-  engineLoop->AddSystem(std::make_unique<engine::AnimationSystem>());
-  engineLoop->AddSystem(std::make_unique<engine::UiSystem>());
-  engineLoop->AddSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
-  {
-    // Sound: recorded on the simulated clock with --audio-out, silent (OpenAL Soft's null
-    // device) when headless, else the default device.
-    if (options.headless && options.audioOutFile.empty()) setenv("ALSOFT_DRIVERS", "null", 0);
-    engine::AudioOptions audio;
-    audio.outFile = options.audioOutFile;
-    engineLoop->AddSystem(std::make_unique<engine::AudioSystem>(audio));
-  }
   engine::Log::Info("Data folder: " + engine::PersistentDataFolder::Path());
-  if (!database.LoadScene(kGameScene, engineLoop->scene(), &error)) return Fail("cannot load the game scene: " + error);
-  engine::Log::Info(std::string("Scene loaded: ") + kGameScene);
-  if (options.autoplay && !AutoPlayer::AddTo(engineLoop->scene()))
-    return Fail("--autoplay needs an AppController in the game scene");
-  LevelChecker* checker = nullptr;
-  if (checking) {
-    std::vector<CoreController*> cores;
-    engineLoop->scene().FindComponents(cores);
-    if (cores.empty()) return Fail("the level check needs a CoreController in the game scene");
-    auto jobs = options.checkLevels
-                    ? LevelChecker::LevelJobs(*cores.front(), options.checkFrom - 1, options.checkTo - 1)
-                    : LevelChecker::SectionJobs(*cores.front());
-    if (jobs.empty()) return Fail("the level check found nothing to play in that range");
-    std::fprintf(stderr, "check: %zu %s to play\n", jobs.size(), options.checkLevels ? "levels" : "sections");
-    checker = LevelChecker::AddTo(engineLoop->scene(), std::move(jobs));
-    if (!checker) return Fail("the level check needs an AppController with a run in the game scene");
-  }
-  if (!options.traceFile.empty()) {
-    auto trace = std::make_unique<RunnerTrace>();
-    if (!trace->Open(options.traceFile)) return Fail("cannot write the trace file \"" + options.traceFile + "\"");
-    engineLoop->AddSystem(std::move(trace));
+  std::unique_ptr<Game> game = BuildGame(setup, std::make_unique<engine::AssetDatabase>(setup.assetsDir), error);
+  if (!game) return Fail(error);
+  if (game->gles) {
+    const int samples = game->gles->SceneSamples();
+    engine::Log::Info(samples > 1
+                          ? std::to_string(samples) + "x anti-aliasing" +
+                                (options.msaa || options.fixedStep ? "" : ", lowered if frames miss the frame rate")
+                          : std::string("No anti-aliasing"));
   }
 
-  if (options.headless) {
-    std::size_t reported = 0;
-    while (!Finished(options)) {
-      engineLoop->Step(kHeadlessFrame);
-      // Progress of a long check: one line a finished job.
-      for (; checker && reported < checker->Results().size(); ++reported) {
-        const LevelChecker::Result& r = checker->Results()[reported];
-        std::fprintf(stderr, "check: %s %s (%zu done)\n", r.name.c_str(),
-                     r.passed ? (r.firstAttempt ? "passed" : "passed after a retry") : "NOT passed", reported + 1);
-      }
-    }
-  } else {
-    window.SetEventCallback([](const SDL_Event& e) { engine::Input::HandleSdlEvent(e); });
-    RealClock clock;
-    bool shotTaken = false;
-    // Frame statistics for the log: real time, CPU time of the frame's step on every thread
-    // (the software rasterizer's workers included, when they draw within it), draw calls.
-    const auto loopStart = std::chrono::steady_clock::now();
-    double cpuSeconds = 0;
-    long long frames = 0, drawCalls = 0, triangles = 0, mostTriangles = 0, mostDrawCalls = 0;
-    auto* renderSystem = engineLoop->GetSystem<engine::RenderSystem>();
-    const int targetFps = engine::Application::targetFrameRate();
-    const double frameBudget = targetFps > 0 ? 1.0 / targetFps : 0.0;
-    // Each frame's work before pacing: whether a frame rate holds is told by its slow frames.
-    FrameTimes frameWork(frameBudget);
-    // A fixed --msaa is kept, and so is the default with --fixed-step, whose frames must not
-    // depend on the machine's speed; otherwise the default gives way when the device cannot
-    // afford it.
-    const bool adaptive = !options.msaa && !options.fixedStep && glesBackend;
-    engine::AntiAliasingGovernor governor(adaptive ? glesBackend->SceneSamples() : 0, frameBudget);
-    while (!Finished(options)) {
-      const engine::WindowEvents events = window.PollEvents();
-      if (events.quit) break;
-      if (events.focusChanged) engineLoop->SetFocus(events.focused);
-      const std::clock_t cpuBefore = std::clock();
-      // With --fixed-step the frame still waits for its pacing, but game time moves by whole
-      // simulated frames.
-      const float frameSeconds = clock.Next();
-      engineLoop->Step(options.fixedStep ? kHeadlessFrame : frameSeconds);
-      cpuSeconds += static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
-      ++frames;
-      if (renderSystem) {
-        const engine::RenderStats& stats = renderSystem->lastStats();
-        drawCalls += stats.drawCalls;
-        triangles += stats.triangles;
-        mostDrawCalls = std::max<long long>(mostDrawCalls, stats.drawCalls);
-        mostTriangles = std::max<long long>(mostTriangles, stats.triangles);
-      }
-      // The last frame of a bounded run, or the frame of --frames, is the screenshot.
-      const bool last = Finished(options);
-      if (!options.screenshotFile.empty() && last && !shotTaken) {
-        shotTaken = true;
-        if (!window.SaveScreenshot(options.screenshotFile))
-          engine::Log::Error("Could not write the screenshot " + options.screenshotFile);
-      }
-      window.SwapBuffers();
-      if (frames > 1) {
-        const double work = window.lastFrameWorkSeconds();
-        frameWork.Add(work);
-        if (governor.Observe(work)) {
-          glesBackend->SetSceneSamples(governor.samples());
-          engine::Log::Info((governor.samples() > 1
-                                 ? "Anti-aliasing lowered to " + std::to_string(governor.samples()) + "x"
-                                 : std::string("Anti-aliasing off")) +
-                            ": " + governor.reason());
-        }
-      }
-    }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
-    if (frames > 0 && wall > 0) {
-      char line[300];
-      std::snprintf(line, sizeof line,
-                    "Window frames: %lld in %.2f s, %.1f fps, %.2f ms CPU a frame on all threads, "
-                    "%.1f draw calls a frame (at most %lld), %.0f triangles a frame (at most %lld)",
-                    frames, wall, frames / wall, 1000.0 * cpuSeconds / frames, static_cast<double>(drawCalls) / frames,
-                    mostDrawCalls, static_cast<double>(triangles) / frames, mostTriangles);
-      engine::Log::Info(line);
-    }
-    if (const std::string summary = frameWork.Summary(); !summary.empty()) engine::Log::Info(summary);
-    if (!options.screenshotFile.empty() && !shotTaken && !window.SaveScreenshot(options.screenshotFile))
-      engine::Log::Error("Could not write the screenshot " + options.screenshotFile);
+  Budget budget;
+  int status = options.headless ? RunHeadless(game, setup, budget, watch, error)
+                                : RunWindow(game, setup, budget, watch, window, error);
+  if (status == 2 && !error.empty()) {
+    EndGame(game, budget);
+    return Fail(error);
   }
-
-  int status = 0;
-  if (checker) {
-    std::printf("%s", checker->Table().c_str());
-    const std::string report =
-        engine::PersistentDataFolder::Path() + (options.checkLevels ? "/level-check.json" : "/section-check.json");
-    if (!engine::Files::WriteTextAtomic(report, checker->Json()))
-      engine::Log::Error("Could not write the check report " + report);
-    else
-      std::printf("report: %s\n", report.c_str());
-    if (!checker->Done()) {
-      std::fprintf(stderr, "runner: the check stopped before every job was played\n");
-      status = 1;
-    } else if (!checker->AllPassed()) {
-      std::fprintf(stderr, "runner: the check found something the built-in player cannot pass\n");
-      status = 1;
-    }
-  }
-  const long long frames = static_cast<long long>(engine::Time::FrameCount());
-  const std::string scriptFailure = script ? script->failure() : "";
-  engineLoop->Shutdown();
-  engineLoop.reset();
+  const std::string scriptFailure = game->script ? game->script->failure() : "";
+  EndGame(game, budget);
   engine::AndroidBridge::SetCurrent(nullptr);
-  // Saves still on their way to the disk are written before the process ends.
-  TAMRIK::PellorToolkit::SaveWriter::FlushAll();
-  engine::Log::Info("Runner stopped after " + std::to_string(frames) + " frames");
+  engine::Log::Info("Runner stopped after " + std::to_string(budget.framesBefore) + " frames");
   if (!scriptFailure.empty()) return Fail(scriptFailure);
   return status;
 }

@@ -41,6 +41,8 @@ class Application {
   /// Asks the main loop to stop after the current frame.
   static void Quit() { state_.quitRequested = true; }
   static bool QuitRequested() { return state_.quitRequested; }
+  /// Withdraws a quit request: a development session plays on (a check run again).
+  static void CancelQuit() { state_.quitRequested = false; }
   static void Reset() { state_ = State{}; }
 
  private:

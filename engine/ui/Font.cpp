@@ -100,8 +100,21 @@ std::unique_ptr<Font> Font::LoadBytes(std::vector<unsigned char> bytes, std::str
   return font;
 }
 
-Font* Font::Get(const std::string& contentPath) {
+namespace {
+std::unordered_map<std::string, std::unique_ptr<Font>>& LoadedFonts() {
   static std::unordered_map<std::string, std::unique_ptr<Font>> fonts;
+  return fonts;
+}
+}  // namespace
+
+void Font::ForgetLoaded() {
+  LoadedFonts().clear();
+  // The glyphs of the fonts that went are never looked up again.
+  GlyphAtlas::Shared() = GlyphAtlas();
+}
+
+Font* Font::Get(const std::string& contentPath) {
+  auto& fonts = LoadedFonts();
   auto it = fonts.find(contentPath);
   if (it != fonts.end()) return it->second.get();
   std::string error;

@@ -33,6 +33,9 @@ class Font {
   /// The font at a content path ("fonts/DejaVuSans.ttf"), loaded once and kept. Null when the
   /// file is missing or not a font (logged once per path).
   static Font* Get(const std::string& contentPath);
+  /// Drops every font Get loaded, and the atlas's glyphs, so that the next Get reads the file
+  /// again (a content reload); no label may still hold one of them.
+  static void ForgetLoaded();
   /// A font file at a file-system path, owned by the caller.
   static std::unique_ptr<Font> LoadFile(const std::string& path, std::string* error = nullptr);
   /// A font from the bytes of a font file (kept by the font), named name in messages.

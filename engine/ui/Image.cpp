@@ -15,8 +15,13 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<Texture> LoadSprite(const std::string& path) {
+std::unordered_map<std::string, std::shared_ptr<Texture>>& Sprites() {
   static std::unordered_map<std::string, std::shared_ptr<Texture>> cache;
+  return cache;
+}
+
+std::shared_ptr<Texture> LoadSprite(const std::string& path) {
+  auto& cache = Sprites();
   auto it = cache.find(path);
   if (it != cache.end()) return it->second;
   std::string error;
@@ -94,6 +99,8 @@ void RadialFill(UiDrawList& out, const Texture* tex, const Rect& r, float amount
 }
 
 }  // namespace
+
+void Image::ForgetLoadedSprites() { Sprites().clear(); }
 
 const Texture* Image::texture() {
   if (sprite != loadedSprite_) {

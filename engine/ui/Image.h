@@ -60,6 +60,9 @@ class Image : public Graphic {
   /// The sprite's texture, loaded on first use; null for none or a file that failed (logged
   /// once).
   const Texture* texture();
+  /// Drops the loaded sprites, so that images read their files again (a content reload);
+  /// images that still hold one keep it.
+  static void ForgetLoadedSprites();
 
  private:
   std::shared_ptr<Texture> texture_;
