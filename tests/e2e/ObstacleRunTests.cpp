@@ -46,17 +46,19 @@ struct TraceFrame {
   std::string state;
   float ratio = 1;
   float energy = 1;
+  std::string touch;  // the first finger's phase, empty without one
 };
 
 std::vector<TraceFrame> ReadTrace(const std::string& path) {
   std::vector<TraceFrame> frames;
   std::istringstream lines(Slurp(path));
-  const std::regex form(R"xx("time":([0-9.]+),"state":"([A-Z_]+)","ratio":([0-9.]+),"energy":([0-9.]+))xx");
+  const std::regex form(
+      R"xx("time":([0-9.]+),"state":"([A-Z_]+)","ratio":([0-9.]+),"energy":([0-9.]+),"touch":(?:"([A-Z]+)"|null))xx");
   std::string line;
   std::smatch m;
   while (std::getline(lines, line)) {
     if (!std::regex_search(line, m, form)) continue;
-    frames.push_back({std::stof(m[1]), m[2], std::stof(m[3]), std::stof(m[4])});
+    frames.push_back({std::stof(m[1]), m[2], std::stof(m[3]), std::stof(m[4]), m[5]});
   }
   return frames;
 }
@@ -136,6 +138,51 @@ TEST(ObstacleRun, AHoldLongerThanTheReserveEndsWithTheRatioBackToOne) {
   for (const TraceFrame& f : frames)
     if (f.time > lowest->time && f.time < 3.6f && f.state == "STARTED" && f.ratio == 1.0f) normalWhileHeld = true;
   EXPECT_TRUE(normalWhileHeld);
+}
+
+TEST(ObstacleRun, AHoldBegunAsASectionEndsSlowsTimeFromTheFirstFrameTheNextSectionTakesTouches) {
+  TempDir dir;
+  const std::string bar = "\"templates/sections/Obstacle_00.json\"";
+  CopyAssetsWithObstacleLevel(dir, bar + ", " + bar);
+  // The first bar is held through and released (the reserve may then recharge); the finger
+  // goes down again while the first bar's section is ending, and stays down past the
+  // transition into the second.
+  auto r = RunScript(dir, "start\nwait 3.45\nhold 1.7\nwait 2.5\nhold 1.8\n", 10);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<TraceFrame> frames = ReadTrace(dir.File("trace.jsonl"));
+  std::size_t down = 0;
+  for (std::size_t i = 0; i < frames.size() && !down; ++i)
+    if (frames[i].time > 6 && frames[i].touch == "BEGAN") down = i;
+  ASSERT_GT(down, 0u);
+  ASSERT_EQ(frames[down].state, "SECTION_ENDING") << "at " << frames[down].time;
+  std::size_t next = down;
+  while (next < frames.size() && frames[next].state != "STARTED") ++next;
+  ASSERT_LT(next, frames.size()) << "the second section started";
+  ASSERT_FALSE(frames[next].touch.empty()) << "the finger is still down when it starts";
+  int slowed = 0;
+  auto held = [&](std::size_t i) { return !frames[i].touch.empty() && frames[i].touch != "ENDED"; };
+  for (std::size_t i = next; i < frames.size() && held(i) && frames[i].state == "STARTED"; ++i) {
+    EXPECT_NEAR(frames[i].ratio, kHoldRatio, 1e-4) << "at " << frames[i].time;
+    ++slowed;
+  }
+  EXPECT_GT(slowed, 30);
+}
+
+TEST(ObstacleRun, TheRatioChangesInTheFrameAfterTheTouchBegins) {
+  TempDir dir;
+  CopyAssetsWithObstacleLevel(dir);
+  auto r = RunScript(dir, "start\nwait 1\nhold 0.5\nwait 0.5\nhold 0.5 100 200\n", 3);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<TraceFrame> frames = ReadTrace(dir.File("trace.jsonl"));
+  int touches = 0;
+  for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+    if (frames[i].touch != "BEGAN" || frames[i].state != "STARTED") continue;
+    ++touches;
+    // The down itself does not slow; the first held frame does.
+    EXPECT_EQ(frames[i].ratio, 1.0f) << "at " << frames[i].time;
+    EXPECT_NEAR(frames[i + 1].ratio, kHoldRatio, 1e-4) << "at " << frames[i + 1].time;
+  }
+  EXPECT_EQ(touches, 2);
 }
 
 // Every obstacle section, in three levels of a third of them each (so that they run side by side).
