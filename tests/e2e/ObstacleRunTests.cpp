@@ -168,21 +168,38 @@ TEST(ObstacleRun, AHoldBegunAsASectionEndsSlowsTimeFromTheFirstFrameTheNextSecti
   EXPECT_GT(slowed, 30);
 }
 
-TEST(ObstacleRun, TheRatioChangesInTheFrameAfterTheTouchBegins) {
+TEST(ObstacleRun, AHoldAnywhereButOnTheDebugToggleSlowsTimeFromTheFrameAfterItBegan) {
+  // Screen pixels of the 540 x 960 headless screen, origin bottom left; the hidden debug
+  // toggle is the only control of the run screen, in the top left corner.
+  struct Case {
+    const char* where;
+    int x, y;
+    bool slows;
+  };
+  const Case cases[] = {
+      {"centre", 270, 480, true},         {"bottom left", 20, 20, true}, {"bottom right", 520, 20, true},
+      {"over the coins", 500, 920, true}, {"left edge", 20, 500, true},  {"top left", 20, 940, false},
+  };
+  std::string script = "start\nwait 0.5\n";
+  for (const Case& c : cases) script += "hold 0.2 " + std::to_string(c.x) + " " + std::to_string(c.y) + "\nwait 0.2\n";
   TempDir dir;
   CopyAssetsWithObstacleLevel(dir);
-  auto r = RunScript(dir, "start\nwait 1\nhold 0.5\nwait 0.5\nhold 0.5 100 200\n", 3);
+  auto r = RunScript(dir, script, 3.5f);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<TraceFrame> frames = ReadTrace(dir.File("trace.jsonl"));
-  int touches = 0;
-  for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
-    if (frames[i].touch != "BEGAN" || frames[i].state != "STARTED") continue;
-    ++touches;
+  std::size_t next = 0;
+  for (const Case& c : cases) {
+    while (next + 1 < frames.size() && frames[next].touch != "BEGAN") ++next;
+    ASSERT_LT(next + 1, frames.size()) << c.where;
+    ASSERT_EQ(frames[next].state, "STARTED") << c.where;
     // The down itself does not slow; the first held frame does.
-    EXPECT_EQ(frames[i].ratio, 1.0f) << "at " << frames[i].time;
-    EXPECT_NEAR(frames[i + 1].ratio, kHoldRatio, 1e-4) << "at " << frames[i + 1].time;
+    EXPECT_EQ(frames[next].ratio, 1.0f) << c.where;
+    if (c.slows)
+      EXPECT_NEAR(frames[next + 1].ratio, kHoldRatio, 1e-4) << c.where;
+    else
+      EXPECT_EQ(frames[next + 1].ratio, 1.0f) << c.where;
+    ++next;
   }
-  EXPECT_EQ(touches, 2);
 }
 
 // Every obstacle section, in three levels of a third of them each (so that they run side by side).
