@@ -198,6 +198,10 @@ ScriptActions MakeScriptActions(engine::Scene& scene) {
     engine::GameObject* target = s->Find(path);
     return target && engine::EventSystem::Tap(*target);
   };
+  a.tapReady = [s](const std::string& path) {
+    const engine::GameObject* target = s->Find(path);
+    return !target || engine::EventSystem::TakesPresses(*target);
+  };
   a.key = [](const std::string& name) {
     std::optional<engine::KeyCode> code = engine::Input::KeyCodeFromName(name);
     if (!code) return false;
