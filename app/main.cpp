@@ -308,8 +308,8 @@ int main(int argc, char** argv) {
     if (!engine::Files::CreateDirectories(dataDir)) return Fail("cannot create the data folder \"" + dataDir + "\"");
     engine::PersistentDataFolder::Set(dataDir);
   }
-  // One instance per data folder: a second one says so (an error in the log) and plays on
-  // without saving, so neither overwrites the other's files.
+  // One instance per data folder: a second one says so (an error in the log, a notice on the
+  // screen) and plays on without saving, so neither overwrites the other's files.
   engine::PersistentDataFolder::Lock();
   if (options.seed) engine::RandomSource::FixSeed(*options.seed);
   engine::Application::SetDevMode(options.dev);
