@@ -149,6 +149,10 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
       return false;
     }
     case Kind::Tap:
+      if (actions_.tapReady && !actions_.tapReady(step.name)) {
+        --next_;  // try again next frame: the screen has just appeared
+        return false;
+      }
       // A tap on something missing or hidden means the script no longer matches the game:
       // the run stops rather than going on with a different story.
       if (!actions_.tap(step.name)) {

@@ -31,6 +31,9 @@ struct ScriptActions {
   std::function<void(Touch, float x, float y)> touch;
   /// Taps the interface object at a "/" path; false when there is none or it is not shown.
   std::function<bool(const std::string& path)> tap;
+  /// False while the object at a "/" path is on a screen that has just appeared and takes no
+  /// tap yet: the tap waits for it, as a player's would.
+  std::function<bool(const std::string& path)> tapReady;
   /// Presses and releases a key by name ("back" is the back key).
   std::function<bool(const std::string& key)> key;
   /// Centre of the screen, where a hold without a position touches.

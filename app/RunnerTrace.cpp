@@ -4,11 +4,28 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 #include "game/core/obstacles/ObstacleController.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/runner/Player.h"
 
 namespace {
+const char* PhaseName(engine::TouchPhase phase) {
+  switch (phase) {
+    case engine::TouchPhase::Began:
+      return "BEGAN";
+    case engine::TouchPhase::Moved:
+      return "MOVED";
+    case engine::TouchPhase::Stationary:
+      return "STATIONARY";
+    case engine::TouchPhase::Ended:
+      return "ENDED";
+    case engine::TouchPhase::Canceled:
+      return "CANCELED";
+  }
+  return "UNKNOWN";
+}
+
 const char* StateName(const CoreController& core) {
   const GameStateType* s = core.GameStateMachine.CurrentState();
   if (!s) return "NONE";
@@ -43,6 +60,11 @@ void RunnerTrace::OnFrameEnd(engine::Scene& scene) {
                static_cast<long long>(engine::Time::FrameCount()), engine::Time::time(),
                core ? StateName(*core) : "NONE", ObstacleController::currentRatio(),
                ObstacleController::currentEnergy());
+  // The first finger's phase this frame: input and its effect line up frame by frame.
+  if (engine::Input::touchCount() > 0)
+    std::fprintf(file_, ",\"touch\":\"%s\"", PhaseName(engine::Input::GetTouch(0).phase));
+  else
+    std::fputs(",\"touch\":null", file_);
   const Player* player = core ? core->CurrentPlayer() : nullptr;
   if (player) {
     const engine::Vec3 p = player->transform().position();

@@ -1,5 +1,6 @@
 // --trace: one JSON line per frame with the game time, the run's state, the time ratio, the
-// energy and the runner's position, so that runs can be plotted and compared.
+// energy, the first touch's phase and the runner's position, so that runs can be plotted and
+// compared.
 #pragma once
 
 #include <cstdio>

@@ -207,6 +207,10 @@ ScriptActions MakeScriptActions(engine::Scene& scene) {
     engine::GameObject* target = s->Find(path);
     return target && engine::EventSystem::Tap(*target);
   };
+  a.tapReady = [s](const std::string& path) {
+    const engine::GameObject* target = s->Find(path);
+    return !target || engine::EventSystem::TakesPresses(*target);
+  };
   a.key = [](const std::string& name) {
     std::optional<engine::KeyCode> code = engine::Input::KeyCodeFromName(name);
     if (!code) return false;
@@ -658,8 +662,8 @@ int main(int argc, char** argv) {
     if (!engine::Files::CreateDirectories(dataDir)) return Fail("cannot create the data folder \"" + dataDir + "\"");
     engine::PersistentDataFolder::Set(dataDir);
   }
-  // One instance per data folder: a second one says so (an error in the log) and plays on
-  // without saving, so neither overwrites the other's files.
+  // One instance per data folder: a second one says so (an error in the log, a notice on the
+  // screen) and plays on without saving, so neither overwrites the other's files.
   engine::PersistentDataFolder::Lock();
   Watch watch;
   if (options.watch) {

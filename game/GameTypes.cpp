@@ -55,6 +55,7 @@
 #include "game/ui/UIAdImitation.h"
 #include "game/ui/UICoins.h"
 #include "game/ui/UICoreGame.h"
+#include "game/ui/UIDataFolderNotice.h"
 #include "game/ui/UIDebug.h"
 #include "game/ui/UIGameOver.h"
 #include "game/ui/UIHud.h"
@@ -171,6 +172,7 @@ void RegisterGameTypes() {
   engine::RegisterMethod<UIPause>("Resume", &UIPause::Resume);
   engine::RegisterMethod<UIPause>("QuitRun", &UIPause::QuitRun);
   TypeRegistry::Register<UIAdImitation>("UIAdImitation");
+  TypeRegistry::Register<UIDataFolderNotice>("UIDataFolderNotice");
 }
 
 }  // namespace game

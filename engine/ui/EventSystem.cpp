@@ -102,6 +102,14 @@ Handler* FindHandler(GameObject* go, Component** owner) {
   return nullptr;
 }
 
+bool Refused(const GameObject& go) {
+  for (const Transform* t = &go.transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (const auto* gate = FastCast<IPressGate>(c.get()); gate && c->IsActiveAndEnabled() && !gate->AcceptsPresses())
+        return true;
+  return false;
+}
+
 GameObject* TopmostAt(Vec2 point) {
   std::vector<RaycastResult>& hits = HitScratch();
   EventSystem::RaycastAll(point, hits);
@@ -168,6 +176,14 @@ GameObject* EventSystem::PointerDown(std::int64_t pointerId, Vec2 screenPoint) {
   if (FindPress(pointerId)) Release(pointerId, screenPoint, false);
   GameObject* top = TopmostAt(screenPoint);
   if (!top) return nullptr;
+  if (Refused(*top)) {
+    // Kept as a press that holds nothing, so that its release clicks nothing either.
+    Press refused;
+    refused.pointerId = pointerId;
+    refused.pressPosition = screenPoint;
+    Presses().push_back(refused);
+    return nullptr;
+  }
   Component* downOwner = nullptr;
   Component* clickOwner = nullptr;
   IPointerDownHandler* down = FindHandler<IPointerDownHandler>(top, &downOwner);
@@ -201,6 +217,8 @@ void EventSystem::PointerCancel(std::int64_t pointerId) {
 }
 
 void EventSystem::Reset() { Presses().clear(); }
+
+bool EventSystem::TakesPresses(const GameObject& gameObject) { return !Refused(gameObject); }
 
 bool EventSystem::Tap(GameObject& gameObject) {
   if (!gameObject.activeInHierarchy()) return false;

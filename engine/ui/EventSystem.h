@@ -42,7 +42,8 @@ class EventSystem {
   /// A pointer (the mouse is one of the synthesised touches) went down at a screen point:
   /// the topmost hit is found and the press goes to the nearest object at or above it that
   /// handles presses; clicks later go to the nearest click handler there. Returns the object
-  /// that took the press, or null.
+  /// that took the press, or null. A press refused by a gate (IPressGate) at or above the hit
+  /// goes to nothing, and so does its release.
   static GameObject* PointerDown(std::int64_t pointerId, Vec2 screenPoint);
   /// The pointer moved (kept for what took the press).
   static void PointerMove(std::int64_t pointerId, Vec2 screenPoint);
@@ -58,6 +59,8 @@ class EventSystem {
   /// as a finger. False (nothing sent) when the object is not shown: inactive, outside the
   /// screen, or covered there by another element.
   static bool Tap(GameObject& gameObject);
+  /// False while a gate at or above gameObject refuses presses.
+  static bool TakesPresses(const GameObject& gameObject);
 };
 
 }  // namespace engine

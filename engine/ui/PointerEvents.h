@@ -40,4 +40,13 @@ class IPointerClickHandler {
   virtual void OnPointerClick(const PointerEventData& data) = 0;
 };
 
+/// A part of the interface that may refuse presses for a while (a screen that has just
+/// appeared): a press whose topmost element lies at or below it goes to nothing then, and its
+/// release clicks nothing.
+class IPressGate {
+ public:
+  virtual ~IPressGate() = default;
+  virtual bool AcceptsPresses() const = 0;
+};
+
 }  // namespace engine

@@ -251,6 +251,11 @@ bool AutoPlayer::Press(const char* path) {
   return engine::EventSystem::Tap(*button);
 }
 
+bool AutoPlayer::Settling(const char* path) const {
+  const engine::GameObject* button = gameObject().scene().Find(path);
+  return button && button->activeInHierarchy() && !engine::EventSystem::TakesPresses(*button);
+}
+
 bool AutoPlayer::Shown(const char* path) const {
   engine::GameObject* button = gameObject().scene().Find(path);
   return button && button->activeInHierarchy();
@@ -296,6 +301,12 @@ void AutoPlayer::OnFrame() {
   // behind the menu, stand differently when the runner reaches them.
   const float pause = screenPause + (state == core->GS_WARMUP ? kRetryPause * static_cast<float>(retries_ % 8) : 0.0f);
   if (stateTime_ < pause) return;
+  // A screen that has just appeared takes no press yet: wait for it as a person would.
+  const bool onScreen =
+      startAfterRevive_ || state == core->GS_WARMUP || state == core->GS_WON || state == core->GS_GAME_OVER;
+  if (onScreen)
+    for (const char* path : {kStartButton, kContinueButton, kReviveButton, kRetryButton, kNoThanksButton})
+      if (Settling(path)) return;
   // Each screen's action goes through its button when the interface shows one, as a person
   // plays; a scene without the interface (tests, tools) gets the same actions called directly.
   if (startAfterRevive_) {

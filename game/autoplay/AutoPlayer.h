@@ -67,6 +67,8 @@ class AutoPlayer : public engine::Component {
   void PlayGameOverScreen(CoreController& core);
   // Presses the shown button at the scene path; false when it is not there or not shown.
   bool Press(const char* path);
+  // Whether the button at the scene path is shown on a screen that takes no press yet.
+  bool Settling(const char* path) const;
   bool Shown(const char* path) const;
 
   const GameStateType* seenState_ = nullptr;

@@ -15,9 +15,50 @@
 #include "game/core/level/Section.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/run/CoreDef.h"
+#include "game/ui/UIPauseController.h"
 #include "toolkit/version/VersionUtils.h"
 
-void UIDebug::OnCreated() { App(); }
+void UIDebug::OnCreated() {
+  App();
+  toggle_ = gameObject().GetComponent<TAMRIK::PellorToolkit::UI::UIDebugToggle>();
+  if (auto* t = toggle_.Get()) t->onVisibleChanged.Subscribe(*this, [this](bool open) { OnPanelVisible(open); });
+  // The back key or a screen switch hid the panel's menu: the panel closes with it.
+  if (UIMenu* menu = panelMenu.Get())
+    menu->onHide.Subscribe(*this, [this](const std::string&) {
+      if (auto* t = toggle_.Get(); t && t->IsVisible() && !syncing_) t->SetEnabled(false);
+    });
+}
+
+UIPauseController* UIDebug::Pause() {
+  if (!pause_) {
+    std::vector<UIPauseController*> found;
+    gameObject().scene().FindComponents(found);
+    if (!found.empty()) pause_ = found.front();
+  }
+  return pause_.Get();
+}
+
+void UIDebug::OnPanelVisible(bool open) {
+  syncing_ = true;
+  if (open) {
+    if (UIMenu* menu = panelMenu.Get()) menu->Show();
+    // A run goes on behind nothing: the panel pauses it as the pause popup does.
+    UIPauseController* pause = Pause();
+    pausedRun_ = pause && pause->PauseForPanel();
+  } else {
+    if (UIMenu* list = searchResultMenu.Get(); list && list->gameObject().activeSelf()) list->Hide();
+    if (UIMenu* menu = panelMenu.Get()) menu->Hide();
+    if (std::exchange(pausedRun_, false))
+      if (UIPauseController* pause = Pause()) pause->ResumeAfterPanel();
+  }
+  syncing_ = false;
+}
+
+void UIDebug::LeaveRun() {
+  if (UIPauseController* pause = Pause()) pause->EndPause();
+  pausedRun_ = false;
+  if (auto* t = toggle_.Get()) t->SetEnabled(false);
+}
 
 void UIDebug::OnFirstFrame() {
   if (TextWrapper* label = infos.Get())
@@ -34,14 +75,17 @@ AppController* UIDebug::App() {
 }
 
 void UIDebug::ResetData() {
+  LeaveRun();
   if (AppController* a = App()) a->ResetData();
 }
 
 void UIDebug::RestartLevel() {
+  LeaveRun();
   if (AppController* a = App()) a->Restart();
 }
 
 void UIDebug::LevelUp() {
+  LeaveRun();
   if (AppController* a = App()) a->DebugNextLevel();
 }
 
@@ -74,6 +118,7 @@ void UIDebug::Play(std::vector<engine::Ref<Section>> forced) {
   CoreController* core = a ? a->coreGame.Get() : nullptr;
   if (!core) return;
   if (!forced.empty() && !forced.front()) return;  // the template went away since the list was built
+  LeaveRun();
   // A lost run would otherwise be replayed as it was, ignoring the choice.
   core->ForgetLostRun();
   core->debugForcedLevel = std::move(forced);

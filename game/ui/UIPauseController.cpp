@@ -35,19 +35,46 @@ void UIPauseController::Resume() {
   // The back key that opened the popup must not close it in the same frame.
   if (!paused_ || countingDown_ || pausedFrame_ == engine::Time::FrameCount()) return;
   if (UIPause* p = popup.Get()) p->Hide();
+  StartCountdown();
+}
+
+void UIPauseController::StartCountdown() {
   countingDown_ = true;
   countdownEnd_ = engine::Time::UnscaledTime() + countdownSeconds;
   if (engine::GameObject* c = countdown.Get()) c->SetActive(true);
   ShowCountdown();
 }
 
-void UIPauseController::QuitToMenu() {
+bool UIPauseController::PauseForPanel() {
+  if (countingDown_) {
+    // The panel covers the run again before it moved: the countdown starts over when it closes.
+    countingDown_ = false;
+    if (engine::GameObject* c = countdown.Get()) c->SetActive(false);
+    return true;
+  }
+  if (paused_ || !InRun()) return false;
+  paused_ = true;
+  pausedFrame_ = engine::Time::FrameCount();
+  GamePause::Hold(PauseReason::Player);
+  return true;
+}
+
+void UIPauseController::ResumeAfterPanel() {
+  if (paused_ && !countingDown_) StartCountdown();
+}
+
+void UIPauseController::EndPause() {
   if (!paused_) return;
   paused_ = countingDown_ = false;
   if (UIPause* p = popup.Get()) p->Hide();
   if (engine::GameObject* c = countdown.Get()) c->SetActive(false);
-  // Time runs again before the warm-up of the next run.
   GamePause::Release(PauseReason::Player);
+}
+
+void UIPauseController::QuitToMenu() {
+  if (!paused_) return;
+  // Time runs again before the warm-up of the next run.
+  EndPause();
   UIPause* p = popup.Get();
   if (AppController* app = p ? p->App() : nullptr) app->Quit();
 }

@@ -35,6 +35,14 @@ class UIPauseController : public engine::Component {
   void Resume();
   /// Ends the pause and the run: back to the main menu.
   void QuitToMenu();
+  /// Pauses the run under another panel that covers the screen, without the popup; a running
+  /// countdown stops. True when the pause is now the panel's to end (ResumeAfterPanel); false
+  /// outside a run or while the popup is open, whose own buttons end that pause.
+  bool PauseForPanel();
+  /// The panel that paused the run closed: the countdown starts.
+  void ResumeAfterPanel();
+  /// Ends any pause at once, without the countdown: the run is being left or replaced.
+  void EndPause();
   /// Whether the run is paused (popup open or counting down).
   bool IsPaused() const { return paused_; }
   bool IsCountingDown() const { return countingDown_; }
@@ -49,6 +57,7 @@ class UIPauseController : public engine::Component {
   void OnDestroyed() override;
 
  private:
+  void StartCountdown();
   void ShowCountdown();
 
   bool paused_ = false;

@@ -166,3 +166,30 @@ TEST(AdsRun, ABadAdsModeIsRefused) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("--ads expects finished, skipped"), std::string::npos) << r.err;
 }
+
+TEST(AdsWindow, ASecondTapRightAfterTheVideosCloseDoesNotStartTheRevivedRun) {
+  // In the window the viewer closes the video; the menu that the revive brings back has its
+  // start button where the close button was. A double tap's second tap lands on it as the menu
+  // appears, and must not start the revived run before the player looks.
+  TempDir dir;
+  dir.Write("script.txt",
+            "start\nwait 4.5\ntap GameUI/GameOver/Respawn/ReviveButton\nwait 1.2\n"
+            "tap GameUI/AdImitation/Video/CloseButton\nwait 0.1\ndown 270 210\nup\nwait 1.5\n");
+  auto r = RunRunner({"--fixed-step", "--seed", "1", "--ads-seconds", "1", "--seconds", "9", "--script",
+                      dir.File("script.txt"), "--data-dir", dir.File("data"), "--trace", dir.File("trace.jsonl")},
+                     dir, "env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<nlohmann::json> trace;
+  std::stringstream frames(Slurp(dir.File("trace.jsonl")));
+  for (std::string line; std::getline(frames, line);) trace.push_back(nlohmann::json::parse(line));
+  std::size_t revived = 0, tapped = 0;
+  for (std::size_t i = 1; i < trace.size(); ++i) {
+    if (!revived && trace[i - 1]["state"] == "GAME_OVER" && trace[i]["state"] == "STARTED") revived = i;
+    if (revived && !tapped && trace[i]["touch"] == "BEGAN") tapped = i;
+  }
+  ASSERT_GT(revived, 0u) << "the video revived the run";
+  ASSERT_GT(tapped, revived) << "the second tap came after the revive";
+  EXPECT_LT(tapped - revived, 24) << "within the double tap's moment";
+  EXPECT_EQ(trace.back()["runner"], trace[revived]["runner"]) << "the revived runner still waits for the start";
+  EXPECT_EQ(trace.back()["state"], "STARTED");
+}

@@ -46,17 +46,19 @@ struct TraceFrame {
   std::string state;
   float ratio = 1;
   float energy = 1;
+  std::string touch;  // the first finger's phase, empty without one
 };
 
 std::vector<TraceFrame> ReadTrace(const std::string& path) {
   std::vector<TraceFrame> frames;
   std::istringstream lines(Slurp(path));
-  const std::regex form(R"xx("time":([0-9.]+),"state":"([A-Z_]+)","ratio":([0-9.]+),"energy":([0-9.]+))xx");
+  const std::regex form(
+      R"xx("time":([0-9.]+),"state":"([A-Z_]+)","ratio":([0-9.]+),"energy":([0-9.]+),"touch":(?:"([A-Z]+)"|null))xx");
   std::string line;
   std::smatch m;
   while (std::getline(lines, line)) {
     if (!std::regex_search(line, m, form)) continue;
-    frames.push_back({std::stof(m[1]), m[2], std::stof(m[3]), std::stof(m[4])});
+    frames.push_back({std::stof(m[1]), m[2], std::stof(m[3]), std::stof(m[4]), m[5]});
   }
   return frames;
 }
@@ -136,6 +138,68 @@ TEST(ObstacleRun, AHoldLongerThanTheReserveEndsWithTheRatioBackToOne) {
   for (const TraceFrame& f : frames)
     if (f.time > lowest->time && f.time < 3.6f && f.state == "STARTED" && f.ratio == 1.0f) normalWhileHeld = true;
   EXPECT_TRUE(normalWhileHeld);
+}
+
+TEST(ObstacleRun, AHoldBegunAsASectionEndsSlowsTimeFromTheFirstFrameTheNextSectionTakesTouches) {
+  TempDir dir;
+  const std::string bar = "\"templates/sections/Obstacle_00.json\"";
+  CopyAssetsWithObstacleLevel(dir, bar + ", " + bar);
+  // The first bar is held through and released (the reserve may then recharge); the finger
+  // goes down again while the first bar's section is ending, and stays down past the
+  // transition into the second.
+  auto r = RunScript(dir, "start\nwait 3.45\nhold 1.7\nwait 2.5\nhold 1.8\n", 10);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<TraceFrame> frames = ReadTrace(dir.File("trace.jsonl"));
+  std::size_t down = 0;
+  for (std::size_t i = 0; i < frames.size() && !down; ++i)
+    if (frames[i].time > 6 && frames[i].touch == "BEGAN") down = i;
+  ASSERT_GT(down, 0u);
+  ASSERT_EQ(frames[down].state, "SECTION_ENDING") << "at " << frames[down].time;
+  std::size_t next = down;
+  while (next < frames.size() && frames[next].state != "STARTED") ++next;
+  ASSERT_LT(next, frames.size()) << "the second section started";
+  ASSERT_FALSE(frames[next].touch.empty()) << "the finger is still down when it starts";
+  int slowed = 0;
+  auto held = [&](std::size_t i) { return !frames[i].touch.empty() && frames[i].touch != "ENDED"; };
+  for (std::size_t i = next; i < frames.size() && held(i) && frames[i].state == "STARTED"; ++i) {
+    EXPECT_NEAR(frames[i].ratio, kHoldRatio, 1e-4) << "at " << frames[i].time;
+    ++slowed;
+  }
+  EXPECT_GT(slowed, 30);
+}
+
+TEST(ObstacleRun, AHoldAnywhereButOnTheDebugToggleSlowsTimeFromTheFrameAfterItBegan) {
+  // Screen pixels of the 540 x 960 headless screen, origin bottom left; the hidden debug
+  // toggle is the only control of the run screen, in the top left corner.
+  struct Case {
+    const char* where;
+    int x, y;
+    bool slows;
+  };
+  const Case cases[] = {
+      {"centre", 270, 480, true},         {"bottom left", 20, 20, true}, {"bottom right", 520, 20, true},
+      {"over the coins", 500, 920, true}, {"left edge", 20, 500, true},  {"top left", 20, 940, false},
+  };
+  std::string script = "start\nwait 0.5\n";
+  for (const Case& c : cases) script += "hold 0.2 " + std::to_string(c.x) + " " + std::to_string(c.y) + "\nwait 0.2\n";
+  TempDir dir;
+  CopyAssetsWithObstacleLevel(dir);
+  auto r = RunScript(dir, script, 3.5f);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<TraceFrame> frames = ReadTrace(dir.File("trace.jsonl"));
+  std::size_t next = 0;
+  for (const Case& c : cases) {
+    while (next + 1 < frames.size() && frames[next].touch != "BEGAN") ++next;
+    ASSERT_LT(next + 1, frames.size()) << c.where;
+    ASSERT_EQ(frames[next].state, "STARTED") << c.where;
+    // The down itself does not slow; the first held frame does.
+    EXPECT_EQ(frames[next].ratio, 1.0f) << c.where;
+    if (c.slows)
+      EXPECT_NEAR(frames[next + 1].ratio, kHoldRatio, 1e-4) << c.where;
+    else
+      EXPECT_EQ(frames[next + 1].ratio, 1.0f) << c.where;
+    ++next;
+  }
 }
 
 // Every obstacle section, in three levels of a third of them each (so that they run side by side).

@@ -42,7 +42,7 @@ TEST(RunnerScript, ATapOnAMissingObjectStopsTheRunWithItsLine) {
   EXPECT_EQ(Slurp(dir.File("run.log")).find("after 300 frames"), std::string::npos);
 }
 
-TEST(RunnerTrace, OneLinePerFrameWithStateRatioEnergyAndRunner) {
+TEST(RunnerTrace, OneLinePerFrameWithStateRatioEnergyTouchAndRunner) {
   TempDir dir;
   dir.Write("script.txt", "start\nwait 1\n");
   auto r = RunRunner({"--headless", "--frames", "90", "--script", dir.File("script.txt"), "--trace",
@@ -51,7 +51,7 @@ TEST(RunnerTrace, OneLinePerFrameWithStateRatioEnergyAndRunner) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::istringstream lines(Slurp(dir.File("trace.jsonl")));
   const std::regex form(
-      R"(\{"frame":\d+,"time":[0-9.]+,"state":"[A-Z_]+","ratio":[0-9.]+,"energy":[0-9.]+,"runner":(\[[-0-9.,]+\]|null)\})");
+      R"(\{"frame":\d+,"time":[0-9.]+,"state":"[A-Z_]+","ratio":[0-9.]+,"energy":[0-9.]+,"touch":("[A-Z]+"|null),"runner":(\[[-0-9.,]+\]|null)\})");
   std::string line, first, last;
   int count = 0;
   while (std::getline(lines, line)) {

@@ -90,7 +90,9 @@ void UIDebugToggle::SetEnabled(bool enabled) {
   if (engine::GameObject* o = nonLockedPanel.Get()) o->SetActive(enabled);
   if (engine::CanvasGroup* group = debugToggle.Get())
     group->alpha = enabled || (!passwordLocked && !forceUnlockHideToggle) ? 1.0f : 0.0f;
+  const bool changed = isVisible != enabled;
   isVisible = enabled;
+  if (changed) onVisibleChanged.Invoke(enabled);
 }
 
 void UIDebugToggle::ToggleClicked() {

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/events/Signal.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
@@ -22,6 +23,8 @@ class UIDebugToggle : public engine::Component {
  public:
   /// Keep the toggle invisible while the panel is closed, even once unlocked.
   bool forceUnlockHideToggle = false;
+  /// Raised with true when the panel opens and false when it closes; not stored with the scene.
+  engine::Signal<bool> onVisibleChanged;
 
   template <class V>
   void Fields(V& v) {

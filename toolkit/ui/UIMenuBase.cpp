@@ -1,11 +1,13 @@
 // Showing and hiding a menu, with or without its animations.
 #include "toolkit/ui/UIMenuBase.h"
 
+#include "engine/core/Time.h"
 #include "toolkit/ui/UIMenusController.h"
 
 namespace TAMRIK::PellorToolkit::UI {
 
 void UIMenuBase::Show() {
+  if (!gameObject().activeSelf()) appearedAt_ = engine::Time::UnscaledTime();
   gameObject().SetActive(true);
   if (engine::GameObject* extra = toEnableOnShow.Get()) extra->SetActive(true);
   ResetTrigger("Hide");
@@ -29,6 +31,8 @@ bool UIMenuBase::OnBack() {
   Hide();
   return true;
 }
+
+bool UIMenuBase::AcceptsPresses() const { return engine::Time::UnscaledTime() - appearedAt_ >= kSettleSeconds; }
 
 void UIMenuBase::DisableNow() { gameObject().SetActive(false); }
 

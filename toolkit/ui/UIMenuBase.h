@@ -12,13 +12,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/events/Signal.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace TAMRIK::PellorToolkit::UI {
 
 class UIMenusController;
 
-class UIMenuBase : public engine::Component {
+class UIMenuBase : public engine::Component, public engine::IPressGate {
  public:
+  /// Seconds of real time during which a menu that has just appeared takes no press, so that
+  /// a tap meant for what was there before (the second tap of a double tap, a tap on a popup's
+  /// close button as the next screen comes up under it) does not press what appeared: Android's
+  /// double-tap window (0.3 s) and the frames the menu takes to appear.
+  static constexpr float kSettleSeconds = 0.4f;
+
   /// Raised with the menu's object name.
   class UIMenuEvent : public engine::Signal<const std::string&> {};
   /// Raised with the menu's object name, then the interaction id.
@@ -44,6 +51,8 @@ class UIMenuBase : public engine::Component {
   virtual void Hide();
   /// The back key reached this menu: hides it and answers true when hideOnBack is set.
   virtual bool OnBack();
+  /// False for kSettleSeconds of real time after the menu appeared (a Show while it was off).
+  bool AcceptsPresses() const override;
 
   /// Deactivates the menu's object at once: the end point of a hide animation.
   void DisableNow();
@@ -65,6 +74,10 @@ class UIMenuBase : public engine::Component {
   engine::Ref<engine::GameObject> toEnableOnShow;
   bool hideOnBack = false;
   engine::Ref<UIMenusController> menuController;
+
+ private:
+  // Real time of the last appearance; long ago for a menu that was never shown.
+  float appearedAt_ = -1e9f;
 };
 
 }  // namespace TAMRIK::PellorToolkit::UI

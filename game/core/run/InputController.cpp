@@ -19,6 +19,7 @@ void InputController::OnFrame() {
     if (downValid && core)
       if (IInputsListener* l = core->GetCurrentInputsListener()) l->InputUp();
     downValid = false;
+    downListener_ = nullptr;
     return;
   }
   const bool touching = Input::touchCount() > 0;
@@ -29,8 +30,12 @@ void InputController::OnFrame() {
   auto listener = [this]() -> IInputsListener* { return core ? core->GetCurrentInputsListener() : nullptr; };
 
   if (touching && touch.phase == TouchPhase::Began) {
+    downListener_ = nullptr;
     if (!TAMRIK::PellorToolkit::UIUtils::IsInputBlocked(pos)) {
-      if (IInputsListener* l = listener()) l->InputDown(screenPos);
+      if (IInputsListener* l = listener()) {
+        l->InputDown(screenPos);
+        downListener_ = l;
+      }
       downValid = true;
       return;
     }
@@ -41,9 +46,19 @@ void InputController::OnFrame() {
   }
   if (!downValid || !touching) return;
   if (touch.phase == TouchPhase::Moved || touch.phase == TouchPhase::Stationary) {
-    if (IInputsListener* l = listener()) l->InputMove(screenPos);
+    IInputsListener* l = listener();
+    if (!l) return;
+    // A finger put down while no listener was offered (a section's end, the warm-up) is a
+    // fresh hold for the listener that comes: it gets the down, where the finger is now, before
+    // the first move. A listener that already had this touch's down keeps its own rules.
+    if (l != downListener_) {
+      l->InputDown(screenPos);
+      downListener_ = l;
+    }
+    l->InputMove(screenPos);
   } else if (touch.phase == TouchPhase::Ended) {
     downValid = false;
+    downListener_ = nullptr;
     if (IInputsListener* l = listener()) l->InputUp();
   }
 }

@@ -3,6 +3,7 @@
 // the press and the release on the same element.
 #include <gtest/gtest.h>
 
+#include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
@@ -176,4 +177,67 @@ TEST(PointerRouting, TapReachesOnlyWhatIsShown) {
   play.rectTransform()->anchoredPosition = {5000, 0};
   EXPECT_FALSE(EventSystem::Tap(play.gameObject()));
   EXPECT_EQ(count.clicks, 1);
+}
+
+namespace {
+
+// A part of the interface that refuses presses while closed is set.
+class TestGate : public Component, public IPressGate {
+ public:
+  bool closed = false;
+  bool AcceptsPresses() const override { return !closed; }
+};
+
+}  // namespace
+
+TEST(PointerRouting, AGateRefusesPressesBelowItAndTheirReleasesClickNothing) {
+  uitest::UiFixture ui;
+  GameObject& canvas = ui.Canvas("canvas");
+  Image& screen = ui.Element<Image>("screen", canvas, {0, 0}, {1080, 1920});
+  TestGate& gate = screen.gameObject().AddComponent<TestGate>();
+  GameObject& screenObject = screen.gameObject();
+  Button& play = ui.Element<Button>("play", screenObject, {0, 0}, {400, 200});
+  Button& outside = ui.Element<Button>("outside", canvas, {0, 800}, {400, 200});
+  Counting playCount, outsideCount;
+  playCount.Watch(play);
+  outsideCount.Watch(outside);
+  const Vec2 onPlay{540, 960};
+
+  gate.closed = true;
+  EXPECT_FALSE(EventSystem::TakesPresses(play.gameObject()));
+  EXPECT_TRUE(EventSystem::TakesPresses(outside.gameObject())) << "only what lies below the gate";
+  EXPECT_EQ(EventSystem::PointerDown(0, onPlay), nullptr);
+  EXPECT_FALSE(play.isPressed());
+  gate.closed = false;  // opened before the release: the refused press still clicks nothing
+  EventSystem::PointerUp(0, onPlay);
+  EXPECT_EQ(playCount.clicks, 0);
+  gate.closed = true;
+  EXPECT_TRUE(EventSystem::Tap(outside.gameObject()));
+  EXPECT_EQ(outsideCount.clicks, 1);
+
+  // A press taken while open clicks on its release even if the gate closes meanwhile.
+  gate.closed = false;
+  EXPECT_TRUE(EventSystem::TakesPresses(play.gameObject()));
+  EventSystem::PointerDown(1, onPlay);
+  gate.closed = true;
+  EventSystem::PointerUp(1, onPlay);
+  EXPECT_EQ(playCount.clicks, 1);
+}
+
+TEST(PointerRouting, ATapThatClosesAPopupDoesNotReachWhatItUncovers) {
+  uitest::UiFixture ui;
+  GameObject& canvas = ui.Canvas("canvas");
+  Button& play = ui.Element<Button>("play", canvas, {0, 0}, {400, 200});
+  Button& close = ui.Element<Button>("close", canvas, {0, 0}, {400, 200});  // a later sibling: on top
+  Counting playCount;
+  playCount.Watch(play);
+  close.onClick.AddListener([&] { close.gameObject().SetActive(false); });
+  const Vec2 centre{540, 960};
+  EventSystem::PointerDown(0, centre);
+  EventSystem::PointerUp(0, centre);
+  EXPECT_FALSE(close.gameObject().activeSelf());
+  EXPECT_EQ(playCount.clicks, 0);
+  EventSystem::PointerDown(0, centre);
+  EventSystem::PointerUp(0, centre);
+  EXPECT_EQ(playCount.clicks, 1) << "the next tap is Play's";
 }

@@ -114,6 +114,27 @@ TEST(ScreenFlow, TheReviveOfferClosesByItselfOnRealTimeAndAGameOverAfterAReviveO
   EXPECT_FALSE(g.Shown("GameOver/Respawn"));
 }
 
+TEST(ScreenFlow, ATapJustAfterARevivedRunsMenuAppearsDoesNotStartTheRun) {
+  // The second tap of a double tap on the video's close button lands where the menu's start
+  // button appears: the menu that has just appeared takes no tap for a moment.
+  ShippedScreens g(PellorAds::AdsMode::Finished, 0.5f);
+  g.Tap("MainMenu/StartButton");
+  g.Lose();
+  g.Frames(2);
+  g.Tap("GameOver/Respawn/ReviveButton");
+  for (int i = 0; i < 120 && !g.Shown("MainMenu"); ++i) g.Frames(1);
+  ASSERT_EQ(g.ShownScreens(), "MainMenu");
+  const engine::Vec3 waiting = g.RunnerAt();
+  g.Frames(3);
+  g.TouchTap(g.CentreOf("MainMenu/StartButton"));
+  g.Seconds(0.5f);
+  EXPECT_EQ(g.ShownScreens(), "MainMenu") << "the tap came 5 frames after the menu appeared";
+  EXPECT_EQ(g.RunnerAt().z, waiting.z) << "the revived runner still waits";
+  g.TouchTap(g.CentreOf("MainMenu/StartButton"));
+  g.Frames(2);
+  EXPECT_EQ(g.ShownScreens(), "CoreGame") << "once settled, the menu takes the tap";
+}
+
 TEST(ScreenFlow, AWinShowsTheLevelJustWonAndContinueShowsTheNextOnTheMenu) {
   ShippedScreens g;
   g.Tap("MainMenu/StartButton");

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/GamePause.h"
@@ -33,7 +35,9 @@ struct ShippedScene {
     return s;
   }
 
-  explicit ShippedScene(PellorAds::AdsStandInSettings settings = Unavailable()) {
+  /// beforeLoad runs once the data folder is set, before the scene loads.
+  explicit ShippedScene(PellorAds::AdsStandInSettings settings = Unavailable(),
+                        const std::function<void()>& beforeLoad = nullptr) {
     engine::RegisterEngineTypes();
     TAMRIK::PellorToolkit::RegisterToolkitTypes();
     game::RegisterGameTypes();
@@ -45,6 +49,7 @@ struct ShippedScene {
     engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
     engine->AddSystem(std::make_unique<engine::AnimationSystem>());
     engine->AddSystem(std::make_unique<engine::UiSystem>());
+    if (beforeLoad) beforeLoad();
     std::string error;
     if (!db.LoadScene("scenes/game.json", engine->scene(), &error)) ADD_FAILURE() << error;
     core = engine->scene().Find("Game/Core")->GetComponent<CoreController>();
@@ -68,11 +73,27 @@ struct ShippedScene {
     engine::GameObject* o = engine->scene().Find("GameUI/" + path);
     return o && o->activeInHierarchy();
   }
+  /// A player's tap: once the screen it lands on has settled (a screen that has just appeared
+  /// takes no tap for a moment), then a frame.
   void Tap(const std::string& path) {
     engine::GameObject* o = engine->scene().Find("GameUI/" + path);
     ASSERT_NE(o, nullptr) << path;
+    for (int i = 0; i < 60 && !engine::EventSystem::TakesPresses(*o); ++i) Frames(1);
     ASSERT_TRUE(engine::EventSystem::Tap(*o)) << "nothing shown to tap at " << path;
     Frames(1);
+  }
+  /// A finger's tap at a screen point through the input: down one frame, up the next.
+  void TouchTap(engine::Vec2 at) {
+    engine::Input::PushTouch(engine::TouchPhase::Began, at.x, at.y);
+    Frames(1);
+    engine::Input::PushTouch(engine::TouchPhase::Ended, at.x, at.y);
+    Frames(1);
+  }
+  /// The screen centre of an interface object, in pixels.
+  engine::Vec2 CentreOf(const std::string& path) {
+    engine::GameObject* o = engine->scene().Find("GameUI/" + path);
+    const auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+    return rect ? rect->GetScreenRect().center() : engine::Vec2{0, 0};
   }
   void Back() {
     engine::Input::PushKey(engine::KeyCode::Escape, true);

@@ -188,26 +188,116 @@ TEST(DebugPanel, AChosenSectionIsPlayedAsInitialThatSectionAndFinalEvenAfterALos
   EXPECT_EQ(g.core->CurrentLevelPrefabs()[2].Get(), g.core->def->finalSection.Get());
   EXPECT_TRUE(g.Shown("CoreGame"));
   EXPECT_FALSE(g.Shown("Debug/Locked/Levels")) << "the screen switch hides the list";
+  EXPECT_EQ(g.Parts(), "") << "and the panel";
 
-  // The default entry plays the level table's own draw again.
+  // The default entry plays the level table's own draw again, from a panel opened over the
+  // run; the new run is not paused.
+  g.TapToggle(1);
   g.Tap("Debug/Locked/LevelsButton");
   g.Tap("Debug/Locked/Levels/List/" + std::string(UIDebug::kDefaultLevels));
   EXPECT_EQ(g.core->GameStateMachine.CurrentState(), g.core->GS_STARTED);
   EXPECT_GT(g.core->CurrentLevelPrefabs().size(), 3u);
+  EXPECT_FALSE(g.Pause()->IsPaused());
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
 TEST(DebugPanel, ItsButtonsRestartTheLevelMoveOnALevelAndResetTheSavedData) {
   ShippedPanel g(/*dev=*/true);
   auto level = [&] { return g.At("MainMenu/LevelPill/Level")->GetComponent<engine::Text>()->text(); };
+  // Each action closes the panel.
   g.TapToggle(1);
   g.Tap("Debug/Locked/NextLevelButton");
   g.Frames(2);
   EXPECT_EQ(level(), "Level 2");
   EXPECT_EQ(g.core->CurrentLevelIdx, 1);
+  EXPECT_EQ(g.Parts(), "");
+  g.TapToggle(1);
   g.Tap("Debug/Locked/ResetButton");
   g.Frames(2);
   EXPECT_EQ(level(), "Level 1");
   EXPECT_EQ(g.core->CurrentLevelIdx, 0);
+  EXPECT_EQ(g.Parts(), "");
+  g.TapToggle(1);
   g.Tap("Debug/Open/RestartButton");
   EXPECT_EQ(g.core->GameStateMachine.CurrentState(), g.core->GS_STARTED);
+  EXPECT_EQ(g.Parts(), "");
+}
+
+TEST(DebugPanel, OpenedOverARunItPausesItAndClosingResumesThroughTheCountdown) {
+  // Closed by the toggle, by the back key, and on a device as in development mode.
+  struct Case {
+    const char* what;
+    bool dev;
+    bool byBack;
+  };
+  for (const Case c : {Case{"toggle", false, false}, Case{"back key", false, true}, Case{"dev, back", true, true}}) {
+    SCOPED_TRACE(c.what);
+    ShippedPanel g(c.dev);
+    g.StartRun();
+    g.TapToggle(c.dev ? 1 : 4);
+    ASSERT_TRUE(g.toggle->IsVisible());
+    const engine::Vec3 before = g.RunnerAt();
+    g.Seconds(2);
+    EXPECT_TRUE(g.Pause()->IsPaused());
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_EQ(g.RunnerAt().z, before.z) << "the run stands still behind the panel";
+    EXPECT_FALSE(g.Shown("Pause/Popup")) << "the panel is the popup";
+    if (c.byBack)
+      g.Back();
+    else
+      g.TapToggle(1);
+    EXPECT_EQ(g.Parts(), "");
+    EXPECT_TRUE(g.Pause()->IsCountingDown());
+    EXPECT_EQ(g.Countdown(), "3");
+    g.Seconds(3.2f);
+    EXPECT_FALSE(g.Pause()->IsPaused());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    g.Frames(5);
+    EXPECT_GT(g.RunnerAt().z, before.z) << "the run goes on";
+    EXPECT_EQ(g.core->GameStateMachine.CurrentState(), g.core->GS_STARTED);
+  }
+}
+
+TEST(DebugPanel, ABackKeyClosesOnlyThePanelOverAnotherPopupAndOnTheMenuNoPauseIsLeft) {
+  ShippedPanel g;
+  g.Seconds(0.5f);
+  g.Tap("MainMenu/SettingsButton");
+  g.Seconds(0.5f);
+  g.TapToggle(4);
+  ASSERT_EQ(g.Parts(), "open,password");
+  g.Back();
+  EXPECT_EQ(g.Parts(), "");
+  EXPECT_TRUE(g.Shown("Settings")) << "the popup under the panel stays";
+  EXPECT_FALSE(g.Pause()->IsPaused());
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST(DebugPanel, OverThePausePopupItLeavesThePauseToThePopup) {
+  ShippedPanel g;
+  g.StartRun();
+  g.Back();
+  ASSERT_TRUE(g.Shown("Pause/Popup"));
+  g.TapToggle(4);
+  g.TapToggle(1);
+  EXPECT_EQ(g.Parts(), "");
+  EXPECT_TRUE(g.Shown("Pause/Popup"));
+  EXPECT_FALSE(g.Pause()->IsCountingDown());
+  g.Seconds(4);
+  EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "still paused until the popup's resume";
+}
+
+TEST(DebugPanel, RestartFromAPanelOverARunClosesItAndStartsTheNewRunUnpaused) {
+  ShippedPanel g(/*dev=*/true);
+  g.StartRun();
+  g.Seconds(1);
+  g.TapToggle(1);
+  ASSERT_TRUE(g.Pause()->IsPaused());
+  g.Tap("Debug/Open/RestartButton");
+  EXPECT_EQ(g.Parts(), "");
+  EXPECT_EQ(g.core->GameStateMachine.CurrentState(), g.core->GS_STARTED);
+  EXPECT_FALSE(g.Pause()->IsPaused());
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+  const engine::Vec3 start = g.RunnerAt();
+  g.Frames(10);
+  EXPECT_GT(g.RunnerAt().z, start.z);
 }

@@ -14,7 +14,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "toolkit/ToolkitTypes.h"
 #include "toolkit/ui/UIMenuBase.h"
 #include "toolkit/ui/UIMenusController.h"
@@ -81,6 +85,38 @@ class Menus : public ::testing::Test {
 using Stack = std::vector<const UIMenuBase*>;
 
 }  // namespace
+
+TEST_F(Menus, AMenuThatHasJustAppearedTakesNoPressForAMoment) {
+  GameObject& canvas = engine.scene().CreateGameObject("canvas");
+  canvas.AddComponent<engine::RectTransform>();
+  canvas.AddComponent<engine::Canvas>();
+  TestMenu& menu = Menu("menu", &canvas);
+  menu.gameObject().AddComponent<engine::RectTransform>();
+  menu.gameObject().SetActive(false);
+  GameObject& buttonObject = engine.scene().CreateGameObject("button", &menu.transform());
+  buttonObject.AddComponent<engine::RectTransform>().sizeDelta = {200, 100};
+  int clicks = 0;
+  buttonObject.AddComponent<engine::Button>().onClick.AddListener([&] { ++clicks; });
+  auto seconds = [&](float s) {
+    for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) engine.Step(1.0f / 60);
+  };
+
+  menu.Show();
+  EXPECT_TRUE(engine::EventSystem::Tap(buttonObject)) << "shown";
+  seconds(UIMenuBase::kSettleSeconds - 0.05f);
+  EXPECT_TRUE(engine::EventSystem::Tap(buttonObject));
+  EXPECT_EQ(clicks, 0) << "the menu has just appeared";
+  seconds(0.1f);
+  EXPECT_TRUE(engine::EventSystem::Tap(buttonObject));
+  EXPECT_EQ(clicks, 1);
+  menu.Show();  // shown again while on screen: nothing appears
+  EXPECT_TRUE(engine::EventSystem::Tap(buttonObject));
+  EXPECT_EQ(clicks, 2);
+  menu.Hide();
+  menu.Show();
+  EXPECT_TRUE(engine::EventSystem::Tap(buttonObject));
+  EXPECT_EQ(clicks, 2) << "it appeared again";
+}
 
 TEST_F(Menus, TheManagerRegistersInactiveMenusTooAndShowsOnlyTheDefault) {
   TestMenu& main = Menu("main");

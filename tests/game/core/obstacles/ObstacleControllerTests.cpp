@@ -17,6 +17,7 @@
 #include "game/core/obstacles/TriggerMovingPlatforme.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/run/CoreDefProvider.h"
+#include "game/core/run/GameStateType.h"
 #include "game/core/run/InputController.h"
 #include "support/LogCapture.h"
 
@@ -446,4 +447,56 @@ TEST(ObstacleControllerRun, TouchesReachTheControllerThroughTheRunsStartedState)
   Input::PushTouch(TouchPhase::Ended, 100, kFingerY);
   rig.engine.Step(kFrame);
   EXPECT_TRUE(ObstacleController::isNormalRatio());
+}
+
+TEST(ObstacleControllerRun, AFingerPutDownWhileTheRunTakesNoTouchesSlowsTimeOnceItDoes) {
+  // Between sections the run offers no input listener. A finger put down then, after an
+  // earlier hold was released, slows the obstacles as soon as the run takes touches again.
+  ControllerRig rig;
+  rig.def.EnergyTime = true;
+  rig.def.speedDecrease = 0.5f;
+  rig.def.speedIncrease = 0.25f;
+  rig.def.player.ratioInputDownObstacle = 0.3f;
+  GameStateType between;  // takes no touches, as a section's end and the transition
+  rig.engine.scene().CreateGameObject("Input").AddComponent<InputController>().core = rig.core;
+  rig.core->Go();
+  rig.engine.Step(kFrame);
+  Input::PushTouch(TouchPhase::Began, 100, kFingerY);
+  rig.engine.Step(kFrame);
+  rig.engine.Step(kFrame);
+  Input::PushTouch(TouchPhase::Ended, 100, kFingerY);
+  rig.engine.Step(kFrame);
+  ASSERT_TRUE(rig.controller->canChargeEnergy) << "the release lets the reserve recharge";
+
+  rig.core->GameStateMachine.SetState(&between);
+  Input::PushTouch(TouchPhase::Began, 200, kFingerY);
+  for (int i = 0; i < 20; ++i) rig.engine.Step(kFrame);
+  EXPECT_TRUE(ObstacleController::isNormalRatio());
+  rig.core->GameStateMachine.SetState(rig.core->GS_STARTED);
+  rig.engine.Step(kFrame);
+  EXPECT_FLOAT_EQ(ObstacleController::currentRatio(), 0.3f) << "in the first frame the run takes touches";
+  rig.engine.Step(kFrame);
+  EXPECT_FLOAT_EQ(ObstacleController::currentRatio(), 0.3f);
+  EXPECT_FALSE(rig.controller->canChargeEnergy);
+}
+
+TEST(ObstacleControllerRun, AFingerHeldWhileTheReserveRanOutMustStillLiftAcrossASectionEnd) {
+  ControllerRig rig;
+  rig.def.EnergyTime = true;
+  rig.def.speedDecrease = 3;  // empty in 20 frames
+  rig.def.player.ratioInputDownObstacle = 0.3f;
+  rig.def.player.speedRecoveryTimeNorm = 6;
+  GameStateType between;
+  rig.engine.scene().CreateGameObject("Input").AddComponent<InputController>().core = rig.core;
+  rig.core->Go();
+  rig.engine.Step(kFrame);
+  Input::PushTouch(TouchPhase::Began, 100, kFingerY);
+  for (int i = 0; i < 40 && !rig.controller->recoveryTimeProgressive; ++i) rig.engine.Step(kFrame);
+  ASSERT_TRUE(rig.controller->recoveryTimeProgressive) << "the reserve ran out under the finger";
+
+  rig.core->GameStateMachine.SetState(&between);
+  for (int i = 0; i < 20; ++i) rig.engine.Step(kFrame);
+  rig.core->GameStateMachine.SetState(rig.core->GS_STARTED);
+  for (int i = 0; i < 30; ++i) rig.engine.Step(kFrame);
+  EXPECT_TRUE(ObstacleController::isNormalRatio()) << "the same finger does not slow time again";
 }

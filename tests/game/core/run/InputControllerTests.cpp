@@ -136,9 +136,9 @@ TEST_F(TouchInput, ATouchThatBeganOnFreeScreenIsStillForwardedOverAButton) {
   EXPECT_EQ(TakeCalls(), (Calls{"Down 200,400", "Move 50,50", "Up"}));
 }
 
-TEST_F(TouchInput, TheListenerIsAskedForAtEveryCall) {
-  // A down accepted while no listener is offered still arms the touch: its moves and release
-  // reach a listener that comes later in the same touch.
+TEST_F(TouchInput, AListenerOfferedDuringATouchGetsItsDownWhereTheFingerIsThenItsMoves) {
+  // A down accepted while no listener is offered still arms the touch: the listener that
+  // comes later in the same touch takes it as a fresh hold from where the finger is then.
   core->GameStateMachine.SetState(&deaf);
   Down(200, 400);
   Frame(2);
@@ -151,9 +151,21 @@ TEST_F(TouchInput, TheListenerIsAskedForAtEveryCall) {
   core->GameStateMachine.SetState(&deaf);
   Frame();  // the listener is gone again: this move goes nowhere
   core->GameStateMachine.SetState(&listening);
+  Frame();  // back: it has had this touch's down already
   Up(210, 400);
   Frame();
-  EXPECT_EQ(TakeCalls(), (Calls{"Move 210,400", "Up"}));
+  EXPECT_EQ(TakeCalls(), (Calls{"Down 210,400", "Move 210,400", "Move 210,400", "Up"}));
+}
+
+TEST_F(TouchInput, AListenerThatHadTheDownIsNotGivenAnotherWhenItComesBack) {
+  Down(200, 400);
+  Frame();
+  core->GameStateMachine.SetState(&deaf);
+  Frame(3);
+  core->GameStateMachine.SetState(&listening);
+  Move(230, 400);
+  Frame();
+  EXPECT_EQ(TakeCalls(), (Calls{"Down 200,400", "Move 230,400"}));
 }
 
 TEST_F(TouchInput, ACancelledTouchProducesNoCallAndTheNextTouchWorksAsUsual) {
