@@ -11,14 +11,8 @@ void LocalizedText::OnCreated() { text = GetComponent<TextWrapper>(); }
 
 void LocalizedText::OnFirstFrame() {
   ApplyLocalization();
-  if (auto manager = LocalizationManager::Instance()) {
-    subscribedTo_ = manager;
-    langChanged_ = manager->OnLangChanged.AddListener([this] { ApplyLocalization(); });
-  }
-}
-
-void LocalizedText::OnDestroyed() {
-  if (auto manager = subscribedTo_) manager->OnLangChanged.RemoveListener(langChanged_);
+  if (auto manager = LocalizationManager::Instance())
+    manager->OnLangChanged.AddListener(*this, [this] { ApplyLocalization(); });
 }
 
 void LocalizedText::ApplyLocalization() {

@@ -19,7 +19,7 @@ namespace {
 struct Counting {
   int clicks = 0;
   void Watch(Button& b) {
-    b.onClick.AddListener([this] { ++clicks; });
+    b.onClick.AddListenerUnowned([this] { ++clicks; });
   }
 };
 
@@ -146,7 +146,7 @@ TEST(PointerRouting, ATogglesClickFlipsItAndTellsTheNewValue) {
   Image& check = ui.Element<Image>("check", sound.gameObject(), {0, 0}, {50, 50});
   sound.graphic = &check;
   std::vector<bool> told;
-  sound.onValueChanged.AddListener([&](bool on) { told.push_back(on); });
+  sound.onValueChanged.AddListenerUnowned([&](bool on) { told.push_back(on); });
   EventSystem::PointerDown(0, {540, 960});
   EventSystem::PointerUp(0, {540, 960});
   EXPECT_FALSE(sound.isOn);

@@ -55,7 +55,7 @@ class LocaleChoice : public ::testing::Test {
     auto& manager = go.AddComponent<LocalizationManager>();
     manager.localesList = &list;
     manager.autoSetLang = autoSetLang;
-    manager.OnLangChanged.AddListener([this] { ++changes; });
+    manager.OnLangChanged.AddListenerUnowned([this] { ++changes; });
     go.SetActive(true);
     return manager;
   }

@@ -47,8 +47,8 @@ class Menus : public ::testing::Test {
   TestMenu& Menu(const std::string& name, GameObject* parent = nullptr) {
     GameObject& go = engine.scene().CreateGameObject(name, &(parent ? *parent : root).transform());
     auto& menu = go.AddComponent<TestMenu>();
-    menu.onShow.Subscribe([this](const std::string& n) { events.push_back("show " + n); });
-    menu.onHide.Subscribe([this](const std::string& n) { events.push_back("hide " + n); });
+    menu.onShow.SubscribeUnowned([this](const std::string& n) { events.push_back("show " + n); });
+    menu.onHide.SubscribeUnowned([this](const std::string& n) { events.push_back("hide " + n); });
     return menu;
   }
 

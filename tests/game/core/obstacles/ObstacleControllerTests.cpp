@@ -178,7 +178,8 @@ TEST(ObstacleControllerTouch, DownOnlyEndsARecoveryAndLiftingRestoresNormalSpeed
   rig.def.player.ratioInputDownObstacle = 0.25f;
   rig.Start();
   std::vector<bool> seen;
-  engine::Connection c = ObstacleController::RatioChanged.Subscribe([&](bool normal) { seen.push_back(normal); });
+  engine::Connection c =
+      ObstacleController::RatioChanged.SubscribeUnowned([&](bool normal) { seen.push_back(normal); });
   rig.controller->InputDown({10, kFingerY, 0});
   EXPECT_TRUE(seen.empty()) << "a touch-down alone does not slow the obstacles";
   rig.Down(10);
@@ -278,7 +279,8 @@ TEST(ObstacleControllerEnergy, HoldingDrainsTheReserveThenTheRatioClimbsBackAndM
   EXPECT_NEAR(ObstacleController::currentEnergy(), 10 * 0.25f / 60, 1e-4f) << "recharging meanwhile";
 
   std::vector<bool> lastFrame;
-  engine::Connection c = ObstacleController::RatioChanged.Subscribe([&](bool normal) { lastFrame.push_back(normal); });
+  engine::Connection c =
+      ObstacleController::RatioChanged.SubscribeUnowned([&](bool normal) { lastFrame.push_back(normal); });
   for (int frame = 0; frame < 60 && !ObstacleController::isNormalRatio(); ++frame) {
     lastFrame.clear();
     rig.Frames(1);

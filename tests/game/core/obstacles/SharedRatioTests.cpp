@@ -16,7 +16,8 @@ struct Writer : ObstacleController {
 TEST(SharedRatio, OnlyRealChangesRaiseAndNormalMeansExactlyOne) {
   Writer::Ratio(1);
   std::vector<bool> seen;
-  engine::Connection c = ObstacleController::RatioChanged.Subscribe([&](bool normal) { seen.push_back(normal); });
+  engine::Connection c =
+      ObstacleController::RatioChanged.SubscribeUnowned([&](bool normal) { seen.push_back(normal); });
   Writer::Ratio(1);
   Writer::Ratio(0.999f);
   EXPECT_FALSE(ObstacleController::isNormalRatio());
@@ -30,7 +31,7 @@ TEST(SharedRatio, OnlyRealChangesRaiseAndNormalMeansExactlyOne) {
 TEST(SharedRatio, EnergyStoredTwiceRaisesOnceWithTheValue) {
   Writer::Energy(1);
   std::vector<float> seen;
-  engine::Connection c = ObstacleController::RatioEnergyChanged.Subscribe([&](float e) { seen.push_back(e); });
+  engine::Connection c = ObstacleController::RatioEnergyChanged.SubscribeUnowned([&](float e) { seen.push_back(e); });
   Writer::Energy(0.5f);
   Writer::Energy(0.5f);
   EXPECT_EQ(seen, (std::vector<float>{0.5f}));

@@ -44,7 +44,7 @@ struct ShippedGame {
     core = engine.scene().Find("Game/Core")->GetComponent<CoreController>();
     engine.Step(RunWorld::kFrame);
     // Looked at in the frame of the removal, before the section goes.
-    core->onSectionChanged.AddListener([this] {
+    core->onSectionChanged.AddListenerUnowned([this] {
       Section* section = core->CurrentSection();
       const engine::Camera* camera = core->cam->cam.Get();
       if (!section || !camera || core->CurrentSectionIndex() >= static_cast<int>(core->CurrentLevelPrefabs().size()))

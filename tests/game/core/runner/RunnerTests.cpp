@@ -197,7 +197,7 @@ TEST(Runner, TouchingObstaclesKillsOnceAndStopsTheRunner) {
   w.ObstacleAt(1.5f);
   w.ObstacleAt(6);
   int misses = 0;
-  runner.onMiss.Subscribe([&] { ++misses; });
+  runner.onMiss.SubscribeUnowned([&] { ++misses; });
   runner.Go();
   ASSERT_TRUE(w.RunUntil([&] { return runner.Die(); }, 2, kStep));
   EXPECT_EQ(misses, 1);
@@ -218,7 +218,7 @@ TEST(Runner, AnObstacleAfterWinningStillKills) {
   w.WinZoneAt(1.5f);
   w.ObstacleAt(20);
   int misses = 0;
-  runner.onMiss.Subscribe([&] { ++misses; });
+  runner.onMiss.SubscribeUnowned([&] { ++misses; });
   runner.Go();
   ASSERT_TRUE(w.RunUntil([&] { return runner.Win(); }, 2, kStep));
   EXPECT_TRUE(runner.anim->GetBool("Win")) << "win trigger fired";
@@ -235,7 +235,7 @@ TEST(Runner, EnteringTheWinZoneAgainRaisesNothing) {
   Player& runner = w.Spawn();
   w.WinZoneAt(1.5f);
   int wins = 0;
-  runner.winHandler->onWin.Subscribe([&] { ++wins; });
+  runner.winHandler->onWin.SubscribeUnowned([&] { ++wins; });
   runner.Go();
   ASSERT_TRUE(w.RunUntil([&] { return runner.Win(); }, 2, kStep));
   EXPECT_EQ(wins, 1);

@@ -60,8 +60,8 @@ Sight PlayLevel(int level, bool withFade) {
     EXPECT_TRUE(db.LoadScene("scenes/game.json", engine.scene(), &error)) << error;
     EXPECT_NE(AutoPlayer::AddTo(engine.scene()), nullptr);
     CoreController* core = engine.scene().Find("Game/Core")->GetComponent<CoreController>();
-    core->onGameWon.AddListener([&] { sight.won = true; });
-    core->onGameOver.AddListener([&] { ++sight.gameOvers; });
+    core->onGameWon.AddListenerUnowned([&] { sight.won = true; });
+    core->onGameOver.AddListenerUnowned([&] { ++sight.gameOvers; });
     engine::Camera* camera = core->cam->cam.Get();
     engine::OcclusionFade* fade = camera->gameObject().GetComponent<engine::OcclusionFade>();
     EXPECT_NE(fade, nullptr) << "the shipped camera fades occluders";
