@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/runner/Player.h"
 
@@ -41,8 +41,7 @@ void RunnerTrace::OnFrameEnd(engine::Scene& scene) {
   const CoreController* core = core_.Get();
   std::fprintf(file_, "{\"frame\":%lld,\"time\":%.4f,\"state\":\"%s\",\"ratio\":%.4f,\"energy\":%.4f",
                static_cast<long long>(engine::Time::FrameCount()), engine::Time::time(),
-               core ? StateName(*core) : "NONE", ObstacleController::currentRatio(),
-               ObstacleController::currentEnergy());
+               core ? StateName(*core) : "NONE", TimeRatio::currentRatio(), TimeRatio::currentEnergy());
   const Player* player = core ? core->CurrentPlayer() : nullptr;
   if (player) {
     const engine::Vec3 p = player->transform().position();

@@ -3,7 +3,7 @@
 
 #include "game/app/AppController.h"
 #include "game/core/obstacles/EnemyIA.h"
-#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/run/ScoreController.h"
 
@@ -16,8 +16,8 @@ void GameSounds::OnCreated() {
   if (AppController* a = app.Get()) a->onGameExited.AddListener(*this, [this] { SwitchMusic(menuMusic.Get()); });
   if (ScoreController* s = scoreController.Get())
     s->onScore.AddListener(*this, [this](int, engine::Transform*, ScoreType) { Play(coinSfx); });
-  timeSlowed_ = !ObstacleController::isNormalRatio();
-  ObstacleController::RatioChanged.Subscribe(*this, [this](bool isNormal) { OnRatioChanged(isNormal); });
+  timeSlowed_ = !TimeRatio::isNormalRatio();
+  TimeRatio::RatioChanged.Subscribe(*this, [this](bool isNormal) { OnRatioChanged(isNormal); });
   EnemyIA::Fired.Subscribe(*this, [this](EnemyIA&) { Play(shotSfx); });
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void TestGhostEffect::OnFirstFrame() {
   setup.rotateLikeModelParent = true;
   ghosts_.Build(gameObject(), setup);
   // Snapping starts with the first ratio report, not here.
-  ObstacleController::RatioChanged.Subscribe(*this, [this](bool normal) { _snapping = normal; });
+  TimeRatio::RatioChanged.Subscribe(*this, [this](bool normal) { _snapping = normal; });
 }
 
 void TestGhostEffect::OnFrame() {

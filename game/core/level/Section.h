@@ -20,6 +20,7 @@ class Section : public engine::Component {
   int difficulty = 0;
   /// Length along the section's forward axis, in world units. On a placed straight section the
   /// level builder rounds it up to a whole number of ground tiles; the template keeps its value.
+  /// Spelled so on purpose: the section templates store the field under this name.
   float lenght = 0;
   /// Width across the forward axis, in world units; places the exit of a turn piece.
   float width = 0;

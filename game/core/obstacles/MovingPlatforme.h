@@ -12,6 +12,7 @@ class EffectFreeze;
 class ObstacleController;
 class TriggerMovingPlatforme;
 
+// The type name is spelled so on purpose: scenes and templates name the type this way.
 class MovingPlatforme : public CoreBehaviour {
  public:
   /// Seconds of ratio-scaled time for one pass from start to end; 0 or less: no translation.

@@ -42,6 +42,8 @@ class CoreController : public CoreBehaviour {
   GameStateType* GS_WARMUP = nullptr;
   GameStateType* GS_STARTED = nullptr;
   GameStateType* GS_SECTION_ENDING = nullptr;
+  // Spelled so on purpose: the name the run's users know this state by (the trace writes
+  // SECTION_TRANSITION).
   GameStateType* GS_SECTION_TRANSTION = nullptr;
   GameStateType* GS_WON = nullptr;
   GameStateType* GS_GAME_OVER = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/GamePause.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/RunScene.h"
 #include "game/ui/UIPauseController.h"
 #include "sdks/ads/Advertisement.h"
@@ -56,8 +57,8 @@ struct ShippedScene {
     PellorAds::Advertisement::Reset();
     engine::EventSystem::Reset();
     GamePause::Reset();
-    runtest::RatioWriter::Ratio(1);
-    runtest::RatioWriter::Energy(1);
+    TimeRatio::SetCurrentRatio(1);
+    TimeRatio::SetCurrentEnergy(1);
   }
 
   void Frames(int n) {

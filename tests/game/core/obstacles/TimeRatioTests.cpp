@@ -4,38 +4,30 @@
 
 #include <vector>
 
-#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 
-namespace {
-struct Writer : ObstacleController {
-  static void Ratio(float r) { SetCurrentRatio(r); }
-  static void Energy(float e) { SetCurrentEnergy(e); }
-};
-}  // namespace
-
-TEST(SharedRatio, OnlyRealChangesRaiseAndNormalMeansExactlyOne) {
-  Writer::Ratio(1);
+TEST(TimeRatio, OnlyRealChangesRaiseAndNormalMeansExactlyOne) {
+  TimeRatio::SetCurrentRatio(1);
   std::vector<bool> seen;
-  engine::Connection c =
-      ObstacleController::RatioChanged.SubscribeUnowned([&](bool normal) { seen.push_back(normal); });
-  Writer::Ratio(1);
-  Writer::Ratio(0.999f);
-  EXPECT_FALSE(ObstacleController::isNormalRatio());
-  Writer::Ratio(0.5f);
-  Writer::Ratio(1);
-  EXPECT_TRUE(ObstacleController::isNormalRatio());
+  engine::Connection c = TimeRatio::RatioChanged.SubscribeUnowned([&](bool normal) { seen.push_back(normal); });
+  TimeRatio::SetCurrentRatio(1);
+  TimeRatio::SetCurrentRatio(0.999f);
+  EXPECT_FALSE(TimeRatio::isNormalRatio());
+  TimeRatio::SetCurrentRatio(0.5f);
+  TimeRatio::SetCurrentRatio(1);
+  EXPECT_TRUE(TimeRatio::isNormalRatio());
   EXPECT_EQ(seen, (std::vector<bool>{false, false, true}));
-  ObstacleController::RatioChanged.Unsubscribe(c);
+  TimeRatio::RatioChanged.Unsubscribe(c);
 }
 
-TEST(SharedRatio, EnergyStoredTwiceRaisesOnceWithTheValue) {
-  Writer::Energy(1);
+TEST(TimeRatio, EnergyStoredTwiceRaisesOnceWithTheValue) {
+  TimeRatio::SetCurrentEnergy(1);
   std::vector<float> seen;
-  engine::Connection c = ObstacleController::RatioEnergyChanged.SubscribeUnowned([&](float e) { seen.push_back(e); });
-  Writer::Energy(0.5f);
-  Writer::Energy(0.5f);
+  engine::Connection c = TimeRatio::RatioEnergyChanged.SubscribeUnowned([&](float e) { seen.push_back(e); });
+  TimeRatio::SetCurrentEnergy(0.5f);
+  TimeRatio::SetCurrentEnergy(0.5f);
   EXPECT_EQ(seen, (std::vector<float>{0.5f}));
-  EXPECT_FLOAT_EQ(ObstacleController::currentEnergy(), 0.5f);
-  ObstacleController::RatioEnergyChanged.Unsubscribe(c);
-  Writer::Energy(1);
+  EXPECT_FLOAT_EQ(TimeRatio::currentEnergy(), 0.5f);
+  TimeRatio::RatioEnergyChanged.Unsubscribe(c);
+  TimeRatio::SetCurrentEnergy(1);
 }

@@ -11,6 +11,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/render/Camera.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/SectionView.h"
 
 using namespace runtest;
@@ -56,8 +57,8 @@ struct ShippedGame {
   }
   ~ShippedGame() {
     engine::AssetDatabase::SetMain(nullptr);
-    RatioWriter::Ratio(1);
-    RatioWriter::Energy(1);
+    TimeRatio::SetCurrentRatio(1);
+    TimeRatio::SetCurrentEnergy(1);
   }
 
   CoreDef& Def() { return *core->def; }

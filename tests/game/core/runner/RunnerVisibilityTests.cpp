@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "toolkit/ToolkitTypes.h"
 
 using namespace runtest;
@@ -92,8 +93,8 @@ Sight PlayLevel(int level, bool withFade) {
   }
   engine::AssetDatabase::SetMain(nullptr);
   engine::RandomSource::Reset();
-  RatioWriter::Ratio(1);
-  RatioWriter::Energy(1);
+  TimeRatio::SetCurrentRatio(1);
+  TimeRatio::SetCurrentEnergy(1);
   return sight;
 }
 
