@@ -6,7 +6,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
-#include "game/core/run/CoreBehaviour.h"
+#include "game/core/def/CoreBehaviour.h"
 
 class EffectFreeze;
 class ObstacleController;

@@ -9,9 +9,9 @@
 #include "engine/core/Ref.h"
 #include "engine/events/Signal.h"
 #include "engine/math/Vec3.h"
+#include "game/core/def/CoreBehaviour.h"
+#include "game/core/def/IInputsListener.h"
 #include "game/core/obstacles/TimeRatio.h"
-#include "game/core/run/CoreBehaviour.h"
-#include "game/core/run/IInputsListener.h"
 
 class AppController;
 class CoreController;

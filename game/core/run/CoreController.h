@@ -12,10 +12,10 @@
 #include "engine/events/EditorEvent.h"
 #include "engine/events/Signal.h"
 #include "engine/platform/Random.h"
-#include "game/core/level/Section.h"
-#include "game/core/run/CoreBehaviour.h"
+#include "game/core/def/CoreBehaviour.h"
+#include "game/core/def/GameStateType.h"
+#include "game/core/def/Section.h"
 #include "game/core/run/CoreCurrenciesController.h"
-#include "game/core/run/GameStateType.h"
 #include "toolkit/fsm/FiniteStateMachine.h"
 
 class CamController;

@@ -21,7 +21,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/GameTypes.h"
-#include "game/core/level/LevelMarkers.h"
+#include "game/core/def/LevelMarkers.h"
 #include "game/core/obstacles/TimeRatio.h"
 #include "game/fx/EffectFreeze.h"
 #include "game/fx/InfoSwitchMat.h"

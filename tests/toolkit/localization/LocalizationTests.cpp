@@ -19,8 +19,8 @@
 #include "toolkit/localization/LocalesList.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/localization/LocalizationUtils.h"
-#include "toolkit/localization/LocalizedText.h"
 #include "toolkit/localization/SystemLanguage.h"
+#include "toolkit/ui/LocalizedText.h"
 #include "toolkit/ui/TextWrapper.h"
 
 using engine::GameObject;

@@ -10,6 +10,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "game/app/AppController.h"
+#include "game/core/def/CoreDefProvider.h"
 #include "game/core/obstacles/EnemyIA.h"
 #include "game/core/obstacles/MovingPlatforme.h"
 #include "game/core/obstacles/ObstacleController.h"
@@ -17,7 +18,6 @@
 #include "game/core/obstacles/TimeRatio.h"
 #include "game/core/obstacles/TriggerMovingPlatforme.h"
 #include "game/core/run/CoreController.h"
-#include "game/core/run/CoreDefProvider.h"
 #include "game/core/run/InputController.h"
 #include "support/LogCapture.h"
 

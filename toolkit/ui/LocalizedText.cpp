@@ -1,5 +1,5 @@
 // Writing a localized label and following the manager's changes of locale.
-#include "toolkit/localization/LocalizedText.h"
+#include "toolkit/ui/LocalizedText.h"
 
 #include "engine/core/GameObject.h"
 #include "toolkit/localization/LocalizationManager.h"

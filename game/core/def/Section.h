@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/core/level/MoveZone.h"
+#include "game/core/def/MoveZone.h"
 
 /// The kind of a section: a straight one or one of the two turn pieces.
 enum class typeSection : int {
@@ -36,6 +36,7 @@ class Section : public engine::Component {
   void Test() { TestSection(*this); }
   /// Hands section to the playing scene's application controller as a one-shot level and asks
   /// for a restart. Does nothing without an application controller and its core controller.
+  /// Defined with the app (game/app/SectionTestCommand.cpp), which it drives.
   static void TestSection(Section& section);
 
   template <class V>
