@@ -5,7 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
-#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/runner/Player.h"
 
@@ -58,8 +58,7 @@ void RunnerTrace::OnFrameEnd(engine::Scene& scene) {
   const CoreController* core = core_.Get();
   std::fprintf(file_, "{\"frame\":%lld,\"time\":%.4f,\"state\":\"%s\",\"ratio\":%.4f,\"energy\":%.4f",
                static_cast<long long>(engine::Time::FrameCount()), engine::Time::time(),
-               core ? StateName(*core) : "NONE", ObstacleController::currentRatio(),
-               ObstacleController::currentEnergy());
+               core ? StateName(*core) : "NONE", TimeRatio::currentRatio(), TimeRatio::currentEnergy());
   // The first finger's phase this frame: input and its effect line up frame by frame.
   if (engine::Input::touchCount() > 0)
     std::fprintf(file_, ",\"touch\":\"%s\"", PhaseName(engine::Input::GetTouch(0).phase));

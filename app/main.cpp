@@ -57,7 +57,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/app/AppController.h"
-#include "game/app/GamePause.h"
+#include "game/core/run/GamePause.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/LevelChecker.h"
 #include "game/core/run/CoreController.h"

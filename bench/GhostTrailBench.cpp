@@ -17,7 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/GameTypes.h"
 #include "game/app/AppController.h"
-#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/runner/Player.h"
 #include "game/fx/GhostEffect.h"
@@ -36,10 +36,6 @@
 #include "support/AllocationCounter.h"
 
 namespace {
-
-struct RatioWriter : ObstacleController {
-  static void Set(float ratio) { SetCurrentRatio(ratio); }
-};
 
 struct RunWithGhosts {
   testsupport::TempDir data;
@@ -86,9 +82,9 @@ struct RunWithGhosts {
     subStepped->lifeTime = 0.3f;
     subStepped->snapInterval = 0.025f;
     Step(2);
-    RatioWriter::Set(0.5f);  // the end of a slowing starts the stepped trail
+    TimeRatio::SetCurrentRatio(0.5f);  // the end of a slowing starts the stepped trail
     Step(2);
-    RatioWriter::Set(1);
+    TimeRatio::SetCurrentRatio(1);
     Step(120);  // both strings full and recycling
     ok = stepped->snapping() && !stepped->ghosts().empty() && !subStepped->ghosts().empty();
   }

@@ -26,6 +26,7 @@ JAVA_HOME="$(dirname "$(dirname "$(readlink -f "$javac_path")")")" BUILD_TARGETS
   tools/setup.sh -DRUNNER_BUILD_JNI=ON -DRUNNER_BUILD_TESTS=ON
 tools/check_format.sh
 tools/check_layers.sh
+tools/check_listeners.sh
 tools/check_links.sh
 if [ "$(build/tests/jni_tests --gtest_list_tests | grep -c '^  ')" -eq 0 ]; then
   echo "test: the JNI tests are missing from the build" >&2

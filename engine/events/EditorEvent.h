@@ -69,9 +69,10 @@ class EditorEvent {
   Connection AddListener(const Object& owner, typename Signal<Args...>::Listener listener) {
     return runtime_.Subscribe(owner, std::move(listener));
   }
-  /// Adds a code listener with no owner object; it stays until removed.
-  Connection AddListener(typename Signal<Args...>::Listener listener) {
-    return runtime_.Subscribe(std::move(listener));
+  /// Adds a code listener for an owner that is not an object (see Signal::SubscribeUnowned);
+  /// it stays until removed.
+  Connection AddListenerUnowned(typename Signal<Args...>::Listener listener) {
+    return runtime_.SubscribeUnowned(std::move(listener));
   }
   void RemoveListener(Connection& connection) { runtime_.Unsubscribe(connection); }
   /// Removes the listeners added in code; scene listeners stay.

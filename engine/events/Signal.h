@@ -1,6 +1,6 @@
 // Signal<Args...>: a multicast callback for listeners added in code. A listener bound to an
 // owner object ends with it: once the owner is destroyed it is never called again and is
-// dropped at the next raise, so components never write out their unsubscriptions. Plain
+// dropped at the next raise, so components never write out their unsubscriptions. Unowned
 // listeners (owners that are not objects) stay until unsubscribed with their connection.
 // Listeners may subscribe or unsubscribe during an invocation: new ones wait for the next
 // invocation, removed ones are not called again. Invoking does not allocate.
@@ -33,8 +33,10 @@ class Signal {
 
   /// Adds a listener that lives as long as owner: the usual form for components.
   Connection Subscribe(const Object& owner, Listener listener) { return Add(owner.Handle(), std::move(listener)); }
-  /// Adds a listener with no owner object; it stays until Unsubscribe or Clear.
-  Connection Subscribe(Listener listener) { return Add(ObjectHandle{}, std::move(listener)); }
+  /// Adds a listener for an owner that is not an object (a test, the program's start-up, a
+  /// plain class): it stays until Unsubscribe or Clear, so its owner must remove it before it
+  /// goes. Components use the bound form above.
+  Connection SubscribeUnowned(Listener listener) { return Add(ObjectHandle{}, std::move(listener)); }
   void Unsubscribe(Connection& connection) {
     for (Entry& e : entries_)
       if (e.id == connection.id) e.removed = true;
@@ -74,7 +76,7 @@ class Signal {
  private:
   struct Entry {
     std::uint64_t id;
-    ObjectHandle owner;  // zero for plain listeners
+    ObjectHandle owner;  // zero for unowned listeners
     std::unique_ptr<Listener> fn;
     bool removed;
     bool Live() const { return !removed && (owner.generation == 0 || Object::Resolve(owner) != nullptr); }

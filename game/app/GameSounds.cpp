@@ -3,35 +3,22 @@
 
 #include "game/app/AppController.h"
 #include "game/core/obstacles/EnemyIA.h"
-#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/run/ScoreController.h"
 
 void GameSounds::OnCreated() {
   if (CoreController* c = core.Get()) {
-    started_ = c->onGameStarted.AddListener([this] { SwitchMusic(runMusic.Get()); });
-    won_ = c->onGameWon.AddListener([this] { Play(winSfx); });
-    over_ = c->onGameOver.AddListener([this] { Play(deathSfx); });
+    c->onGameStarted.AddListener(*this, [this] { SwitchMusic(runMusic.Get()); });
+    c->onGameWon.AddListener(*this, [this] { Play(winSfx); });
+    c->onGameOver.AddListener(*this, [this] { Play(deathSfx); });
   }
-  if (AppController* a = app.Get()) exited_ = a->onGameExited.AddListener([this] { SwitchMusic(menuMusic.Get()); });
+  if (AppController* a = app.Get()) a->onGameExited.AddListener(*this, [this] { SwitchMusic(menuMusic.Get()); });
   if (ScoreController* s = scoreController.Get())
-    score_ = s->onScore.AddListener([this](int, engine::Transform*, ScoreType) { Play(coinSfx); });
-  // Program-wide events: removed by hand when this goes.
-  timeSlowed_ = !ObstacleController::isNormalRatio();
-  ratio_ = ObstacleController::RatioChanged.Subscribe([this](bool isNormal) { OnRatioChanged(isNormal); });
-  fired_ = EnemyIA::Fired.Subscribe([this](EnemyIA&) { Play(shotSfx); });
-}
-
-void GameSounds::OnDestroyed() {
-  if (CoreController* c = core.Get()) {
-    c->onGameStarted.RemoveListener(started_);
-    c->onGameWon.RemoveListener(won_);
-    c->onGameOver.RemoveListener(over_);
-  }
-  if (AppController* a = app.Get()) a->onGameExited.RemoveListener(exited_);
-  if (ScoreController* s = scoreController.Get()) s->onScore.RemoveListener(score_);
-  ObstacleController::RatioChanged.Unsubscribe(ratio_);
-  EnemyIA::Fired.Unsubscribe(fired_);
+    s->onScore.AddListener(*this, [this](int, engine::Transform*, ScoreType) { Play(coinSfx); });
+  timeSlowed_ = !TimeRatio::isNormalRatio();
+  TimeRatio::RatioChanged.Subscribe(*this, [this](bool isNormal) { OnRatioChanged(isNormal); });
+  EnemyIA::Fired.Subscribe(*this, [this](EnemyIA&) { Play(shotSfx); });
 }
 
 void GameSounds::Play(const TAMRIK::PellorToolkit::SFX& sfx) { sfx.Play(&transform()); }

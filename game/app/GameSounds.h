@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/events/Signal.h"
 #include "toolkit/audio/AudioManager.h"
 #include "toolkit/audio/SFX.h"
 
@@ -50,7 +49,6 @@ class GameSounds : public engine::Component {
 
  protected:
   void OnCreated() override;
-  void OnDestroyed() override;
 
  private:
   void Play(const TAMRIK::PellorToolkit::SFX& sfx);
@@ -58,6 +56,5 @@ class GameSounds : public engine::Component {
   void SwitchMusic(engine::AudioSource* music);
   void OnRatioChanged(bool isNormal);
 
-  engine::Connection started_, won_, over_, exited_, score_, ratio_, fired_;
   bool timeSlowed_ = false;
 };

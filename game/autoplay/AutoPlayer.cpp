@@ -18,13 +18,13 @@
 #include "engine/ui/EventSystem.h"
 #include "game/app/AppController.h"
 #include "game/autoplay/RunnerGeometry.h"
-#include "game/core/level/LevelMarkers.h"
-#include "game/core/level/Section.h"
+#include "game/core/def/CoreDef.h"
+#include "game/core/def/LevelMarkers.h"
+#include "game/core/def/Section.h"
 #include "game/core/obstacles/Bullet.h"
 #include "game/core/obstacles/MovingPlatforme.h"
-#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/CoreController.h"
-#include "game/core/run/CoreDef.h"
 #include "game/core/runner/Player.h"
 #include "game/core/runner/RunnerSensors.h"
 #include "game/sdk/MetaBrisal.h"
@@ -162,7 +162,7 @@ void AutoPlayer::PlayRun(CoreController& core) {
   int holdable = planner_.settings.horizonSteps;
   if (def && def->EnergyTime) {
     const float drainPerStep = def->speedDecrease * stepTime;
-    const float spare = ObstacleController::currentEnergy() - kEnergyReserve;
+    const float spare = TimeRatio::currentEnergy() - kEnergyReserve;
     holdable = drainPerStep > 0 ? std::max(0, static_cast<int>(spare / drainPerStep)) : holdable;
   }
   // While one section ends and the next comes in, the run takes no new touch: how long until it does.
@@ -174,20 +174,19 @@ void AutoPlayer::PlayRun(CoreController& core) {
   else if (def && state == core.GS_SECTION_TRANSTION)
     untilControl = def->sectionTransitionDuration - inState;
   const int controlStep = untilControl > 0 ? static_cast<int>(std::ceil(untilControl / stepTime)) + 1 : 0;
-  const HoldPlanner::Decision decision =
-      planner_.Decide(std::max(player.currentSpeed(), 0.0f), ObstacleController::currentRatio(), holding_, holdable,
-                      tracks_, controlStep);
+  const HoldPlanner::Decision decision = planner_.Decide(
+      std::max(player.currentSpeed(), 0.0f), TimeRatio::currentRatio(), holding_, holdable, tracks_, controlStep);
   const bool hold = decision.hold;
   // Kept for the game-over line: when the look ahead first found no clear way, and how it stood.
   if (decision.clearSteps >= decision.lookedSteps) {
     blockedSince_ = {};
   } else if (blockedSince_.lookedSteps == 0) {
-    blockedSince_ = {decision.clearSteps, decision.lookedSteps, ObstacleController::currentEnergy(), 0};
+    blockedSince_ = {decision.clearSteps, decision.lookedSteps, TimeRatio::currentEnergy(), 0};
   }
   ++blockedSince_.frames;
   // A touch that began while one section ended and the next came in is not the game's: lift
   // the finger and put it down again once the run takes touches.
-  ineffectiveFrames_ = hold && holding_ && ObstacleController::isNormalRatio() ? ineffectiveFrames_ + 1 : 0;
+  ineffectiveFrames_ = hold && holding_ && TimeRatio::isNormalRatio() ? ineffectiveFrames_ + 1 : 0;
   if (ineffectiveFrames_ > 3) {
     ineffectiveFrames_ = 0;
     SetHolding(false);

@@ -16,13 +16,13 @@
 #include "engine/render/RenderSettings.h"
 #include "game/app/AppController.h"
 #include "game/autoplay/RunnerGeometry.h"
-#include "game/core/level/LevelMarkers.h"
-#include "game/core/level/Section.h"
+#include "game/core/def/CoreDef.h"
+#include "game/core/def/LevelMarkers.h"
+#include "game/core/def/Section.h"
 #include "game/core/obstacles/Bullet.h"
 #include "game/core/obstacles/EnemyIA.h"
 #include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/CoreController.h"
-#include "game/core/run/CoreDef.h"
 #include "game/core/runner/Player.h"
 
 namespace {

@@ -32,7 +32,13 @@ class AnimatorStepSampler : public engine::Component {
 
   /// The callbacks, each called with every sub-step's end time (game seconds).
   engine::Signal<float>& OnStepUpdate() { return _onStepUpdate; }
-  engine::Connection AddStepListener(StepListener listener) { return _onStepUpdate.Subscribe(std::move(listener)); }
+  /// An unowned callback: its user removes it (RemoveStepListener), which also lets the sampler
+  /// go when none remain.
+  /// An unowned callback: its user removes it (RemoveStepListener), which also lets the sampler
+  /// go when none remain.
+  engine::Connection AddStepListener(StepListener listener) {
+    return _onStepUpdate.SubscribeUnowned(std::move(listener));
+  }
   /// Removes one callback; the sampler removes itself when none remain.
   void RemoveStepListener(engine::Connection& connection);
   /// Removes every callback, and so the sampler.

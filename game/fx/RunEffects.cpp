@@ -1,7 +1,7 @@
 // Subscribing to the run's targets and its end, and playing the matching effect.
 #include "game/fx/RunEffects.h"
 
-#include "game/core/level/LevelMarkers.h"
+#include "game/core/def/LevelMarkers.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/runner/Player.h"
 

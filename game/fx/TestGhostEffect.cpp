@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 
 namespace {
 
@@ -39,8 +39,7 @@ void TestGhostEffect::OnFirstFrame() {
   setup.rotateLikeModelParent = true;
   ghosts_.Build(gameObject(), setup);
   // Snapping starts with the first ratio report, not here.
-  if (!ratioConnection_)
-    ratioConnection_ = ObstacleController::RatioChanged.Subscribe([this](bool normal) { _snapping = normal; });
+  TimeRatio::RatioChanged.Subscribe(*this, [this](bool normal) { _snapping = normal; });
 }
 
 void TestGhostEffect::OnFrame() {
@@ -71,6 +70,4 @@ void TestGhostEffect::FadingGhosts() {
 void TestGhostEffect::OnDestroyed() {
   _snapping = false;
   ghosts_.Destroy();
-  // The ratio event lives for the whole program: it must never keep a destroyed trail.
-  if (ratioConnection_) ObstacleController::RatioChanged.Unsubscribe(ratioConnection_);
 }

@@ -6,7 +6,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/events/Signal.h"
 #include "engine/math/Gradient.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -64,5 +63,4 @@ class TestGhostEffect : public engine::Component {
   bool _snapping = false;
   float _timerStep = 0;
   GhostPool ghosts_;
-  engine::Connection ratioConnection_;
 };

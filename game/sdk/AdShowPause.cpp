@@ -1,7 +1,7 @@
 // The ad show's hold on the game's pause, counted over nested shows.
 #include "game/sdk/AdShowPause.h"
 
-#include "game/app/GamePause.h"
+#include "game/core/run/GamePause.h"
 
 void AdShowPause::Begin() {
   if (depth_++ > 0) return;

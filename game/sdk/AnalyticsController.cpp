@@ -10,10 +10,9 @@
 
 void AnalyticsController::OnFirstFrame() {
   if (CoreController* core = app ? app->coreGame.Get() : nullptr) {
-    // Listeners on scene events stay for the scene's life, as this component does.
-    core->onGameStarted.AddListener([this] { OnGameStarted(); });
-    core->onGameWon.AddListener([this] { OnGameWon(); });
-    core->onGameOver.AddListener([this] { OnGameOver(); });
+    core->onGameStarted.AddListener(*this, [this] { OnGameStarted(); });
+    core->onGameWon.AddListener(*this, [this] { OnGameWon(); });
+    core->onGameOver.AddListener(*this, [this] { OnGameOver(); });
   } else {
     engine::Log::Error("AnalyticsController: no AppController with a run set", this);
   }

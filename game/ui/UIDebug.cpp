@@ -12,9 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "game/app/AppController.h"
-#include "game/core/level/Section.h"
+#include "game/core/def/CoreDef.h"
+#include "game/core/def/Section.h"
 #include "game/core/run/CoreController.h"
-#include "game/core/run/CoreDef.h"
 #include "game/ui/UIPauseController.h"
 #include "toolkit/version/VersionUtils.h"
 

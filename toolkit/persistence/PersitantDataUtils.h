@@ -13,7 +13,8 @@
 namespace TAMRIK::PellorToolkit {
 
 /// Static, main thread only. T is a record with a Fields list (engine::JsonRecords). Problems
-/// are logged and reported through the results; nothing throws.
+/// are logged and reported through the results; nothing throws. The name is spelled so on
+/// purpose: it is the name the toolkit's users know this class by.
 class PersitantDataUtils {
  public:
   enum class LoadResult { Loaded, Missing, Unreadable };

@@ -15,7 +15,8 @@ struct Pool {
   engine::Ref<PooledObject> prefab;
   /// Parked instances, oldest first; the next hand-out takes the front.
   std::vector<engine::Ref<PooledObject>> freeObjects;
-  /// Handed-out instances, in no particular order.
+  /// Handed-out instances, in no particular order. Spelled so on purpose: the name the pool's
+  /// users know it by.
   std::vector<engine::Ref<PooledObject>> usedObjets;
   /// Instances ever created for this pool; also the name suffix of the next one.
   int totalObjectsCount = 0;

@@ -83,6 +83,7 @@ class UIDebugToggle : public engine::Component {
   std::string passwordHash;
   engine::Ref<UIHoldButton> holdUnlockButton;
   engine::Ref<engine::InputField> passInput;
+  // Spelled so on purpose: the scenes store the field under this name.
   engine::Ref<engine::Button> passSumbitButton;
   float lastTryOpenTime = 0;
   int tryOpenCount = 0;

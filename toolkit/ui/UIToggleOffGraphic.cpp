@@ -13,12 +13,8 @@ void UIToggleOffGraphic::OnCreated() {
     engine::Log::Warning("UIToggleOffGraphic needs a Toggle on its object", this);
     return;
   }
-  changed_ = toggle->onValueChanged.AddListener([this](bool isOn) { Apply(isOn); });
+  toggle->onValueChanged.AddListener(*this, [this](bool isOn) { Apply(isOn); });
   Apply(toggle->isOn);
-}
-
-void UIToggleOffGraphic::OnDestroyed() {
-  if (engine::Toggle* toggle = toggle_.Get()) toggle->onValueChanged.RemoveListener(changed_);
 }
 
 void UIToggleOffGraphic::Apply(bool isOn) {

@@ -4,7 +4,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/events/Signal.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
 
@@ -21,14 +20,12 @@ class UIToggleOffGraphic : public engine::Component {
 
  protected:
   void OnCreated() override;
-  void OnDestroyed() override;
 
  private:
   void Apply(bool isOn);
 
   engine::Ref<engine::Graphic> offGraphic_;
   engine::Ref<engine::Toggle> toggle_;
-  engine::Connection changed_;
 };
 
 }  // namespace TAMRIK::PellorToolkit

@@ -7,8 +7,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "game/core/level/Section.h"
-#include "game/core/run/CoreDef.h"
+#include "game/core/def/CoreDef.h"
+#include "game/core/def/Section.h"
 
 /// Static.
 class LevelBuilder {

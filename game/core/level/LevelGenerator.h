@@ -7,8 +7,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/platform/Random.h"
-#include "game/core/level/Section.h"
-#include "game/core/run/CoreDef.h"
+#include "game/core/def/CoreDef.h"
+#include "game/core/def/Section.h"
 
 /// Static. Draws only from the generator it is given, except the side of each first turn of
 /// a pair, which comes from the engine's shared random source.

@@ -4,7 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vec3.h"
-#include "game/core/run/CoreBehaviour.h"
+#include "game/core/def/CoreBehaviour.h"
 #include "toolkit/pooling/PooledObjectListener.h"
 
 namespace engine {

@@ -6,12 +6,13 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
-#include "game/core/run/CoreBehaviour.h"
+#include "game/core/def/CoreBehaviour.h"
 
 class EffectFreeze;
 class ObstacleController;
 class TriggerMovingPlatforme;
 
+// The type name is spelled so on purpose: scenes and templates name the type this way.
 class MovingPlatforme : public CoreBehaviour {
  public:
   /// Seconds of ratio-scaled time for one pass from start to end; 0 or less: no translation.

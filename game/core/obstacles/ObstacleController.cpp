@@ -30,8 +30,8 @@ void ObstacleController::OnCreated() {
 
 void ObstacleController::Init() {
   canInit = false;
-  SetCurrentRatio(1);
-  SetCurrentEnergy(1);
+  TimeRatio::SetCurrentRatio(1);
+  TimeRatio::SetCurrentEnergy(1);
   if (const ::CoreDef* def = CoreDef(); def && def->useInvuStart) invuStart = kInvuStartDuration;
   recoveryTimeProgressive = false;
   canChargeEnergy = false;
@@ -75,7 +75,7 @@ void ObstacleController::OnGameEnded() {
   for (const engine::Ref<EnemyIA>& enemy : listIA)
     if (EnemyIA* e = enemy.Get()) e->ActivateIA(false);
   // After an exhausted reserve the ratio stays where it is until the next initialisation.
-  if (!recoveryTimeProgressive) SetCurrentRatio(1);
+  if (!recoveryTimeProgressive) TimeRatio::SetCurrentRatio(1);
   canChargeEnergy = true;
 }
 
@@ -91,28 +91,28 @@ void ObstacleController::OnFrame() {
     return;
   }
   // A finger that left without an up call (a cancelled touch) must not keep the obstacles slowed.
-  if (!isNormalRatio() && engine::Input::touchCount() == 0) {
-    if (!recoveryTimeProgressive) SetCurrentRatio(1);
+  if (!TimeRatio::isNormalRatio() && engine::Input::touchCount() == 0) {
+    if (!recoveryTimeProgressive) TimeRatio::SetCurrentRatio(1);
     canChargeEnergy = true;
   }
   const ::CoreDef* def = CoreDef();
   if (!def) return;
-  if (recoveryTimeProgressive && currentRatio() < 1) {
+  if (recoveryTimeProgressive && TimeRatio::currentRatio() < 1) {
     // Two stores on purpose: listeners see the overshoot past 1, then the clamped 1.
-    SetCurrentRatio(currentRatio() + dt * def->player.speedRecoveryTimeNorm);
-    SetCurrentRatio(Mathf::Clamp01(currentRatio()));
+    TimeRatio::SetCurrentRatio(TimeRatio::currentRatio() + dt * def->player.speedRecoveryTimeNorm);
+    TimeRatio::SetCurrentRatio(Mathf::Clamp01(TimeRatio::currentRatio()));
   }
   if (!def->EnergyTime) return;
   if (canChargeEnergy) {
-    if (currentEnergy() < 1) {
-      SetCurrentEnergy(currentEnergy() + def->speedIncrease * dt);
-      SetCurrentEnergy(Mathf::Clamp01(currentEnergy()));
+    if (TimeRatio::currentEnergy() < 1) {
+      TimeRatio::SetCurrentEnergy(TimeRatio::currentEnergy() + def->speedIncrease * dt);
+      TimeRatio::SetCurrentEnergy(Mathf::Clamp01(TimeRatio::currentEnergy()));
     }
-  } else if (!isNormalRatio() && currentEnergy() > 0) {
-    SetCurrentEnergy(currentEnergy() - def->speedDecrease * dt);
-    SetCurrentEnergy(Mathf::Clamp01(currentEnergy()));
+  } else if (!TimeRatio::isNormalRatio() && TimeRatio::currentEnergy() > 0) {
+    TimeRatio::SetCurrentEnergy(TimeRatio::currentEnergy() - def->speedDecrease * dt);
+    TimeRatio::SetCurrentEnergy(Mathf::Clamp01(TimeRatio::currentEnergy()));
   }
-  if (currentEnergy() <= 0) {
+  if (TimeRatio::currentEnergy() <= 0) {
     canChargeEnergy = true;
     recoveryTimeProgressive = true;
   }
@@ -124,7 +124,7 @@ void ObstacleController::InputDown(engine::Vec3 screenPos) {
   // Ends a gradual recovery; the slowing itself starts with the next move.
   recoveryTimeProgressive = false;
   canChargeEnergy = false;
-  SetCurrentRatio(1);
+  TimeRatio::SetCurrentRatio(1);
 }
 
 void ObstacleController::InputMove(engine::Vec3 screenPosition) {
@@ -136,27 +136,27 @@ void ObstacleController::InputMove(engine::Vec3 screenPosition) {
   if (!def) return;
   const PlayerDef& player = def->player;
   if (!player.controlTime) {
-    SetCurrentRatio(player.ratioInputDownObstacle);
+    TimeRatio::SetCurrentRatio(player.ratioInputDownObstacle);
     return;
   }
   const float d = (screenPosition.x - lastScreenPosition.x) / static_cast<float>(engine::Screen::height());
   if (d > 0) {
-    SetCurrentRatio(Mathf::LerpUnclamped(player.ratioInputDownObstacle, player.ratioMaxFreezeObstacle,
-                                         Mathf::Clamp01(d / maxDrag)));
+    TimeRatio::SetCurrentRatio(Mathf::LerpUnclamped(player.ratioInputDownObstacle, player.ratioMaxFreezeObstacle,
+                                                    Mathf::Clamp01(d / maxDrag)));
   } else if (d < 0) {
-    SetCurrentRatio(Mathf::LerpUnclamped(player.ratioInputDownObstacle, player.ratioMinFreezeObstacle,
-                                         Mathf::Clamp01(-d / maxDrag)));
+    TimeRatio::SetCurrentRatio(Mathf::LerpUnclamped(player.ratioInputDownObstacle, player.ratioMinFreezeObstacle,
+                                                    Mathf::Clamp01(-d / maxDrag)));
   } else {
-    SetCurrentRatio(player.ratioInputDownObstacle);
+    TimeRatio::SetCurrentRatio(player.ratioInputDownObstacle);
   }
 }
 
 void ObstacleController::InputUp() {
   canChargeEnergy = true;
-  if (!recoveryTimeProgressive) SetCurrentRatio(1);
+  if (!recoveryTimeProgressive) TimeRatio::SetCurrentRatio(1);
 }
 
 void ObstacleController::InputCancel() {
-  if (!recoveryTimeProgressive) SetCurrentRatio(1);
+  if (!recoveryTimeProgressive) TimeRatio::SetCurrentRatio(1);
   canChargeEnergy = true;
 }

@@ -9,9 +9,9 @@
 #include "engine/core/Ref.h"
 #include "engine/events/Signal.h"
 #include "engine/math/Vec3.h"
+#include "game/core/def/CoreBehaviour.h"
+#include "game/core/def/IInputsListener.h"
 #include "game/core/obstacles/TimeRatio.h"
-#include "game/core/run/CoreBehaviour.h"
-#include "game/core/run/IInputsListener.h"
 
 class AppController;
 class CoreController;
@@ -20,16 +20,6 @@ class EnemyIA;
 
 class ObstacleController : public CoreBehaviour, public IInputsListener {
  public:
-  using RatioChangedDelegate = engine::Signal<bool>;
-  using RatioEnergyChangedDelegate = engine::Signal<float>;
-
-  // The shared ratio, energy and their events, under the names scenes and screens know them by.
-  static inline RatioChangedDelegate& RatioChanged = TimeRatio::RatioChanged;
-  static inline RatioEnergyChangedDelegate& RatioEnergyChanged = TimeRatio::RatioEnergyChanged;
-  static float currentRatio() { return TimeRatio::currentRatio(); }
-  static float currentEnergy() { return TimeRatio::currentEnergy(); }
-  static bool isNormalRatio() { return TimeRatio::isNormalRatio(); }
-
   /// The application controller; only its core controller's run events are used.
   engine::Ref<AppController> app;
   /// The obstacles found by the last initialisation.
@@ -75,9 +65,6 @@ class ObstacleController : public CoreBehaviour, public IInputsListener {
  protected:
   void OnCreated() override;
   void OnFrame() override;
-
-  static void SetCurrentRatio(float ratio) { TimeRatio::SetCurrentRatio(ratio); }
-  static void SetCurrentEnergy(float energy) { TimeRatio::SetCurrentEnergy(energy); }
 
  private:
   void OnWarmup();

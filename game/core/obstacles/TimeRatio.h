@@ -1,6 +1,7 @@
 // The time ratio shared by the whole program: 1 is normal speed, below 1 slows every obstacle;
 // beside it an energy reserve (0..1) that slowing drains. Obstacles, effects and screens read
-// and follow them here without knowing the controller; only ObstacleController writes them.
+// and follow them here without knowing the controller. The game writes them from the obstacle
+// controller's touch handling alone; tests and benchmarks set them directly.
 #pragma once
 
 #include "engine/events/Signal.h"
@@ -16,9 +17,6 @@ class TimeRatio {
   static float currentEnergy() { return currentEnergy_; }
   static bool isNormalRatio() { return currentRatio_ == 1.0f; }
 
- private:
-  friend class ObstacleController;
-
   /// Stores a new ratio; an equal value changes nothing and raises nothing.
   static void SetCurrentRatio(float ratio) {
     if (ratio == currentRatio_) return;
@@ -32,6 +30,7 @@ class TimeRatio {
     RatioEnergyChanged.Invoke(currentEnergy_);
   }
 
+ private:
   static inline float currentRatio_ = 1.0f;
   static inline float currentEnergy_ = 1.0f;
 };

@@ -12,10 +12,10 @@
 #include "engine/events/EditorEvent.h"
 #include "engine/events/Signal.h"
 #include "engine/platform/Random.h"
-#include "game/core/level/Section.h"
-#include "game/core/run/CoreBehaviour.h"
+#include "game/core/def/CoreBehaviour.h"
+#include "game/core/def/GameStateType.h"
+#include "game/core/def/Section.h"
 #include "game/core/run/CoreCurrenciesController.h"
-#include "game/core/run/GameStateType.h"
 #include "toolkit/fsm/FiniteStateMachine.h"
 
 class CamController;
@@ -42,6 +42,8 @@ class CoreController : public CoreBehaviour {
   GameStateType* GS_WARMUP = nullptr;
   GameStateType* GS_STARTED = nullptr;
   GameStateType* GS_SECTION_ENDING = nullptr;
+  // Spelled so on purpose: the name the run's users know this state by (the trace writes
+  // SECTION_TRANSITION).
   GameStateType* GS_SECTION_TRANSTION = nullptr;
   GameStateType* GS_WON = nullptr;
   GameStateType* GS_GAME_OVER = nullptr;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/events/Signal.h"
-#include "game/core/run/CoreDef.h"
+#include "game/core/def/CoreDef.h"
 
 class CoreCurrenciesController {
  public:

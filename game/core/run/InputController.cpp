@@ -4,9 +4,9 @@
 
 #include "engine/math/Vec3.h"
 #include "engine/platform/Input.h"
-#include "game/app/GamePause.h"
+#include "game/core/def/IInputsListener.h"
 #include "game/core/run/CoreController.h"
-#include "game/core/run/IInputsListener.h"
+#include "game/core/run/GamePause.h"
 #include "toolkit/ui/UIUtils.h"
 
 using engine::Input;

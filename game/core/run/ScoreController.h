@@ -6,7 +6,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/events/EditorEvent.h"
-#include "game/core/run/CoreBehaviour.h"
+#include "game/core/def/CoreBehaviour.h"
 
 enum class ScoreType : int {
   DEFAULT_SCORE = 0,

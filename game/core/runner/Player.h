@@ -11,7 +11,7 @@
 #include "engine/events/Signal.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
-#include "game/core/run/CoreBehaviour.h"
+#include "game/core/def/CoreBehaviour.h"
 #include "game/core/runner/RunnerSensors.h"
 
 class TriggerMovingPlatformeHandler;

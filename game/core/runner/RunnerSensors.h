@@ -6,8 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/events/Signal.h"
-#include "game/core/level/LevelMarkers.h"
-#include "game/core/level/MoveZone.h"
+#include "game/core/def/LevelMarkers.h"
+#include "game/core/def/MoveZone.h"
 
 namespace engine {
 class Collider;

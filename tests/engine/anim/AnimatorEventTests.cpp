@@ -24,7 +24,7 @@ TEST(AnimatorStateEvents, CrossFadeEntersItsTargetAtTheStartAndLeavesItsSourceAt
        "transitions": [{"to": "B", "conditions": [{"parameter": "Go"}], "duration": 0.5}]},
       {"name": "B", "onEnter": "bIn", "onExit": "bOut"}]}]})");
   Events events;
-  a.onStateEvent.Subscribe([&](const std::string& e) { events.push_back(e); });
+  a.onStateEvent.SubscribeUnowned([&](const std::string& e) { events.push_back(e); });
 
   a.Update(0.1f);
   EXPECT_EQ(events, (Events{"aIn"})) << "the default state is entered when the animator starts";
@@ -61,7 +61,7 @@ TEST(AnimatorStateEvents, SceneListenerHidesTheMenuWhenItsHideClipHasPlayed) {
   engine.AddSystem(std::make_unique<AnimationSystem>());
   Animator& menu = Instantiate(*original);
   Events events;
-  menu.onStateEvent.Subscribe([&](const std::string& e) { events.push_back(e); });
+  menu.onStateEvent.SubscribeUnowned([&](const std::string& e) { events.push_back(e); });
   engine.Step(0.1f);
   menu.SetTrigger("Hide");
   for (int i = 0; i < 5; ++i) engine.Step(0.1f);

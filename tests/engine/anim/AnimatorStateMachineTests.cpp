@@ -156,7 +156,7 @@ TEST(AnimatorAnyState, DoesNotRestartTheStateItLeadsToUnlessAllowed) {
         "anyStateTransitions": [{"to": "Flinch", "conditions": [{"parameter": "Hit"}], "canTransitionToSelf": )" +
                                                           std::string(toSelf ? "true" : "false") + "}]}]}"));
     int entered = 0;
-    a.onStateEvent.Subscribe([&](const std::string& e) { entered += e == "flinch"; });
+    a.onStateEvent.SubscribeUnowned([&](const std::string& e) { entered += e == "flinch"; });
     a.SetTrigger("Hit");
     a.Update(0.25f);
     a.SetTrigger("Hit");
@@ -228,7 +228,7 @@ TEST(AnimatorStates, PlayJumpsAtOnceAndUnknownStatesWarn) {
   Animator& a = MakeAnimator(engine, content.Controller(R"({"$type": "AnimatorController",
     "layers": [{"name": "Base", "states": [{"name": "Idle"}, {"name": "Win", "onEnter": "won"}]}]})"));
   std::vector<std::string> events;
-  a.onStateEvent.Subscribe([&](const std::string& e) { events.push_back(e); });
+  a.onStateEvent.SubscribeUnowned([&](const std::string& e) { events.push_back(e); });
   a.Play("Win", 0.25f);
   EXPECT_TRUE(a.GetCurrentState().IsName("Win"));
   EXPECT_FLOAT_EQ(a.GetCurrentState().normalizedTime, 0.25f);

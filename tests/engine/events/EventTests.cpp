@@ -37,7 +37,7 @@ TEST(EditorEvent, SceneListenersRunBeforeCodeListenersInOrder) {
   GameObject& toggled = engine.scene().CreateGameObject("toggled");
 
   EditorEvent<int> event;
-  event.AddListener([&](int v) { out.push_back("code " + std::to_string(v)); });
+  event.AddListenerUnowned([&](int v) { out.push_back("code " + std::to_string(v)); });
   event.persistent.calls.push_back({Ref<Object>(&t), "Go", {}});
   event.persistent.calls.push_back({Ref<Object>(&t), "SetLevel", {3}});
   event.persistent.calls.push_back({Ref<Object>(&t), "SetSpeed", {2}});  // int widened to float
@@ -56,7 +56,7 @@ TEST(EditorEvent, ListenerOnADestroyedTargetIsSkippedAndCopiesDropCodeListeners)
   t.out = &out;
   EditorEvent<> event;
   event.persistent.calls.push_back({Ref<Object>(&t), "Go", {}});
-  event.AddListener([&] { out.push_back("code"); });
+  event.AddListenerUnowned([&] { out.push_back("code"); });
   EditorEvent<> copy = event;
   EXPECT_EQ(copy.RuntimeListenerCount(), 0u);
   DestroyImmediate(go);
@@ -68,13 +68,13 @@ TEST(Signal, UnsubscribeDuringInvokeStopsLaterCalls) {
   Signal<int> signal;
   std::vector<int> seen;
   Connection second;
-  signal.Subscribe([&](int v) {
+  signal.SubscribeUnowned([&](int v) {
     seen.push_back(v);
     signal.Unsubscribe(second);
   });
-  second = signal.Subscribe([&](int v) { seen.push_back(v * 10); });
+  second = signal.SubscribeUnowned([&](int v) { seen.push_back(v * 10); });
   Connection added;
-  signal.Subscribe([&](int) { added = signal.Subscribe([&](int v) { seen.push_back(v * 100); }); });
+  signal.SubscribeUnowned([&](int) { added = signal.SubscribeUnowned([&](int v) { seen.push_back(v * 100); }); });
   signal.Invoke(1);
   EXPECT_EQ(seen, (std::vector<int>{1}));
   seen.clear();
@@ -99,7 +99,7 @@ TEST(Signal, ABoundListenerEndsWithItsOwnerAndIsDroppedAtTheNextRaise) {
   std::vector<std::string> seen;
   signal.Subscribe(keptOwner, [&](int v) { seen.push_back("kept " + std::to_string(v)); });
   signal.Subscribe(goneOwner, [&](int v) { seen.push_back("gone " + std::to_string(v)); });
-  signal.Subscribe([&](int v) { seen.push_back("plain " + std::to_string(v)); });
+  signal.SubscribeUnowned([&](int v) { seen.push_back("plain " + std::to_string(v)); });
   signal.Invoke(1);
   DestroyImmediate(gone);
   EXPECT_EQ(signal.Count(), 2u);  // the dead owner's listener no longer counts
@@ -114,7 +114,7 @@ TEST(Signal, AnOwnerDestroyedByAnEarlierListenerOfTheSameRaiseIsNotCalled) {
   Signal<> signal;
   int calls = 0;
   bool destroyed = false;
-  signal.Subscribe([&] {
+  signal.SubscribeUnowned([&] {
     if (!destroyed) DestroyImmediate(victim);
     destroyed = true;
   });
@@ -131,7 +131,7 @@ TEST(EditorEvent, ACodeListenerBoundToAnOwnerEndsWithIt) {
   EditorEvent<> event;
   int bound = 0, plain = 0;
   event.AddListener(owner, [&] { ++bound; });
-  event.AddListener([&] { ++plain; });
+  event.AddListenerUnowned([&] { ++plain; });
   event.Invoke();
   DestroyImmediate(go);
   event.Invoke();

@@ -197,7 +197,7 @@ TEST_F(UiTest, ButtonPressRaisesOnClickOnlyWhenItCanBePressed) {
   GameObject& go = MakeElement<Button>("button", canvas, {0, 0}, {50, 50});
   Button& button = *go.GetComponent<Button>();
   int clicks = 0;
-  button.onClick.AddListener([&] { ++clicks; });
+  button.onClick.AddListenerUnowned([&] { ++clicks; });
 
   button.Press();
   EXPECT_EQ(clicks, 1);

@@ -23,8 +23,8 @@ struct Field {
     field = &ui.Element<InputField>("name", canvas, {0, 0}, {600, 100});
     label = &ui.Element<Text>("label", field->gameObject(), {0, 0}, {580, 90});
     field->textComponent = label;
-    field->onValueChanged.AddListener([this](std::string s) { changes.push_back(s); });
-    field->onEndEdit.AddListener([this](std::string s) { ends.push_back(s); });
+    field->onValueChanged.AddListenerUnowned([this](std::string s) { changes.push_back(s); });
+    field->onEndEdit.AddListenerUnowned([this](std::string s) { ends.push_back(s); });
   }
 };
 

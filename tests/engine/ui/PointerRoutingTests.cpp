@@ -20,7 +20,7 @@ namespace {
 struct Counting {
   int clicks = 0;
   void Watch(Button& b) {
-    b.onClick.AddListener([this] { ++clicks; });
+    b.onClick.AddListenerUnowned([this] { ++clicks; });
   }
 };
 
@@ -147,7 +147,7 @@ TEST(PointerRouting, ATogglesClickFlipsItAndTellsTheNewValue) {
   Image& check = ui.Element<Image>("check", sound.gameObject(), {0, 0}, {50, 50});
   sound.graphic = &check;
   std::vector<bool> told;
-  sound.onValueChanged.AddListener([&](bool on) { told.push_back(on); });
+  sound.onValueChanged.AddListenerUnowned([&](bool on) { told.push_back(on); });
   EventSystem::PointerDown(0, {540, 960});
   EventSystem::PointerUp(0, {540, 960});
   EXPECT_FALSE(sound.isOn);
@@ -231,7 +231,7 @@ TEST(PointerRouting, ATapThatClosesAPopupDoesNotReachWhatItUncovers) {
   Button& close = ui.Element<Button>("close", canvas, {0, 0}, {400, 200});  // a later sibling: on top
   Counting playCount;
   playCount.Watch(play);
-  close.onClick.AddListener([&] { close.gameObject().SetActive(false); });
+  close.onClick.AddListenerUnowned([&] { close.gameObject().SetActive(false); });
   const Vec2 centre{540, 960};
   EventSystem::PointerDown(0, centre);
   EventSystem::PointerUp(0, centre);

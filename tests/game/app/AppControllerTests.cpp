@@ -29,12 +29,12 @@ struct AppWorld : RunWorld {
   /// first frame.
   void Build() {
     g = BuildGame(engine, content);
-    g.app->onGameExited.AddListener([this] { ++exited; });
-    g.app->onLevelCleared.AddListener([this] { ++levelCleared; });
-    g.app->onBestScoreChanged.AddListener([this] { ++bestScoreChanged; });
-    g.app->onCurrenciesChanged.AddListener([this] { ++currenciesChanged; });
-    g.app->onLevelChanged.AddListener([this] { ++levelChanged; });
-    g.saved->onStoredPlayerDataUpdated.AddListener([this] { ++saves; });
+    g.app->onGameExited.AddListenerUnowned([this] { ++exited; });
+    g.app->onLevelCleared.AddListenerUnowned([this] { ++levelCleared; });
+    g.app->onBestScoreChanged.AddListenerUnowned([this] { ++bestScoreChanged; });
+    g.app->onCurrenciesChanged.AddListenerUnowned([this] { ++currenciesChanged; });
+    g.app->onLevelChanged.AddListenerUnowned([this] { ++levelChanged; });
+    g.saved->onStoredPlayerDataUpdated.AddListenerUnowned([this] { ++saves; });
   }
   /// The first frame warms up the saved level; then the menu's start action.
   void StartRun() {
@@ -158,10 +158,10 @@ TEST(AppController, ResetDataClearsEveryPreferenceAndTheRecordThenReturnsToTheMe
   ASSERT_EQ(w.g.app->GetCurrencies(), 250);
 
   std::vector<std::string> order;
-  w.g.app->onCurrenciesChanged.AddListener([&] { order.push_back("currencies"); });
-  w.g.app->onLevelChanged.AddListener([&] { order.push_back("level"); });
-  w.g.app->onGameExited.AddListener([&] { order.push_back("exited"); });
-  w.g.core->onWarmup.AddListener([&] { order.push_back("warmup"); });
+  w.g.app->onCurrenciesChanged.AddListenerUnowned([&] { order.push_back("currencies"); });
+  w.g.app->onLevelChanged.AddListenerUnowned([&] { order.push_back("level"); });
+  w.g.app->onGameExited.AddListenerUnowned([&] { order.push_back("exited"); });
+  w.g.core->onWarmup.AddListenerUnowned([&] { order.push_back("warmup"); });
   w.g.app->ResetData();
 
   EXPECT_EQ(order, (std::vector<std::string>{"currencies", "level", "exited", "warmup"}));

@@ -12,14 +12,9 @@
 #include "engine/core/Instantiate.h"
 #include "game/app/GameSounds.h"
 #include "game/core/obstacles/EnemyIA.h"
-#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 
 namespace {
-
-/// Writes the shared ratio as the obstacle controller's touch handling does.
-struct Ratio : ObstacleController {
-  static void Set(float r) { SetCurrentRatio(r); }
-};
 
 std::unique_ptr<engine::AudioClip> Clip(const char* name) {
   return engine::AudioClip::FromSamples(name, 1, 8000, std::vector<std::int16_t>(4000, 10));
@@ -38,7 +33,7 @@ std::vector<std::string> Playing(const GameSounds& sounds) {
 using engine::GameObject;
 
 TEST(GameSounds, TimeSoundsOncePerPassageAndEveryShotSounds) {
-  Ratio::Set(1.0f);
+  TimeRatio::SetCurrentRatio(1.0f);
   auto slow = Clip("slow"), release = Clip("release"), shot = Clip("shot");
   engine::Engine engine;
   GameObject& enemyObject = engine.scene().CreateGameObject("Enemy");
@@ -48,9 +43,9 @@ TEST(GameSounds, TimeSoundsOncePerPassageAndEveryShotSounds) {
   sounds.releaseTimeSfx.clip = release.get();
   sounds.shotSfx.clip = shot.get();
 
-  for (float r : {0.8f, 0.5f, 0.2f}) Ratio::Set(r);
+  for (float r : {0.8f, 0.5f, 0.2f}) TimeRatio::SetCurrentRatio(r);
   EXPECT_EQ(Playing(sounds), std::vector<std::string>{"SFX_slow"}) << "the ratio dragged lower is still one slowing";
-  Ratio::Set(1.0f);
+  TimeRatio::SetCurrentRatio(1.0f);
   EXPECT_EQ(Playing(sounds), (std::vector<std::string>{"SFX_slow", "SFX_release"}));
   EnemyIA::Fired.Invoke(enemy);
   EnemyIA::Fired.Invoke(enemy);
@@ -59,6 +54,6 @@ TEST(GameSounds, TimeSoundsOncePerPassageAndEveryShotSounds) {
 
   engine::DestroyImmediate(sounds.gameObject());
   EnemyIA::Fired.Invoke(enemy);  // a destroyed listener is no longer called
-  Ratio::Set(0.5f);
-  Ratio::Set(1.0f);
+  TimeRatio::SetCurrentRatio(0.5f);
+  TimeRatio::SetCurrentRatio(1.0f);
 }

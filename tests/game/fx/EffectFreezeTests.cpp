@@ -21,8 +21,8 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/GameTypes.h"
-#include "game/core/level/LevelMarkers.h"
-#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/def/LevelMarkers.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/fx/EffectFreeze.h"
 #include "game/fx/InfoSwitchMat.h"
 #include "support/TempDir.h"
@@ -38,14 +38,10 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct RatioWriter : ObstacleController {
-  static void Set(float ratio) { SetCurrentRatio(ratio); }
-};
-
 /// Puts the shared ratio at 1 on entry and again on exit, so no test leaks a slowed program.
 struct NormalRatioAround {
-  NormalRatioAround() { RatioWriter::Set(1); }
-  ~NormalRatioAround() { RatioWriter::Set(1); }
+  NormalRatioAround() { TimeRatio::SetCurrentRatio(1); }
+  ~NormalRatioAround() { TimeRatio::SetCurrentRatio(1); }
 };
 
 // Member order matters: the ratio reset and the materials outlive the engine, whose teardown
@@ -99,7 +95,7 @@ TEST(FreezeLook, EverySlowedChangeReappliesTheFreezeLookAndOnlyTheReturnToNormal
   EXPECT_FALSE(trail.enabled());
   EXPECT_FALSE(fx.freeze);
 
-  RatioWriter::Set(0.3f);
+  TimeRatio::SetCurrentRatio(0.3f);
   EXPECT_TRUE(fx.freeze);
   EXPECT_EQ(MaterialOf(box), s.frozen.get());
   EXPECT_TRUE(trail.enabled());
@@ -107,12 +103,12 @@ TEST(FreezeLook, EverySlowedChangeReappliesTheFreezeLookAndOnlyTheReturnToNormal
   trail.AddPosition({0, 0, 1});
   trail.AddPosition({0, 0, 2});
   box.GetComponent<MeshRenderer>()->SetSharedMaterial(s.own.get());  // shows whether the look is applied again
-  RatioWriter::Set(0.35f);
+  TimeRatio::SetCurrentRatio(0.35f);
   EXPECT_EQ(MaterialOf(box), s.frozen.get()) << "a change between two slowed ratios applies the freeze look again";
   EXPECT_EQ(trail.positionCount(), 2) << "trails keep their points while slowed";
   EXPECT_TRUE(trail.enabled());
 
-  RatioWriter::Set(1);
+  TimeRatio::SetCurrentRatio(1);
   EXPECT_FALSE(fx.freeze);
   EXPECT_EQ(MaterialOf(box), s.normal.get());
   EXPECT_EQ(trail.positionCount(), 0);
@@ -129,12 +125,12 @@ TEST(FreezeLook, TrailWithAMaterialSwitchIsNeverDisabledOnlyReclothed) {
   EXPECT_TRUE(trail.IsActiveAndEnabled());
   EXPECT_EQ(trail.sharedMaterial(), s.invisible.get());
 
-  RatioWriter::Set(0.5f);
+  TimeRatio::SetCurrentRatio(0.5f);
   EXPECT_TRUE(trail.IsActiveAndEnabled());
   EXPECT_EQ(trail.sharedMaterial(), s.visible.get());
 
   trail.AddPosition({0, 0, 1});
-  RatioWriter::Set(1);
+  TimeRatio::SetCurrentRatio(1);
   EXPECT_TRUE(trail.IsActiveAndEnabled());
   EXPECT_EQ(trail.sharedMaterial(), s.invisible.get());
   EXPECT_EQ(trail.positionCount(), 0) << "the trail is still wiped on the return to normal";
@@ -155,11 +151,11 @@ TEST(FreezeLook, ExtraObjectsShowOnlyWhileSlowedFromTheFirstFrameOn) {
   EXPECT_TRUE(sparks.activeSelf()) << "an object with a material switch stays active";
   EXPECT_EQ(particles.sharedMaterial(), s.invisible.get());
 
-  RatioWriter::Set(0.5f);
+  TimeRatio::SetCurrentRatio(0.5f);
   EXPECT_TRUE(shield.activeSelf());
   EXPECT_EQ(particles.sharedMaterial(), s.visible.get());
 
-  RatioWriter::Set(1);
+  TimeRatio::SetCurrentRatio(1);
   EXPECT_FALSE(shield.activeSelf());
   EXPECT_TRUE(sparks.activeSelf());
   EXPECT_EQ(particles.sharedMaterial(), s.invisible.get());
@@ -167,7 +163,7 @@ TEST(FreezeLook, ExtraObjectsShowOnlyWhileSlowedFromTheFirstFrameOn) {
 
 TEST(FreezeLook, ObstacleCreatedWhileSlowedStartsFrozen) {
   FreezeScene s;
-  RatioWriter::Set(0.5f);
+  TimeRatio::SetCurrentRatio(0.5f);
   GameObject& box = s.Box("box");
   TrailRenderer& trail = s.Trail(box, "trail");
   GameObject& shield = s.engine.scene().CreateGameObject("shield", &box.transform());
@@ -196,7 +192,7 @@ TEST(FreezeLook, IgnoreChildKeepsDescendantMeshesButStillSwitchesDescendantTrail
     s.engine.Step(kFrame);
     hidden.SetActive(true);
 
-    RatioWriter::Set(0.5f);
+    TimeRatio::SetCurrentRatio(0.5f);
     Material* descendants = ignoreChild ? s.own.get() : s.frozen.get();
     EXPECT_EQ(MaterialOf(root), s.frozen.get());
     EXPECT_EQ(skinned.sharedMaterial(), descendants);
@@ -204,7 +200,7 @@ TEST(FreezeLook, IgnoreChildKeepsDescendantMeshesButStillSwitchesDescendantTrail
     EXPECT_EQ(MaterialOf(hidden), s.own.get()) << "a child inactive before the first frame is not collected";
     EXPECT_TRUE(trail.enabled());
 
-    RatioWriter::Set(1);
+    TimeRatio::SetCurrentRatio(1);
     EXPECT_FALSE(trail.enabled());
   }
 }
@@ -215,7 +211,7 @@ TEST(FreezeLook, ResetPosReappliesTheCurrentLookOnlyAfterAStartReset) {
   TrailRenderer& trail = s.Trail(box, "trail");
   EffectFreeze& fx = s.Effect(box);
   s.engine.Step(kFrame);
-  RatioWriter::Set(0.5f);
+  TimeRatio::SetCurrentRatio(0.5f);
   MeshRenderer& mesh = *box.GetComponent<MeshRenderer>();
 
   mesh.SetSharedMaterial(s.own.get());
@@ -244,25 +240,25 @@ TEST(FreezeLook, ResetPosReappliesTheCurrentLookOnlyAfterAStartReset) {
 
 TEST(FreezeLook, DestroyedObstacleStopsListeningAndDestroyedPartsAreSkipped) {
   FreezeScene s;
-  const std::size_t listenersBefore = ObstacleController::RatioChanged.Count();
+  const std::size_t listenersBefore = TimeRatio::RatioChanged.Count();
   GameObject& box = s.Box("box");
   TrailRenderer& firstTrail = s.Trail(box, "first");
   TrailRenderer& secondTrail = s.Trail(box, "second");
   GameObject& shield = s.engine.scene().CreateGameObject("shield", &box.transform());
   s.Effect(box).listObjectActiveOnFreezeMode = {&shield};
   s.engine.Step(kFrame);
-  EXPECT_EQ(ObstacleController::RatioChanged.Count(), listenersBefore + 1);
+  EXPECT_EQ(TimeRatio::RatioChanged.Count(), listenersBefore + 1);
 
   engine::DestroyImmediate(firstTrail.gameObject());
   engine::DestroyImmediate(shield);
-  RatioWriter::Set(0.5f);
+  TimeRatio::SetCurrentRatio(0.5f);
   EXPECT_EQ(MaterialOf(box), s.frozen.get());
   EXPECT_TRUE(secondTrail.enabled()) << "a part gone since the first frame does not stop the others";
 
   engine::Destroy(box);
   s.engine.Step(kFrame);
-  EXPECT_EQ(ObstacleController::RatioChanged.Count(), listenersBefore);
-  RatioWriter::Set(1);  // must not reach the destroyed obstacle
+  EXPECT_EQ(TimeRatio::RatioChanged.Count(), listenersBefore);
+  TimeRatio::SetCurrentRatio(1);  // must not reach the destroyed obstacle
 }
 
 TEST(MaterialSwitch, SwitchesEveryRendererThatIsSetAndSkipsTheOthers) {
@@ -334,7 +330,7 @@ TEST(FreezeLookContent, EveryFieldLoadsFromATemplateAndRefsFollowTheClone) {
   engine.Step(kFrame);
   EXPECT_FALSE(frost.activeSelf());
   EXPECT_EQ(trail.sharedMaterial(), none);
-  RatioWriter::Set(0.5f);
+  TimeRatio::SetCurrentRatio(0.5f);
   EXPECT_EQ(MaterialOf(platform), ice);
   EXPECT_TRUE(frost.activeSelf());
   EXPECT_EQ(trail.sharedMaterial(), ghost);
@@ -388,8 +384,8 @@ TEST(FreezeLookContent, ShippedObstacleTemplateLoadsDirectlyAndNested) {
   EXPECT_TRUE(nested->ignoreChild) << "the nesting template overrides the effect by its id";
   engine.Step(kFrame);
   EXPECT_EQ(MaterialOf(box), warm);
-  RatioWriter::Set(0.5f);
+  TimeRatio::SetCurrentRatio(0.5f);
   EXPECT_EQ(MaterialOf(box), ice);
-  RatioWriter::Set(1);
+  TimeRatio::SetCurrentRatio(1);
   EXPECT_EQ(MaterialOf(box), warm);
 }

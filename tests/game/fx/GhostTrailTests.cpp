@@ -18,7 +18,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/fx/AnimatorStepSampler.h"
 #include "game/fx/GhostEffect.h"
 #include "game/fx/TestGhostEffect.h"
@@ -27,13 +27,9 @@ using engine::GameObject;
 
 namespace {
 
-struct RatioWriter : ObstacleController {
-  static void Set(float ratio) { SetCurrentRatio(ratio); }
-};
-
 struct NormalRatioAround {
-  NormalRatioAround() { RatioWriter::Set(1); }
-  ~NormalRatioAround() { RatioWriter::Set(1); }
+  NormalRatioAround() { TimeRatio::SetCurrentRatio(1); }
+  ~NormalRatioAround() { TimeRatio::SetCurrentRatio(1); }
 };
 
 /// One layer, one looping state without a clip: its normalised time counts seconds.
@@ -292,8 +288,8 @@ TEST(TestGhostEffect, SnapsOnFrameBoundariesOnlyAtNormalSpeed) {
   s.engine.Step(0.015f);
   EXPECT_EQ(fx.LGObject()->transform().localRotation(), s.runner.transform().localRotation())
       << "the container is turned like the model's parent";
-  RatioWriter::Set(0.3f);
-  RatioWriter::Set(1);  // the end of a slowing starts the snapshots
+  TimeRatio::SetCurrentRatio(0.3f);
+  TimeRatio::SetCurrentRatio(1);  // the end of a slowing starts the snapshots
   EXPECT_TRUE(fx.snapping());
   std::vector<float> stamps;
   for (int i = 0; i < 8; ++i) {
@@ -304,7 +300,7 @@ TEST(TestGhostEffect, SnapsOnFrameBoundariesOnlyAtNormalSpeed) {
   ASSERT_EQ(stamps.size(), 4u) << "every second frame of 0.015 s";
   for (std::size_t i = 1; i < stamps.size(); ++i) EXPECT_NEAR(stamps[i] - stamps[i - 1], 0.03f, 1e-5f);
 
-  RatioWriter::Set(0.5f);  // slowed: no new snapshot from now on
+  TimeRatio::SetCurrentRatio(0.5f);  // slowed: no new snapshot from now on
   const std::size_t shown = fx.ghosts().size();
   for (int i = 0; i < 8; ++i) s.engine.Step(0.015f);
   EXPECT_EQ(fx.ghosts().size(), shown);
@@ -328,17 +324,17 @@ TEST(TestGhostEffect, FadesByTintingEachGhostsOwnMaterial) {
 
 TEST(TestGhostEffect, LeavesTheRatioEventAndItsGhostsWhenDestroyed) {
   GhostScene s;
-  const std::size_t listeners = ObstacleController::RatioChanged.Count();
+  const std::size_t listeners = TimeRatio::RatioChanged.Count();
   TestGhostEffect& fx = s.Effect<TestGhostEffect>();
   s.engine.Step(1.0f / 60);
-  EXPECT_EQ(ObstacleController::RatioChanged.Count(), listeners + 1);
+  EXPECT_EQ(TimeRatio::RatioChanged.Count(), listeners + 1);
   engine::Ref<GameObject> container = fx.LGObject();
   engine::Destroy(s.runner);
   s.engine.Step(1.0f / 60);
   s.engine.Step(1.0f / 60);
-  EXPECT_EQ(ObstacleController::RatioChanged.Count(), listeners);
+  EXPECT_EQ(TimeRatio::RatioChanged.Count(), listeners);
   EXPECT_FALSE(container);
-  RatioWriter::Set(0.5f);  // no listener left to reach a destroyed trail
+  TimeRatio::SetCurrentRatio(0.5f);  // no listener left to reach a destroyed trail
 }
 
 TEST(TestGhostEffect, EachSnapshotShowsTheSkinnedBodysPoseAtThatMoment) {
@@ -358,8 +354,8 @@ TEST(TestGhostEffect, EachSnapshotShowsTheSkinnedBodysPoseAtThatMoment) {
   fx.mesh = nullptr;  // shows the body itself
   fx.timeStep = 0.01f;
   s.engine.Step(0.015f);
-  RatioWriter::Set(0.3f);
-  RatioWriter::Set(1);
+  TimeRatio::SetCurrentRatio(0.3f);
+  TimeRatio::SetCurrentRatio(1);
   s.engine.Step(0.015f);
   ASSERT_EQ(fx.ghosts().size(), 1u);
   const engine::Mesh* first = fx.ghosts().back().mesh;

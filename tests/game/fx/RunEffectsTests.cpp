@@ -19,7 +19,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/GameTypes.h"
 #include "game/app/AppController.h"
-#include "game/core/level/LevelMarkers.h"
+#include "game/core/def/LevelMarkers.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/runner/Player.h"
 #include "game/core/runner/RunnerSensors.h"

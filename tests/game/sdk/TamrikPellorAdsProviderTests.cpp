@@ -50,7 +50,7 @@ TEST_F(ProviderTest, FailedInitializationIsLoggedAndNoBannerIsEverLoaded) {
 TEST_F(ProviderTest, AShowPausesTheGameAndReportsOnceAtItsEnd) {
   Load();
   std::vector<bool> pauses;
-  engine::Connection c = AdShowPause::Changed().Subscribe([&](bool p) { pauses.push_back(p); });
+  engine::Connection c = AdShowPause::Changed().SubscribeUnowned([&](bool p) { pauses.push_back(p); });
   std::vector<AdResult> results;
   provider->ShowRewardedAd([&](AdResult r) { results.push_back(r); });
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);

@@ -14,7 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/app/GamePause.h"
+#include "game/core/obstacles/TimeRatio.h"
+#include "game/core/run/GamePause.h"
 #include "game/core/run/RunScene.h"
 #include "game/ui/UIPauseController.h"
 #include "sdks/ads/Advertisement.h"
@@ -61,8 +62,8 @@ struct ShippedScene {
     PellorAds::Advertisement::Reset();
     engine::EventSystem::Reset();
     GamePause::Reset();
-    runtest::RatioWriter::Ratio(1);
-    runtest::RatioWriter::Energy(1);
+    TimeRatio::SetCurrentRatio(1);
+    TimeRatio::SetCurrentEnergy(1);
   }
 
   void Frames(int n) {

@@ -5,8 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Text.h"
-#include "game/app/GamePause.h"
 #include "game/core/obstacles/TimeRatio.h"
+#include "game/core/run/GamePause.h"
 #include "game/ui/ShippedScene.h"
 #include "game/ui/UIPauseController.h"
 

@@ -19,8 +19,8 @@
 #include "toolkit/localization/LocalesList.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/localization/LocalizationUtils.h"
-#include "toolkit/localization/LocalizedText.h"
 #include "toolkit/localization/SystemLanguage.h"
+#include "toolkit/ui/LocalizedText.h"
 #include "toolkit/ui/TextWrapper.h"
 
 using engine::GameObject;
@@ -55,7 +55,7 @@ class LocaleChoice : public ::testing::Test {
     auto& manager = go.AddComponent<LocalizationManager>();
     manager.localesList = &list;
     manager.autoSetLang = autoSetLang;
-    manager.OnLangChanged.AddListener([this] { ++changes; });
+    manager.OnLangChanged.AddListenerUnowned([this] { ++changes; });
     go.SetActive(true);
     return manager;
   }

@@ -424,11 +424,11 @@ TEST_F(SavedDataControllerTest, SaveEventRunsBeforeTheWriteAndAFailingListenerDo
   ProgressController& controller = MakeController(engine);
   controller.SavedData();
   int raised = 0;
-  controller.onStoredPlayerDataUpdated.AddListener([&] {
+  controller.onStoredPlayerDataUpdated.AddListenerUnowned([&] {
     ++raised;
     controller.SavedData().level = 42;  // a listener puts its state into the record
   });
-  controller.onStoredPlayerDataUpdated.AddListener([] { throw std::runtime_error("listener broke"); });
+  controller.onStoredPlayerDataUpdated.AddListenerUnowned([] { throw std::runtime_error("listener broke"); });
   EXPECT_TRUE(controller.SaveData());
   EXPECT_EQ(raised, 1);
   EXPECT_EQ(FlushedRead(dir, "progress.json"), R"({"level":42,"name":"new player","sound":true})");
@@ -440,7 +440,7 @@ TEST_F(SavedDataControllerTest, ListenerThatSavesAgainDoesNotRaiseTheEventAgain)
   engine::Engine engine;
   ProgressController& controller = MakeController(engine);
   int raised = 0;
-  controller.onStoredPlayerDataUpdated.AddListener([&] {
+  controller.onStoredPlayerDataUpdated.AddListenerUnowned([&] {
     ++raised;
     controller.SaveData();
   });
@@ -457,7 +457,7 @@ TEST_F(SavedDataControllerTest, ResetWritesTheInitialRecordAndRaisesTheEventOnce
   ProgressController& controller = MakeController(engine);
   EXPECT_EQ(controller.SavedData().level, 9);
   int raised = 0;
-  controller.onStoredPlayerDataUpdated.AddListener([&] { ++raised; });
+  controller.onStoredPlayerDataUpdated.AddListenerUnowned([&] { ++raised; });
   EXPECT_TRUE(controller.ResetData());
   EXPECT_EQ(raised, 1);
   EXPECT_EQ(controller.SavedData().level, 0);

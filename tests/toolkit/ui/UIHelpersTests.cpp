@@ -139,7 +139,7 @@ TEST_F(Interface, AHoldButtonFiresOnceAfterItsDurationAndNotWhenReleasedEarlier)
   auto& hold = go.AddComponent<UI::UIHoldButton>();
   hold.holdDuration = 1;
   int fired = 0;
-  hold.onHold.AddListener([&] { ++fired; });
+  hold.onHold.AddListenerUnowned([&] { ++fired; });
   // Presses reach it through the event system, on an invisible touch surface.
   const Vec2 centre{50, 100};
 

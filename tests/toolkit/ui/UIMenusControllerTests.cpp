@@ -51,8 +51,8 @@ class Menus : public ::testing::Test {
   TestMenu& Menu(const std::string& name, GameObject* parent = nullptr) {
     GameObject& go = engine.scene().CreateGameObject(name, &(parent ? *parent : root).transform());
     auto& menu = go.AddComponent<TestMenu>();
-    menu.onShow.Subscribe([this](const std::string& n) { events.push_back("show " + n); });
-    menu.onHide.Subscribe([this](const std::string& n) { events.push_back("hide " + n); });
+    menu.onShow.SubscribeUnowned([this](const std::string& n) { events.push_back("show " + n); });
+    menu.onHide.SubscribeUnowned([this](const std::string& n) { events.push_back("hide " + n); });
     return menu;
   }
 
@@ -96,7 +96,7 @@ TEST_F(Menus, AMenuThatHasJustAppearedTakesNoPressForAMoment) {
   GameObject& buttonObject = engine.scene().CreateGameObject("button", &menu.transform());
   buttonObject.AddComponent<engine::RectTransform>().sizeDelta = {200, 100};
   int clicks = 0;
-  buttonObject.AddComponent<engine::Button>().onClick.AddListener([&] { ++clicks; });
+  buttonObject.AddComponent<engine::Button>().onClick.AddListenerUnowned([&] { ++clicks; });
   auto seconds = [&](float s) {
     for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) engine.Step(1.0f / 60);
   };

@@ -8,9 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Vec3.h"
-#include "game/core/level/MoveZone.h"
-#include "game/core/level/Section.h"
-#include "game/core/run/CoreDef.h"
+#include "game/core/def/CoreDef.h"
+#include "game/core/def/MoveZone.h"
+#include "game/core/def/Section.h"
 
 namespace leveltest {
 

@@ -14,6 +14,7 @@
 #include "game/core/obstacles/EnemyIA.h"
 #include "game/core/obstacles/ObstacleController.h"
 #include "game/core/obstacles/ObstacleScenes.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "support/LogCapture.h"
 #include "toolkit/pooling/PooledObjectListener.h"
 #include "toolkit/pooling/PoolingScenes.h"
@@ -23,7 +24,6 @@ using engine::Vec3;
 using obstaclescenes::RatioScope;
 using obstaclescenes::RunSeconds;
 using obstaclescenes::RunSteps;
-using obstaclescenes::SharedRatio;
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST(EnemyIA, ShotsFollowTheStartDelayAndTheCooldownUnderTheRatio) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ShooterRig rig;
-    SharedRatio::Set(c.ratio);
+    TimeRatio::SetCurrentRatio(c.ratio);
     rig.enemy->ignoreFreezeCooldown = c.ignoreFreezeCooldown;
     rig.enemy->DelayBeforeStartShoot = c.delay;
     rig.enemy->bulletMoveDuration = 0.5f;
@@ -177,7 +177,7 @@ TEST(Bullet, FlightCoversItsRangeInItsDurationDividedByTheRatioThenReturnsToTheP
   for (const Case c : {Case{1, false, 2}, Case{0.25f, false, 8}, Case{0.25f, true, 2}}) {
     SCOPED_TRACE(testing::Message() << "ratio " << c.ratio << (c.ignoreFreezeBullet ? " ignoring" : ""));
     ShooterRig rig;
-    SharedRatio::Set(c.ratio);
+    TimeRatio::SetCurrentRatio(c.ratio);
     rig.enemy->ShootOneTime = true;
     rig.enemy->ignoreFreezeBullet = c.ignoreFreezeBullet;
     rig.Activate();

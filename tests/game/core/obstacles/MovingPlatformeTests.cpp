@@ -13,6 +13,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/core/obstacles/MovingPlatforme.h"
 #include "game/core/obstacles/ObstacleScenes.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/fx/EffectFreeze.h"
 
 using engine::Quat;
@@ -56,7 +57,7 @@ TEST(MovingPlatformeTiming, OnePassTakesTheDurationDividedByTheRatioUnlessIgnore
   for (const Case c : {Case{1, false, 2}, Case{0.25f, false, 8}, Case{0.25f, true, 2}}) {
     SCOPED_TRACE(testing::Message() << "ratio " << c.ratio << (c.ignoreFreeze ? " ignoring" : ""));
     PlatformRig rig;
-    obstaclescenes::SharedRatio::Set(c.ratio);
+    TimeRatio::SetCurrentRatio(c.ratio);
     MovingPlatforme& p = rig.Add(2);
     p.ignoreFreeze = c.ignoreFreeze;
     rig.Start(p);
@@ -75,7 +76,7 @@ TEST(MovingPlatformeTiming, StartDelayFollowsTheRatioOnlyWhenNotIgnored) {
   for (const Case c : {Case{true, 1}, Case{false, 2}}) {
     SCOPED_TRACE(c.ignoreFreezeDelay ? "delay ignores the ratio" : "delay follows the ratio");
     PlatformRig rig;
-    obstaclescenes::SharedRatio::Set(0.5f);
+    TimeRatio::SetCurrentRatio(0.5f);
     MovingPlatforme& p = rig.Add(1);
     p.delayBeforeStart = 1;
     p.ignoreFreezeDelay = c.ignoreFreezeDelay;
@@ -241,7 +242,7 @@ TEST(MovingPlatformeLifecycle, LocalPlatformsMoveInTheirParentsSpace) {
 
 TEST(MovingPlatformeFreezeLook, AWrappingPlatformShowsTheNormalLookOnItsJumpAndTheFreezeLookAfter) {
   PlatformRig rig;
-  obstaclescenes::SharedRatio::Set(0.5f);
+  TimeRatio::SetCurrentRatio(0.5f);
   MovingPlatforme& p = rig.Add(0.2f);
   p.pingpong = false;
   p.ignoreFreeze = true;
@@ -293,7 +294,7 @@ TEST(MovingPlatformeForecast, ACopyOfTheMotionSteppedAheadLandsWhereThePlatformG
     const float ratios[] = {1, 1, 0.2f, 0.2f, 0.2f, 1, 0.5f, 1};
     for (int step = 0; step < 80; ++step) {
       const float r = ratios[step % 8];
-      obstaclescenes::SharedRatio::Set(r);
+      TimeRatio::SetCurrentRatio(r);
       p.Advance(forecast, r, 0.02f);
       RunSteps(rig.engine, 1);
       const Vec3 at = p.transform().position();

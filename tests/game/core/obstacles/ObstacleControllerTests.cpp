@@ -10,14 +10,15 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "game/app/AppController.h"
+#include "game/core/def/CoreDefProvider.h"
+#include "game/core/def/GameStateType.h"
 #include "game/core/obstacles/EnemyIA.h"
 #include "game/core/obstacles/MovingPlatforme.h"
 #include "game/core/obstacles/ObstacleController.h"
 #include "game/core/obstacles/ObstacleScenes.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/core/obstacles/TriggerMovingPlatforme.h"
 #include "game/core/run/CoreController.h"
-#include "game/core/run/CoreDefProvider.h"
-#include "game/core/run/GameStateType.h"
 #include "game/core/run/InputController.h"
 #include "support/LogCapture.h"
 
@@ -137,7 +138,7 @@ TEST(ObstacleControllerDrag, HorizontalDragFromTouchDownMovesTheRatioBetweenTheL
     rig.Down(200);
     rig.Frames(1);
     rig.controller->InputMove({200 + c.dx, kFingerY + c.dy, 0});
-    EXPECT_NEAR(ObstacleController::currentRatio(), c.expected, 1e-5f);
+    EXPECT_NEAR(TimeRatio::currentRatio(), c.expected, 1e-5f);
   }
 }
 
@@ -153,11 +154,11 @@ TEST(ObstacleControllerDrag, DragIsMeasuredFromTheTouchDownNotTheLastMove) {
   rig.Frames(3);
   rig.MoveTo(300);  // +100 from the touch-down, though only +50 from the previous move
   rig.Frames(3);
-  EXPECT_NEAR(ObstacleController::currentRatio(), 0.4f, 1e-5f);
+  EXPECT_NEAR(TimeRatio::currentRatio(), 0.4f, 1e-5f);
   rig.Up();
   rig.Down(300);  // the new touch-down is the new origin
   rig.Frames(1);
-  EXPECT_NEAR(ObstacleController::currentRatio(), 0.2f, 1e-5f);
+  EXPECT_NEAR(TimeRatio::currentRatio(), 0.2f, 1e-5f);
 }
 
 TEST(ObstacleControllerDrag, WithoutDragControlAnyHoldGivesTheHoldingRatio) {
@@ -168,10 +169,10 @@ TEST(ObstacleControllerDrag, WithoutDragControlAnyHoldGivesTheHoldingRatio) {
   rig.Start();
   rig.Down(100);
   rig.Frames(1);
-  EXPECT_FLOAT_EQ(ObstacleController::currentRatio(), 0.3f);
+  EXPECT_FLOAT_EQ(TimeRatio::currentRatio(), 0.3f);
   rig.MoveTo(400);
   rig.Frames(2);
-  EXPECT_FLOAT_EQ(ObstacleController::currentRatio(), 0.3f);
+  EXPECT_FLOAT_EQ(TimeRatio::currentRatio(), 0.3f);
 }
 
 TEST(ObstacleControllerTouch, DownOnlyEndsARecoveryAndLiftingRestoresNormalSpeedAtOnce) {
@@ -179,17 +180,17 @@ TEST(ObstacleControllerTouch, DownOnlyEndsARecoveryAndLiftingRestoresNormalSpeed
   rig.def.player.ratioInputDownObstacle = 0.25f;
   rig.Start();
   std::vector<bool> seen;
-  engine::Connection c = ObstacleController::RatioChanged.Subscribe([&](bool normal) { seen.push_back(normal); });
+  engine::Connection c = TimeRatio::RatioChanged.SubscribeUnowned([&](bool normal) { seen.push_back(normal); });
   rig.controller->InputDown({10, kFingerY, 0});
   EXPECT_TRUE(seen.empty()) << "a touch-down alone does not slow the obstacles";
   rig.Down(10);
   rig.Frames(1);
-  EXPECT_FLOAT_EQ(ObstacleController::currentRatio(), 0.25f);
+  EXPECT_FLOAT_EQ(TimeRatio::currentRatio(), 0.25f);
   rig.Up();
-  EXPECT_TRUE(ObstacleController::isNormalRatio());
+  EXPECT_TRUE(TimeRatio::isNormalRatio());
   EXPECT_TRUE(rig.controller->canChargeEnergy);
   EXPECT_EQ(seen, (std::vector<bool>{false, true}));
-  ObstacleController::RatioChanged.Unsubscribe(c);
+  TimeRatio::RatioChanged.Unsubscribe(c);
 }
 
 TEST(ObstacleControllerTouch, ATouchThatVanishesWithoutReleaseStopsSlowingAtTheNextFrame) {
@@ -198,12 +199,12 @@ TEST(ObstacleControllerTouch, ATouchThatVanishesWithoutReleaseStopsSlowingAtTheN
   rig.Start();
   rig.Down(10);
   rig.Frames(2);
-  ASSERT_FLOAT_EQ(ObstacleController::currentRatio(), 0.25f);
+  ASSERT_FLOAT_EQ(TimeRatio::currentRatio(), 0.25f);
   // The system took the touch away: no up call reaches the controller.
   rig.fingerDown = false;
   Input::PushTouch(TouchPhase::Canceled, 10, kFingerY);
   rig.Frames(2);
-  EXPECT_TRUE(ObstacleController::isNormalRatio());
+  EXPECT_TRUE(TimeRatio::isNormalRatio());
   EXPECT_TRUE(rig.controller->canChargeEnergy);
 }
 
@@ -214,14 +215,14 @@ TEST(ObstacleControllerTouch, CancelRestoresNormalSpeedUnlessRecovering) {
   rig.Down(10);
   rig.Frames(1);
   rig.controller->InputCancel();
-  EXPECT_TRUE(ObstacleController::isNormalRatio());
+  EXPECT_TRUE(TimeRatio::isNormalRatio());
   EXPECT_TRUE(rig.controller->canChargeEnergy);
 
-  obstaclescenes::SharedRatio::Set(0.5f);
+  TimeRatio::SetCurrentRatio(0.5f);
   rig.controller->recoveryTimeProgressive = true;
   rig.controller->InputCancel();
   rig.controller->InputUp();
-  EXPECT_FLOAT_EQ(ObstacleController::currentRatio(), 0.5f) << "a gradual recovery is not cut short";
+  EXPECT_FLOAT_EQ(TimeRatio::currentRatio(), 0.5f) << "a gradual recovery is not cut short";
 }
 
 TEST(ObstacleControllerTouch, BeforeTheRunOnlyTheTouchPositionIsRecorded) {
@@ -231,7 +232,7 @@ TEST(ObstacleControllerTouch, BeforeTheRunOnlyTheTouchPositionIsRecorded) {
   rig.controller->InputDown({42, 7, 0});
   rig.controller->InputMove({80, 7, 0});
   EXPECT_EQ(rig.controller->lastScreenPosition, (Vec3{42, 7, 0}));
-  EXPECT_TRUE(ObstacleController::isNormalRatio());
+  EXPECT_TRUE(TimeRatio::isNormalRatio());
   EXPECT_TRUE(rig.controller->canChargeEnergy);
   EXPECT_FALSE(rig.controller->Started());
 }
@@ -249,13 +250,13 @@ TEST(ObstacleControllerTouch, StartDelayIgnoresInputForHalfASecond) {
   EXPECT_TRUE(rig.controller->canChargeEnergy) << "the touch-down changed nothing else";
   rig.controller->canChargeEnergy = false;
   rig.Frames(5);
-  EXPECT_TRUE(ObstacleController::isNormalRatio()) << "moves during the delay are ignored";
+  EXPECT_TRUE(TimeRatio::isNormalRatio()) << "moves during the delay are ignored";
 
-  const int frames = rig.FramesUntil([&] { return !ObstacleController::isNormalRatio(); }, 60);
+  const int frames = rig.FramesUntil([&] { return !TimeRatio::isNormalRatio(); }, 60);
   // 0.5 s is 30 frames from the start; 15 of them already ran.
   EXPECT_GE(frames, 15);
   EXPECT_LE(frames, 17);
-  EXPECT_FLOAT_EQ(ObstacleController::currentRatio(), 0.25f);
+  EXPECT_FLOAT_EQ(TimeRatio::currentRatio(), 0.25f);
 }
 
 TEST(ObstacleControllerEnergy, HoldingDrainsTheReserveThenTheRatioClimbsBackAndMovesAreIgnored) {
@@ -270,34 +271,34 @@ TEST(ObstacleControllerEnergy, HoldingDrainsTheReserveThenTheRatioClimbsBackAndM
 
   const int drained = rig.FramesUntil([&] { return rig.controller->recoveryTimeProgressive; }, 400);
   EXPECT_NEAR(drained, 120, 1) << "0.5 a second empties the reserve in 2 seconds";
-  EXPECT_EQ(ObstacleController::currentEnergy(), 0);
+  EXPECT_EQ(TimeRatio::currentEnergy(), 0);
   EXPECT_TRUE(rig.controller->canChargeEnergy);
-  EXPECT_FLOAT_EQ(ObstacleController::currentRatio(), 0.2f);
+  EXPECT_FLOAT_EQ(TimeRatio::currentRatio(), 0.2f);
 
   rig.Frames(10);  // the finger is still down and moving
-  EXPECT_NEAR(ObstacleController::currentRatio(), 0.2f + 10 * 2.7f / 60, 1e-4f);
-  EXPECT_NEAR(ObstacleController::currentEnergy(), 10 * 0.25f / 60, 1e-4f) << "recharging meanwhile";
+  EXPECT_NEAR(TimeRatio::currentRatio(), 0.2f + 10 * 2.7f / 60, 1e-4f);
+  EXPECT_NEAR(TimeRatio::currentEnergy(), 10 * 0.25f / 60, 1e-4f) << "recharging meanwhile";
 
   std::vector<bool> lastFrame;
-  engine::Connection c = ObstacleController::RatioChanged.Subscribe([&](bool normal) { lastFrame.push_back(normal); });
-  for (int frame = 0; frame < 60 && !ObstacleController::isNormalRatio(); ++frame) {
+  engine::Connection c = TimeRatio::RatioChanged.SubscribeUnowned([&](bool normal) { lastFrame.push_back(normal); });
+  for (int frame = 0; frame < 60 && !TimeRatio::isNormalRatio(); ++frame) {
     lastFrame.clear();
     rig.Frames(1);
   }
-  ASSERT_TRUE(ObstacleController::isNormalRatio());
+  ASSERT_TRUE(TimeRatio::isNormalRatio());
   // The climb overshoots 1 and is then clamped: two stores in that frame.
   EXPECT_EQ(lastFrame, (std::vector<bool>{false, true}));
-  ObstacleController::RatioChanged.Unsubscribe(c);
+  TimeRatio::RatioChanged.Unsubscribe(c);
 
   rig.MoveTo(300);
   rig.Frames(30);
-  EXPECT_TRUE(ObstacleController::isNormalRatio()) << "an exhausted reserve needs a new touch-down";
+  EXPECT_TRUE(TimeRatio::isNormalRatio()) << "an exhausted reserve needs a new touch-down";
 
   rig.Up();
   rig.Down(300);
   EXPECT_FALSE(rig.controller->recoveryTimeProgressive);
   rig.Frames(1);
-  EXPECT_FLOAT_EQ(ObstacleController::currentRatio(), 0.2f);
+  EXPECT_FLOAT_EQ(TimeRatio::currentRatio(), 0.2f);
 }
 
 TEST(ObstacleControllerEnergy, ReleasingRechargesAtTheIncreaseRateUpToFull) {
@@ -309,12 +310,12 @@ TEST(ObstacleControllerEnergy, ReleasingRechargesAtTheIncreaseRateUpToFull) {
   rig.Start();
   rig.Down(100);
   rig.Frames(30);
-  EXPECT_NEAR(ObstacleController::currentEnergy(), 0.75f, 1e-4f);
+  EXPECT_NEAR(TimeRatio::currentEnergy(), 0.75f, 1e-4f);
   rig.Up();
   rig.Frames(30);
-  EXPECT_NEAR(ObstacleController::currentEnergy(), 0.875f, 1e-4f);
+  EXPECT_NEAR(TimeRatio::currentEnergy(), 0.875f, 1e-4f);
   rig.Frames(40);
-  EXPECT_EQ(ObstacleController::currentEnergy(), 1) << "clamped at full";
+  EXPECT_EQ(TimeRatio::currentEnergy(), 1) << "clamped at full";
   EXPECT_FALSE(rig.controller->recoveryTimeProgressive);
 }
 
@@ -326,9 +327,9 @@ TEST(ObstacleControllerEnergy, WithoutEnergyMechanicsTheReserveNeverEmpties) {
   rig.Start();
   rig.Down(100);
   rig.Frames(300);
-  EXPECT_EQ(ObstacleController::currentEnergy(), 1);
+  EXPECT_EQ(TimeRatio::currentEnergy(), 1);
   EXPECT_FALSE(rig.controller->recoveryTimeProgressive);
-  EXPECT_FLOAT_EQ(ObstacleController::currentRatio(), 0.2f);
+  EXPECT_FLOAT_EQ(TimeRatio::currentRatio(), 0.2f);
 }
 
 TEST(ObstacleControllerRun, GameOverRestoresTheRatioExceptDuringAnExhaustedRecovery) {
@@ -343,19 +344,19 @@ TEST(ObstacleControllerRun, GameOverRestoresTheRatioExceptDuringAnExhaustedRecov
     rig.Down(100);
     rig.Frames(exhausted ? 12 : 3);
     ASSERT_EQ(rig.controller->recoveryTimeProgressive, exhausted);
-    ASSERT_FALSE(ObstacleController::isNormalRatio());
+    ASSERT_FALSE(TimeRatio::isNormalRatio());
 
     rig.core->onGameOver.Invoke();
     EXPECT_FALSE(rig.controller->Started());
     EXPECT_TRUE(rig.controller->canChargeEnergy);
-    EXPECT_EQ(ObstacleController::isNormalRatio(), !exhausted);
+    EXPECT_EQ(TimeRatio::isNormalRatio(), !exhausted);
     if (exhausted) {
-      const float left = ObstacleController::currentRatio();
+      const float left = TimeRatio::currentRatio();
       rig.Frames(20);
-      EXPECT_FLOAT_EQ(ObstacleController::currentRatio(), left) << "stays until the next initialisation";
+      EXPECT_FLOAT_EQ(TimeRatio::currentRatio(), left) << "stays until the next initialisation";
       rig.Start();
-      EXPECT_TRUE(ObstacleController::isNormalRatio());
-      EXPECT_EQ(ObstacleController::currentEnergy(), 1);
+      EXPECT_TRUE(TimeRatio::isNormalRatio());
+      EXPECT_EQ(TimeRatio::currentEnergy(), 1);
     }
   }
 }
@@ -368,14 +369,14 @@ TEST(ObstacleControllerRun, ASecondStartWithoutEndDoesNotInitialiseAgain) {
   rig.Start();
   rig.Down(100);
   rig.Frames(60);
-  const float energy = ObstacleController::currentEnergy();
+  const float energy = TimeRatio::currentEnergy();
   ASSERT_LT(energy, 0.6f);
   rig.Start();
-  EXPECT_FLOAT_EQ(ObstacleController::currentEnergy(), energy);
-  EXPECT_FLOAT_EQ(ObstacleController::currentRatio(), 0.2f);
+  EXPECT_FLOAT_EQ(TimeRatio::currentEnergy(), energy);
+  EXPECT_FLOAT_EQ(TimeRatio::currentRatio(), 0.2f);
   rig.core->onGameWon.Invoke();
   rig.Start();
-  EXPECT_EQ(ObstacleController::currentEnergy(), 1) << "after an end the next start initialises";
+  EXPECT_EQ(TimeRatio::currentEnergy(), 1) << "after an end the next start initialises";
 }
 
 TEST(ObstacleControllerRun, InitialisationStartsTheLevelsActiveObstaclesExceptThoseWaitingForATrigger) {
@@ -443,10 +444,10 @@ TEST(ObstacleControllerRun, TouchesReachTheControllerThroughTheRunsStartedState)
   Input::PushTouch(TouchPhase::Began, 100, kFingerY);
   rig.engine.Step(kFrame);
   rig.engine.Step(kFrame);  // a finger held still sends its move every frame
-  EXPECT_FLOAT_EQ(ObstacleController::currentRatio(), 0.3f);
+  EXPECT_FLOAT_EQ(TimeRatio::currentRatio(), 0.3f);
   Input::PushTouch(TouchPhase::Ended, 100, kFingerY);
   rig.engine.Step(kFrame);
-  EXPECT_TRUE(ObstacleController::isNormalRatio());
+  EXPECT_TRUE(TimeRatio::isNormalRatio());
 }
 
 TEST(ObstacleControllerRun, AFingerPutDownWhileTheRunTakesNoTouchesSlowsTimeOnceItDoes) {
@@ -471,12 +472,12 @@ TEST(ObstacleControllerRun, AFingerPutDownWhileTheRunTakesNoTouchesSlowsTimeOnce
   rig.core->GameStateMachine.SetState(&between);
   Input::PushTouch(TouchPhase::Began, 200, kFingerY);
   for (int i = 0; i < 20; ++i) rig.engine.Step(kFrame);
-  EXPECT_TRUE(ObstacleController::isNormalRatio());
+  EXPECT_TRUE(TimeRatio::isNormalRatio());
   rig.core->GameStateMachine.SetState(rig.core->GS_STARTED);
   rig.engine.Step(kFrame);
-  EXPECT_FLOAT_EQ(ObstacleController::currentRatio(), 0.3f) << "in the first frame the run takes touches";
+  EXPECT_FLOAT_EQ(TimeRatio::currentRatio(), 0.3f) << "in the first frame the run takes touches";
   rig.engine.Step(kFrame);
-  EXPECT_FLOAT_EQ(ObstacleController::currentRatio(), 0.3f);
+  EXPECT_FLOAT_EQ(TimeRatio::currentRatio(), 0.3f);
   EXPECT_FALSE(rig.controller->canChargeEnergy);
 }
 
@@ -498,5 +499,5 @@ TEST(ObstacleControllerRun, AFingerHeldWhileTheReserveRanOutMustStillLiftAcrossA
   for (int i = 0; i < 20; ++i) rig.engine.Step(kFrame);
   rig.core->GameStateMachine.SetState(rig.core->GS_STARTED);
   for (int i = 0; i < 30; ++i) rig.engine.Step(kFrame);
-  EXPECT_TRUE(ObstacleController::isNormalRatio()) << "the same finger does not slow time again";
+  EXPECT_TRUE(TimeRatio::isNormalRatio()) << "the same finger does not slow time again";
 }

@@ -11,23 +11,17 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/obstacles/MovingPlatforme.h"
-#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 
 namespace obstaclescenes {
-
-/// Writes the program-wide ratio and energy the way only the obstacle controller may.
-struct SharedRatio : ObstacleController {
-  static void Set(float ratio) { SetCurrentRatio(ratio); }
-  static void SetEnergy(float energy) { SetCurrentEnergy(energy); }
-};
 
 /// Sets the shared ratio for a test's scope and puts the ratio and energy back to 1 after.
 class RatioScope {
  public:
-  explicit RatioScope(float ratio = 1) { SharedRatio::Set(ratio); }
+  explicit RatioScope(float ratio = 1) { TimeRatio::SetCurrentRatio(ratio); }
   ~RatioScope() {
-    SharedRatio::Set(1);
-    SharedRatio::SetEnergy(1);
+    TimeRatio::SetCurrentRatio(1);
+    TimeRatio::SetCurrentEnergy(1);
   }
   RatioScope(const RatioScope&) = delete;
   RatioScope& operator=(const RatioScope&) = delete;

@@ -141,8 +141,8 @@ TEST(CoreController, SectionStepsLastStrictlyLongerThanTheirDurations) {
   w.content.ForceLevel({&collect});
   w.core->Warmup(0);
   int completed = 0, changed = 0;
-  w.core->onSectionCompleted.AddListener([&] { ++completed; });
-  w.core->onSectionChanged.AddListener([&] { ++changed; });
+  w.core->onSectionCompleted.AddListenerUnowned([&] { ++completed; });
+  w.core->onSectionChanged.AddListenerUnowned([&] { ++changed; });
   constexpr float kQuarter = 0.25f;  // exact in binary, so a frame lands on each duration exactly
   w.Frames(1, kQuarter);
 
@@ -181,7 +181,7 @@ TEST(CoreController, TheLastSectionTransitionWins) {
   w.content.ForceLevel({&only});
   w.core->Warmup(0);
   int won = 0;
-  w.core->onGameWon.AddListener([&] { ++won; });
+  w.core->onGameWon.AddListenerUnowned([&] { ++won; });
   w.Frames(1);
   w.core->Go();
   w.TouchAt(w.InSection(0, {0, 1, 4}));

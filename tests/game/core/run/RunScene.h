@@ -31,14 +31,15 @@
 #include "game/GameTypes.h"
 #include "game/app/AppController.h"
 #include "game/app/SavedDataController.h"
+#include "game/core/def/CoreDef.h"
+#include "game/core/def/CoreDefProvider.h"
+#include "game/core/def/LevelMarkers.h"
+#include "game/core/def/MoveZone.h"
+#include "game/core/def/Section.h"
 #include "game/core/level/LevelBuilder.h"
-#include "game/core/level/LevelMarkers.h"
-#include "game/core/level/MoveZone.h"
-#include "game/core/level/Section.h"
 #include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/CoreController.h"
-#include "game/core/run/CoreDef.h"
-#include "game/core/run/CoreDefProvider.h"
 #include "game/core/run/ScoreController.h"
 #include "game/core/runner/CamController.h"
 #include "game/core/runner/Player.h"
@@ -84,12 +85,6 @@ void SetField(C& component, std::string_view name, const F& value) {
   component.Fields(setter);
   if (!setter.done) ADD_FAILURE() << "no field \"" << name << "\" of that type";
 }
-
-/// Writes the program-wide time ratio the way the obstacle controller does.
-struct RatioWriter : ObstacleController {
-  static void Ratio(float ratio) { SetCurrentRatio(ratio); }
-  static void Energy(float energy) { SetCurrentEnergy(energy); }
-};
 
 /// Points the persistent data folder (saved data, preferences) at a fresh temporary folder for
 /// its life.
@@ -386,8 +381,8 @@ struct RunWorld {
   }
   ~RunWorld() {
     // The ratio is shared by the whole program: leave it normal for the next test.
-    RatioWriter::Ratio(1);
-    RatioWriter::Energy(1);
+    TimeRatio::SetCurrentRatio(1);
+    TimeRatio::SetCurrentEnergy(1);
   }
 
   static constexpr float kFrame = 1.0f / 60.0f;

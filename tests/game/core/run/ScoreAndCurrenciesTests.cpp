@@ -25,7 +25,7 @@ TEST(RunScore, EveryIncreaseAddsAndIsAnnouncedWithItsLow32Bits) {
   engine::Engine engine;
   auto& score = engine.scene().CreateGameObject("Score").AddComponent<ScoreController>();
   engine::Transform& target = engine.scene().CreateGameObject("Target").transform();
-  score.onScore.AddListener([&](int amount, engine::Transform* from, ScoreType type) {
+  score.onScore.AddListenerUnowned([&](int amount, engine::Transform* from, ScoreType type) {
     seen.push_back({amount, from, type});
   });
 
@@ -56,7 +56,7 @@ TEST(RunCoins, WinsAreCountedWithOrWithoutListeners) {
 
   std::vector<std::pair<int, engine::Transform*>> seen;
   engine::Connection c =
-      coins.onWinCurrencies.Subscribe([&](int n, engine::Transform* from) { seen.emplace_back(n, from); });
+      coins.onWinCurrencies.SubscribeUnowned([&](int n, engine::Transform* from) { seen.emplace_back(n, from); });
   coins.WinCurrency(3, nullptr);
   EXPECT_EQ(coins.CurrenciesWon(), 5);
   EXPECT_EQ(seen, (std::vector<std::pair<int, engine::Transform*>>{{3, nullptr}}));
@@ -78,8 +78,8 @@ TEST(RunCoins, MultiplyingHandsOnOnlyTheExtraCoinsOncePerRun) {
     coins.WinCurrency(5, nullptr);
     std::vector<int> announced;
     int multiplied = 0;
-    coins.onWinCurrencies.Subscribe([&](int n, engine::Transform*) { announced.push_back(n); });
-    coins.onMultiplyCurrencies.Subscribe([&] { ++multiplied; });
+    coins.onWinCurrencies.SubscribeUnowned([&](int n, engine::Transform*) { announced.push_back(n); });
+    coins.onMultiplyCurrencies.SubscribeUnowned([&] { ++multiplied; });
 
     coins.MultiplyCurrencies(nullptr);
     EXPECT_EQ(announced, (std::vector<int>{c.announced}));

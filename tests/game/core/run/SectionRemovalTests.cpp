@@ -11,6 +11,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/render/Camera.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/SectionView.h"
 
 using namespace runtest;
@@ -44,7 +45,7 @@ struct ShippedGame {
     core = engine.scene().Find("Game/Core")->GetComponent<CoreController>();
     engine.Step(RunWorld::kFrame);
     // Looked at in the frame of the removal, before the section goes.
-    core->onSectionChanged.AddListener([this] {
+    core->onSectionChanged.AddListenerUnowned([this] {
       Section* section = core->CurrentSection();
       const engine::Camera* camera = core->cam->cam.Get();
       if (!section || !camera || core->CurrentSectionIndex() >= static_cast<int>(core->CurrentLevelPrefabs().size()))
@@ -56,8 +57,8 @@ struct ShippedGame {
   }
   ~ShippedGame() {
     engine::AssetDatabase::SetMain(nullptr);
-    RatioWriter::Ratio(1);
-    RatioWriter::Energy(1);
+    TimeRatio::SetCurrentRatio(1);
+    TimeRatio::SetCurrentEnergy(1);
   }
 
   CoreDef& Def() { return *core->def; }

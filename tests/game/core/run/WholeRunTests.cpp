@@ -68,7 +68,7 @@ TEST(WholeRun, AWonRunIsLoggedAndTheNextLevelIsSaved) {
   w.content.ForceLevel({&collect});
   w.Build();
   int cleared = 0;
-  w.g.app->onLevelCleared.AddListener([&] { ++cleared; });
+  w.g.app->onLevelCleared.AddListenerUnowned([&] { ++cleared; });
   w.StartRun();
   ASSERT_TRUE(w.RunToTheEnd());
   ASSERT_EQ(w.State(), w.core->GS_WON);
@@ -98,8 +98,8 @@ TEST(WholeRun, ALostRunKeepsItsScoreAsBestAndARetryReplaysTheSameSections) {
   w.content.DrawLevelFrom(deadly, 2);
   w.Build();
   int bestChanged = 0, exited = 0;
-  w.g.app->onBestScoreChanged.AddListener([&] { ++bestChanged; });
-  w.g.app->onGameExited.AddListener([&] { ++exited; });
+  w.g.app->onBestScoreChanged.AddListenerUnowned([&] { ++bestChanged; });
+  w.g.app->onGameExited.AddListenerUnowned([&] { ++exited; });
   w.StartRun();
   const std::vector<std::string> sections = Names(w.core->CurrentLevelPrefabs());
   ASSERT_TRUE(w.RunToTheEnd());
@@ -152,9 +152,9 @@ TEST(WholeRun, AReviveRebuildsTheRunWithANewRunnerStandingAtTheLastStartMarker) 
     const Vec3 deadDirection = dead->_movePos;
 
     std::vector<std::string> events;
-    w.core->onWarmup.AddListener([&] { events.push_back("warmup"); });
-    w.core->onGameStarted.AddListener([&] { events.push_back("started"); });
-    w.core->onRevive.AddListener([&] { events.push_back("revive"); });
+    w.core->onWarmup.AddListenerUnowned([&] { events.push_back("warmup"); });
+    w.core->onGameStarted.AddListenerUnowned([&] { events.push_back("started"); });
+    w.core->onRevive.AddListenerUnowned([&] { events.push_back("revive"); });
     ASSERT_TRUE(w.core->CanRevive());
     w.core->Revive();
 

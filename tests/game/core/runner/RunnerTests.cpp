@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/RunScene.h"
 #include "support/RecordingAndroidBridge.h"
 #include "toolkit/vibration/VibrationManager.h"
@@ -86,7 +87,7 @@ TEST(Runner, StepLengthIsSpeedTimesTheUnnormalisedRunDirection) {
                         {{0, 0, 1}, 0.2f, "slowed obstacles do not slow the runner"}};
   for (const Case& c : cases) {
     RunnerWorld w;
-    RatioWriter::Ratio(c.ratio);
+    TimeRatio::SetCurrentRatio(c.ratio);
     Player& runner = w.Spawn();
     runner._movePos = c.movePos;
     runner.Go();
@@ -197,7 +198,7 @@ TEST(Runner, TouchingObstaclesKillsOnceAndStopsTheRunner) {
   w.ObstacleAt(1.5f);
   w.ObstacleAt(6);
   int misses = 0;
-  runner.onMiss.Subscribe([&] { ++misses; });
+  runner.onMiss.SubscribeUnowned([&] { ++misses; });
   runner.Go();
   ASSERT_TRUE(w.RunUntil([&] { return runner.Die(); }, 2, kStep));
   EXPECT_EQ(misses, 1);
@@ -218,7 +219,7 @@ TEST(Runner, AnObstacleAfterWinningStillKills) {
   w.WinZoneAt(1.5f);
   w.ObstacleAt(20);
   int misses = 0;
-  runner.onMiss.Subscribe([&] { ++misses; });
+  runner.onMiss.SubscribeUnowned([&] { ++misses; });
   runner.Go();
   ASSERT_TRUE(w.RunUntil([&] { return runner.Win(); }, 2, kStep));
   EXPECT_TRUE(runner.anim->GetBool("Win")) << "win trigger fired";
@@ -235,7 +236,7 @@ TEST(Runner, EnteringTheWinZoneAgainRaisesNothing) {
   Player& runner = w.Spawn();
   w.WinZoneAt(1.5f);
   int wins = 0;
-  runner.winHandler->onWin.Subscribe([&] { ++wins; });
+  runner.winHandler->onWin.SubscribeUnowned([&] { ++wins; });
   runner.Go();
   ASSERT_TRUE(w.RunUntil([&] { return runner.Win(); }, 2, kStep));
   EXPECT_EQ(wins, 1);
@@ -267,10 +268,10 @@ TEST(Runner, StartMarkersCountOnlyOnceStarted) {
 
 TEST(Runner, TrailsAreClearedAtEveryChangeWhileSlowedAndStopAtNormalRatio) {
   RunnerWorld w;
-  const std::size_t listenersBefore = ObstacleController::RatioChanged.Count();
+  const std::size_t listenersBefore = TimeRatio::RatioChanged.Count();
   Player& runner = w.Spawn();
   w.Frames(1, kStep);
-  EXPECT_EQ(ObstacleController::RatioChanged.Count(), listenersBefore + 1);
+  EXPECT_EQ(TimeRatio::RatioChanged.Count(), listenersBefore + 1);
   engine::TrailRenderer& trail = *runner.trailRenderer[0];
   GameObject& shock = *runner.FxShock[0];
   ASSERT_FALSE(shock.activeSelf());
@@ -278,21 +279,21 @@ TEST(Runner, TrailsAreClearedAtEveryChangeWhileSlowedAndStopAtNormalRatio) {
   for (float ratio : {0.5f, 0.3f, 0.31f}) {
     trail.AddPosition({0, 0, 1});
     trail.AddPosition({0, 0, 2});
-    RatioWriter::Ratio(ratio);
+    TimeRatio::SetCurrentRatio(ratio);
     EXPECT_EQ(trail.positionCount(), 0) << "cleared at ratio " << ratio;
     EXPECT_TRUE(trail.emitting);
     EXPECT_TRUE(shock.activeSelf());
     EXPECT_TRUE(runner.anim->GetBool("Freeze"));
   }
 
-  RatioWriter::Ratio(1);
+  TimeRatio::SetCurrentRatio(1);
   EXPECT_FALSE(trail.emitting);
   EXPECT_FALSE(shock.activeSelf());
   EXPECT_FALSE(runner.anim->GetBool("Freeze"));
 
   engine::DestroyImmediate(runner.gameObject());
-  EXPECT_EQ(ObstacleController::RatioChanged.Count(), listenersBefore) << "a destroyed runner leaves the event";
-  RatioWriter::Ratio(0.5f);
+  EXPECT_EQ(TimeRatio::RatioChanged.Count(), listenersBefore) << "a destroyed runner leaves the event";
+  TimeRatio::SetCurrentRatio(0.5f);
 }
 
 TEST(Runner, WhatItStandsInWhenItAppearsIsReportedBeforeGo) {

@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "toolkit/ToolkitTypes.h"
 
 using namespace runtest;
@@ -60,8 +61,8 @@ Sight PlayLevel(int level, bool withFade) {
     EXPECT_TRUE(db.LoadScene("scenes/game.json", engine.scene(), &error)) << error;
     EXPECT_NE(AutoPlayer::AddTo(engine.scene()), nullptr);
     CoreController* core = engine.scene().Find("Game/Core")->GetComponent<CoreController>();
-    core->onGameWon.AddListener([&] { sight.won = true; });
-    core->onGameOver.AddListener([&] { ++sight.gameOvers; });
+    core->onGameWon.AddListenerUnowned([&] { sight.won = true; });
+    core->onGameOver.AddListenerUnowned([&] { ++sight.gameOvers; });
     engine::Camera* camera = core->cam->cam.Get();
     engine::OcclusionFade* fade = camera->gameObject().GetComponent<engine::OcclusionFade>();
     EXPECT_NE(fade, nullptr) << "the shipped camera fades occluders";
@@ -92,8 +93,8 @@ Sight PlayLevel(int level, bool withFade) {
   }
   engine::AssetDatabase::SetMain(nullptr);
   engine::RandomSource::Reset();
-  RatioWriter::Ratio(1);
-  RatioWriter::Energy(1);
+  TimeRatio::SetCurrentRatio(1);
+  TimeRatio::SetCurrentEnergy(1);
   return sight;
 }
 

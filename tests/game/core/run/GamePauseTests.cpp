@@ -7,7 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "game/app/GamePause.h"
+#include "game/core/run/GamePause.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The level lookup of the game definition: which level definition covers a level index.
 // The running start is a 32-bit count, as the level table stores its sizes.
-#include "game/core/run/CoreDef.h"
+#include "game/core/def/CoreDef.h"
 
 #include "engine/core/Log.h"
 

@@ -1,5 +1,5 @@
 // Writing a localized label and following the manager's changes of locale.
-#include "toolkit/localization/LocalizedText.h"
+#include "toolkit/ui/LocalizedText.h"
 
 #include "engine/core/GameObject.h"
 #include "toolkit/localization/LocalizationManager.h"
@@ -11,14 +11,8 @@ void LocalizedText::OnCreated() { text = GetComponent<TextWrapper>(); }
 
 void LocalizedText::OnFirstFrame() {
   ApplyLocalization();
-  if (auto manager = LocalizationManager::Instance()) {
-    subscribedTo_ = manager;
-    langChanged_ = manager->OnLangChanged.AddListener([this] { ApplyLocalization(); });
-  }
-}
-
-void LocalizedText::OnDestroyed() {
-  if (auto manager = subscribedTo_) manager->OnLangChanged.RemoveListener(langChanged_);
+  if (auto manager = LocalizationManager::Instance())
+    manager->OnLangChanged.AddListener(*this, [this] { ApplyLocalization(); });
 }
 
 void LocalizedText::ApplyLocalization() {

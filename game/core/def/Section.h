@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/core/level/MoveZone.h"
+#include "game/core/def/MoveZone.h"
 
 /// The kind of a section: a straight one or one of the two turn pieces.
 enum class typeSection : int {
@@ -20,6 +20,7 @@ class Section : public engine::Component {
   int difficulty = 0;
   /// Length along the section's forward axis, in world units. On a placed straight section the
   /// level builder rounds it up to a whole number of ground tiles; the template keeps its value.
+  /// Spelled so on purpose: the section templates store the field under this name.
   float lenght = 0;
   /// Width across the forward axis, in world units; places the exit of a turn piece.
   float width = 0;
@@ -35,6 +36,7 @@ class Section : public engine::Component {
   void Test() { TestSection(*this); }
   /// Hands section to the playing scene's application controller as a one-shot level and asks
   /// for a restart. Does nothing without an application controller and its core controller.
+  /// Defined with the app (game/app/SectionTestCommand.cpp), which it drives.
   static void TestSection(Section& section);
 
   template <class V>

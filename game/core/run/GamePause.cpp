@@ -1,5 +1,5 @@
 // Holds on the time scale and the sound, counted by reason.
-#include "game/app/GamePause.h"
+#include "game/core/run/GamePause.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"

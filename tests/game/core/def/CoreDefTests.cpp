@@ -11,9 +11,9 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "game/GameTypes.h"
-#include "game/core/run/CoreBehaviour.h"
-#include "game/core/run/CoreDef.h"
-#include "game/core/run/CoreDefProvider.h"
+#include "game/core/def/CoreBehaviour.h"
+#include "game/core/def/CoreDef.h"
+#include "game/core/def/CoreDefProvider.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/core/run/CoreDef.h"
+#include "game/core/def/CoreDef.h"
 
 class CoreBehaviour : public engine::Component {
  public:

@@ -6,12 +6,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/events/Signal.h"
 #include "toolkit/ui/TextWrapper.h"
 
 namespace TAMRIK::PellorToolkit::Localization {
-
-class LocalizationManager;
 
 class LocalizedText : public engine::Component {
  public:
@@ -31,11 +28,6 @@ class LocalizedText : public engine::Component {
  protected:
   void OnCreated() override;
   void OnFirstFrame() override;
-  void OnDestroyed() override;
-
- private:
-  engine::Ref<LocalizationManager> subscribedTo_;
-  engine::Connection langChanged_;
 };
 
 }  // namespace TAMRIK::PellorToolkit::Localization

@@ -1,10 +1,10 @@
 // Lookup of the game definition through the scene hierarchy, with its one warning for a scene
 // that was set up without a provider above the component.
-#include "game/core/run/CoreBehaviour.h"
+#include "game/core/def/CoreBehaviour.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/core/run/CoreDefProvider.h"
+#include "game/core/def/CoreDefProvider.h"
 
 ::CoreDef* CoreBehaviour::CoreDef() const {
   if (_coreDef) return _coreDef.Get();

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "game/core/run/IInputsListener.h"
+#include "game/core/def/IInputsListener.h"
 #include "toolkit/fsm/StateBase.h"
 
 class GameStateType : public TAMRIK::PellorToolkit::FSM::StateBase<GameStateType> {

@@ -1,11 +1,10 @@
-// The section test command: plays one section template between the level's initial and final
-// sections, through the application controller's restart on its next frame.
-#include "game/core/level/Section.h"
-
+// Section::TestSection, kept with the app it drives: plays one section template between the
+// level's initial and final sections, through the application controller's next-frame restart.
 #include <vector>
 
 #include "engine/core/Scene.h"
 #include "game/app/AppController.h"
+#include "game/core/def/Section.h"
 #include "game/core/run/CoreController.h"
 
 void Section::TestSection(Section& section) {

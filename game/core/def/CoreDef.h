@@ -8,7 +8,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/core/level/Section.h"
+#include "game/core/def/Section.h"
 #include "toolkit/random/RandomPoolElement.h"
 
 // Only referred to here; code that reads or loads the runner template includes its header.

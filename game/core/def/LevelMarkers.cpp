@@ -1,5 +1,5 @@
 // The level markers' behaviour: a target taken by the runner is hidden for good.
-#include "game/core/level/LevelMarkers.h"
+#include "game/core/def/LevelMarkers.h"
 
 #include "engine/core/GameObject.h"
 
