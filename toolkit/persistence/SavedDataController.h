@@ -168,8 +168,9 @@ class SavedDataController : public engine::Component {
     if (last.sequence == reportedSequence_) return;
     reportedSequence_ = last.sequence;
     saveStorage_.failures.Report(saveStorage_.target.path, last.ok, last.error);
-    // When the file itself failed, its own line says so; a lost backup alone gets one too.
-    if (last.ok)
+    // When the file itself failed, its own line says so; a lost backup alone gets one too. The
+    // name is only put together when there is something to report: steady saves allocate nothing.
+    if (last.ok && (!last.companionError.empty() || saveStorage_.companionFailures.failures() > 0))
       saveStorage_.companionFailures.Report("the backup or checksums of " + saveStorage_.target.path,
                                             last.companionError.empty(), last.companionError);
   }
