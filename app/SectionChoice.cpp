@@ -10,9 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/app/AppController.h"
+#include "game/core/def/CoreDef.h"
 #include "game/core/def/Section.h"
 #include "game/core/run/CoreController.h"
-#include "game/core/def/CoreDef.h"
 
 namespace {
 

@@ -57,10 +57,10 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/app/AppController.h"
-#include "game/core/run/GamePause.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/LevelChecker.h"
 #include "game/core/run/CoreController.h"
+#include "game/core/run/GamePause.h"
 #include "game/sdk/AdShowPause.h"
 #include "sdks/ads/Advertisement.h"
 #include "toolkit/ToolkitTypes.h"
@@ -94,8 +94,11 @@ int Fail(const std::string& message) {
 /// stream that fails later (full disk, removed device) is reported once on stderr.
 class LogFile {
  public:
+  /// Missing folders on the way to path are created, as --data-dir's are.
   bool Open(const std::string& path) {
     path_ = path;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && !engine::Files::CreateDirectories(folder.string())) return false;
     out_.open(path, std::ios::out | std::ios::trunc);
     if (!out_) return false;
     handle_ = engine::Log::AddSink([this](const engine::LogEntry& e) {

@@ -1,12 +1,15 @@
-// Fuzzes the saved record's reader: any bytes either load as a record or are refused with a
-// reason, never a crash, a sanitizer report or an exception escaping.
+// Fuzzes the saved record's reader and the reader of the checksums kept beside it: any bytes
+// either load (as a record, as a list of checksums) or are refused, never a crash, a sanitizer
+// report or an exception escaping.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "engine/assets/JsonRecords.h"
 #include "game/app/SavedData.h"
+#include "toolkit/persistence/SaveChecksums.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (fuzz::ScratchFolder(), true);
@@ -21,5 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (error.empty()) {
     __builtin_trap();  // a refusal always says why
   }
+  std::vector<std::uint32_t> sums;
+  // Checksums that read list at least one text.
+  if (TAMRIK::PellorToolkit::SaveChecksums::Parse(text, sums) && sums.empty()) __builtin_trap();
   return 0;
 }

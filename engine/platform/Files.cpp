@@ -62,6 +62,18 @@ bool WriteAll(int fd, std::string_view text, const std::string& temp) {
   return true;
 }
 
+// Creates the temporary file of an atomic write as a new file of its own: never through a
+// link planted under its name (which would write wherever it points) nor into a file another
+// writer has open. A leftover of the same name (a killed process, or a planted link) is
+// removed first; unlink removes a link itself, never what it points to.
+int OpenNewTemporary(const std::string& temp) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  if (Injected(Files::Step::Open, temp) != 0) return -1;
+  int fd = ::open(temp.c_str(), kFlags, 0644);
+  if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), kFlags, 0644);
+  return fd;
+}
+
 }  // namespace
 
 bool Files::ReadText(const std::string& path, std::string& out) {
@@ -146,12 +158,11 @@ bool Files::WriteTextAtomic(const AtomicTarget& target, std::string_view text, s
   const std::string& path = target.path;
   const std::string& temp = target.temp;
   if (path.empty()) return Fail(error, "empty path");
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-  int fd = Injected(Step::Open, temp) != 0 ? -1 : ::open(temp.c_str(), kFlags, 0644);
+  int fd = OpenNewTemporary(temp);
   int openError = errno;
   // The folder check is left to this rare path: the folder is there on every save but the first.
   if (fd < 0 && openError == ENOENT && createMissingFolder && CreateDirectories(target.folder)) {
-    fd = Injected(Step::Open, temp) != 0 ? -1 : ::open(temp.c_str(), kFlags, 0644);
+    fd = OpenNewTemporary(temp);
     openError = errno;
   }
   if (fd < 0) return Fail(error, "cannot create " + temp + ": " + ErrnoText(openError));

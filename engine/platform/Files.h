@@ -28,8 +28,10 @@ class Files {
   static bool ReadText(const std::string& path, std::string& out);
   static bool Exists(const std::string& path);
   /// Replaces the file at path with text so that a crash or power loss leaves either the old
-  /// or the new content, never a truncated file: the text goes to "<path>.tmp" beside the
-  /// target, is flushed to disk, then renamed over the target, and the folder is flushed (a
+  /// or the new content, never a truncated file: the text goes to a new temporary file beside
+  /// the target (created as a file of its own, never through a link planted under its name; a
+  /// leftover of that name is removed first), is flushed to disk, then renamed over the target
+  /// (a link at the target is replaced, not followed), and the folder is flushed (a
   /// folder that cannot be flushed, except on a file system that does not support it, is a
   /// failure too: the new content may not survive a power loss).
   /// The folder must exist. On failure returns false, sets *error to the reason and leaves the

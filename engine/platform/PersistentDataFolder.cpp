@@ -123,7 +123,11 @@ bool PersistentDataFolder::Lock() {
   if (lock.fd >= 0) return true;
   const std::string& folder = Path();
   const std::string path = Files::Join(folder, ".lock");
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // Never through a link planted under the lock's name: opening would create or lock a file
+  // wherever it points. Such a link is not the game's and is replaced by the lock file itself.
+  constexpr int kFlags = O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(path.c_str(), kFlags, 0644);
+  if (fd < 0 && errno == ELOOP && ::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), kFlags, 0644);
   if (fd < 0) {
     Log::Warning("Could not create the lock file " + path + ": " + std::strerror(errno));
     return true;

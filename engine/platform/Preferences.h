@@ -7,9 +7,13 @@
 namespace engine {
 
 /// Static. Main thread only. The file is read on first use; each change rewrites it at once
-/// through Files::WriteTextAtomic. The file is a JSON object from key to value: a JSON string,
-/// an integer (int) or a number with a fraction part or exponent (float). Texts are stored as
-/// UTF-8: invalid bytes are written as U+FFFD.
+/// through Files::WriteTextAtomic. The file is {"version": 1, "values": {...}}: its format
+/// version, and an object from key to value: a JSON string, an integer (int) or a number with a
+/// fraction part or exponent (float). Texts are stored as UTF-8: invalid bytes are written as
+/// U+FFFD. A file from before the version (the values' object alone) is read and rewritten at
+/// once with the version. A file of a newer version is read for the values this build knows;
+/// its version, the values of types this build does not know and any other members are kept
+/// and written back unchanged, so going back to an older build loses nothing.
 ///
 /// Each write first keeps the previous good file as "prefs.json.bak" (by the same atomic
 /// steps). An unreadable or malformed file is reported with a warning naming it, moved aside to
@@ -17,6 +21,8 @@ namespace engine {
 /// only when the backup cannot be used either do the preferences start empty. A failed write
 /// is logged as an error once, then again only when its reason changes and when a write
 /// succeeds again; the values stay in memory and the next change (or Save) writes them again.
+/// A backup that cannot be written (a folder in its place) is logged the same way and does
+/// not stop the file's own write.
 /// While another instance holds the data folder (PersistentDataFolder::Lock), nothing is
 /// written.
 class Preferences {

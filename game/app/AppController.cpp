@@ -1,6 +1,8 @@
 // Run results into saved progress.
 #include "game/app/AppController.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -48,10 +50,17 @@ std::int64_t AppController::GetPlayerLevel() {
   if (!savedDataController) return 0;
   SavedDataInventory& inventory = savedDataController->SavedData().inventory;
   const std::int64_t level = inventory.GetCount(SavedDataTUType::LEVEL_IDX);
-  if (level >= 0) return level;
-  // A negative index is a damaged value: played, and saved again, as the first level.
-  inventory.SetCount(SavedDataTUType::LEVEL_IDX, 0);
-  return 0;
+  if (level >= 0 && level <= SavedData::kMaxLevelIndex) return level;
+  // A damaged value (the load repairs those of the file): played, and saved again, in range.
+  const std::int64_t bounded = std::clamp<std::int64_t>(level, 0, SavedData::kMaxLevelIndex);
+  inventory.SetCount(SavedDataTUType::LEVEL_IDX, bounded);
+  return bounded;
+}
+
+void AppController::AdvanceLevel() {
+  // The last level is played again and again rather than counted past.
+  const std::int64_t next = std::min(GetPlayerLevel() + 1, SavedData::kMaxLevelIndex);
+  savedDataController->SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, next);
 }
 
 std::int64_t AppController::GetBestScore() {
@@ -77,8 +86,7 @@ void AppController::ResetData() {
 
 void AppController::DebugNextLevel() {
   if (!savedDataController) return;
-  GetPlayerLevel();  // corrects a damaged index before counting on from it
-  savedDataController->SavedData().inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+  AdvanceLevel();
   Save();
   onLevelChanged.Invoke();
   Quit();
@@ -100,8 +108,7 @@ void AppController::DebugPoor() {
 
 void AppController::OnGameEnded() {
   if (!savedDataController) return;
-  GetPlayerLevel();  // corrects a damaged index before counting on from it
-  savedDataController->SavedData().inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+  AdvanceLevel();
   RegisterBestScore();
   Save();
   onLevelCleared.Invoke();

@@ -31,6 +31,8 @@ class AppController : public engine::Component {
   void Quit();
   void Restart();
   void Go();
+  /// The saved level index, from 0 to SavedData::kMaxLevelIndex (a value out of range is
+  /// brought back into it).
   std::int64_t GetPlayerLevel();
   std::int64_t GetBestScore();
   std::int64_t GetCurrencies();
@@ -47,6 +49,8 @@ class AppController : public engine::Component {
 
  private:
   void OnGameEnded();
+  /// The saved level index + 1, stopping at SavedData::kMaxLevelIndex.
+  void AdvanceLevel();
   void OnGameOver();
   void RegisterBestScore();
   void OnWinCurrency(int count);

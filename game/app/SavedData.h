@@ -47,6 +47,11 @@ class SavedDataInventory : public TAMRIK::PellorToolkit::Inventory::Inventory<Sa
 
 /// Field order is the order in the file.
 struct SavedData {
+  /// The last level index the game counts to (shown as level 1,000,000): a stored index past it
+  /// is damage, and play stops counting there, so the index and the screens' index + 1 never
+  /// leave the 64-bit range.
+  static constexpr std::int64_t kMaxLevelIndex = 999'999;
+
   SavedDataInventory inventory;
   bool vibrationEnabled = true;
   bool audioEnabled = true;

@@ -2,10 +2,15 @@
 // "analytics.jsonl", one compact JSON object a line.
 #include "sdks/analytics/MetricorAnalytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -58,13 +63,43 @@ std::string NewSessionId() {
   return text;
 }
 
+// Opens the file to append to, never through a link planted under its name (which would write
+// wherever it points): such a link is replaced by the file itself.
+int OpenForAppend(const std::string& path) {
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(path.c_str(), kFlags, 0644);
+  if (fd < 0 && errno == ELOOP && ::unlink(path.c_str()) == 0) fd = ::open(path.c_str(), kFlags, 0644);
+  return fd;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 void Write(const std::string& line) {
   AnalyticsState& s = State();
+  // The instance that holds the data folder owns the file; this one only logs its events.
+  if (!engine::PersistentDataFolder::WritesAllowed()) return;
   const std::string path = MetricorAnalytics::FilePath();
-  std::ofstream out(path, std::ios::out | std::ios::app | std::ios::binary);
-  if (out) out << line << '\n';
-  if (out) out.flush();
-  if (!out && !s.writeFailureLogged) {
+  const std::string text = line + '\n';
+  int fd = OpenForAppend(path);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0 &&
+      static_cast<std::uintmax_t>(st.st_size) + text.size() > MetricorAnalytics::kMaxFileBytes) {
+    // Full: the file becomes the previous one (replacing the one before) and a new one starts.
+    ::close(fd);
+    fd = ::rename(path.c_str(), MetricorAnalytics::PreviousFilePath().c_str()) == 0 ? OpenForAppend(path) : -1;
+  }
+  const bool ok = fd >= 0 && WriteAll(fd, text);
+  if (fd >= 0) ::close(fd);
+  if (!ok && !s.writeFailureLogged) {
     s.writeFailureLogged = true;
     engine::Log::Error("Metricor : cannot write the analytics file " + path + "; events are only logged");
   }
@@ -139,6 +174,8 @@ const std::string& MetricorAnalytics::SessionId() { return State().sessionId; }
 std::string MetricorAnalytics::FilePath() {
   return engine::Files::Join(engine::PersistentDataFolder::Path(), kFileName);
 }
+
+std::string MetricorAnalytics::PreviousFilePath() { return FilePath() + ".1"; }
 
 void MetricorAnalytics::Update() {
 #if defined(__APPLE__)

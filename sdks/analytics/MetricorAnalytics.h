@@ -3,6 +3,7 @@
 // the persistent data folder and logs it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +18,16 @@ const char* ProgressionStatusName(ProgressionStatus status);
 
 /// Static. Main thread only. Events sent before Initialize are kept and written, in order,
 /// when it is called. A file that cannot be written is logged once as an error; the events
-/// are still logged and the game carries on.
+/// are still logged and the game carries on. While another instance holds the data folder
+/// (PersistentDataFolder::Lock) nothing is written. A file that would grow past kMaxFileBytes
+/// becomes the previous file (PreviousFilePath, replacing the one before) and a new one starts,
+/// so the two never hold more than twice that. A link planted in the file's place is replaced,
+/// never written through.
 class MetricorAnalytics {
  public:
+  /// About 1,300 levels of events (some 760 bytes a level).
+  static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+
   static void Initialize();
   static bool IsInitialized();
   /// The application build written with every event.
@@ -43,6 +51,8 @@ class MetricorAnalytics {
   static const std::string& SessionId();
   /// "analytics.jsonl" in the persistent data folder.
   static std::string FilePath();
+  /// "analytics.jsonl.1": the file before the current one.
+  static std::string PreviousFilePath();
   /// Delivers a pending tracking answer; the frame clock calls it once a frame.
   static void Update();
   /// Not initialized, no build, no kept events (tests, new sessions).

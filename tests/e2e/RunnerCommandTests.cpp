@@ -40,6 +40,21 @@ TEST(RunnerCommand, SecondsCountSimulatedTime) {
   EXPECT_NE(e2e::Slurp(log).find("Runner stopped after 120 frames"), std::string::npos);
 }
 
+TEST(RunnerCommand, TheLogFileGoesIntoFoldersCreatedOnTheWay) {
+  TempDir dir;
+  const std::string log = dir.File("logs/today/run.log");
+  auto r = RunRunner({"--headless", "--frames", "2", "--data-dir", dir.File("data"), "--log", log}, dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(e2e::Slurp(log).find("Runner stopped after 2 frames"), std::string::npos);
+  // A folder that cannot be made (a file on the way) is refused with the file named.
+  dir.Write("blocked", "a file");
+  r = RunRunner({"--headless", "--frames", "2", "--data-dir", dir.File("data"), "--log", dir.File("blocked/run.log")},
+                dir);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("cannot write the log file \"" + dir.File("blocked/run.log") + "\""), std::string::npos)
+      << r.err;
+}
+
 struct BadArgs {
   std::vector<std::string> args;
   const char* message;

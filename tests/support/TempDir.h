@@ -10,10 +10,19 @@ namespace testsupport {
 
 class TempDir {
  public:
-  TempDir() {
+  TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+  /// Under base instead of the system temp folder.
+  explicit TempDir(const std::filesystem::path& base) {
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("runner-test-" + std::to_string(rd()) + std::to_string(rd()));
+    path_ = base / ("runner-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(path_);
+  }
+  /// A folder in memory where the system has one (its flushed writes cost nothing), else the
+  /// system temp folder: for tests that write the same files many hundred times.
+  static std::filesystem::path InMemoryBase() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                         : std::filesystem::temp_directory_path();
   }
   ~TempDir() {
     std::error_code ec;

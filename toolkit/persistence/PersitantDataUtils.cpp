@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PersistentDataFolder.h"
+#include "toolkit/persistence/SaveChecksums.h"
 
 namespace TAMRIK::PellorToolkit {
 namespace {
@@ -46,6 +47,7 @@ bool PersitantDataUtils::PrepareStorage(const std::string& subPath, SaveStorage&
     storage.subPath = subPath;
     engine::Files::PrepareAtomicTarget(GetFullPersitantPath(subPath), storage.target);
     engine::Files::PrepareAtomicTarget(GetFullPersitantPath(BackupPath(subPath)), storage.backup);
+    engine::Files::PrepareAtomicTarget(GetFullPersitantPath(SaveChecksums::SumsPath(subPath)), storage.sums);
   }
   return true;
 }
@@ -86,7 +88,7 @@ void PersitantDataUtils::ReportUnreadable(const std::string& path, const std::st
   engine::Log::Error("Could not load " + path + ": " + error);
 }
 
-bool PersitantDataUtils::KeepAside(const std::string& subPath, std::string* keptPath) {
+bool PersitantDataUtils::KeepAside(const std::string& subPath, std::string* keptPath, std::string* error) {
   if (!CheckSubPath(subPath, "keep aside")) return false;
   const std::string path = GetFullPersitantPath(subPath);
   std::string aside;
@@ -96,9 +98,13 @@ bool PersitantDataUtils::KeepAside(const std::string& subPath, std::string* kept
     // A name that cannot even be checked (too long, say) will not be renamed to either.
     if (!std::filesystem::exists(aside, ec) || ec) break;
   }
-  std::string error;
-  if (!engine::Files::Rename(path, aside, &error)) {
-    engine::Log::Error("Could not keep the unreadable file " + path + " aside: " + error);
+  std::string reason;
+  if (!engine::Files::Rename(path, aside, &reason)) {
+    if (error) {
+      *error = std::move(reason);
+    } else {
+      engine::Log::Error("Could not keep the unreadable file " + path + " aside: " + reason);
+    }
     return false;
   }
   engine::Log::Warning("Kept the unreadable file " + path + " as " + aside);

@@ -29,9 +29,13 @@ class PersitantDataUtils {
     engine::Files::AtomicTarget target;
     /// "<full path>.bak": the previous good file.
     engine::Files::AtomicTarget backup;
+    /// "<full path>.sum": the checksums of the file and its backup (SaveChecksums).
+    engine::Files::AtomicTarget sums;
     std::string text;
     /// Failed writes of this file, logged without repeating the same error.
     engine::Files::FailureLog failures;
+    /// Failed writes of the backup or the sums while the file itself was written.
+    engine::Files::FailureLog companionFailures;
   };
 
   /// The backup kept beside a saved file: "<subPath>.bak".
@@ -108,8 +112,9 @@ class PersitantDataUtils {
 
   /// Moves the file at subPath to "<full path>.unreadable-<n>", n the lowest number not in use,
   /// so an earlier kept copy is never overwritten, and logs a warning naming the copy. False
-  /// (logged as an error) when the file could not be moved; it is then still in place.
-  static bool KeepAside(const std::string& subPath, std::string* keptPath = nullptr);
+  /// when the file could not be moved; it is then still in place. The reason is logged as an
+  /// error, or, with error, stored there for the caller to report.
+  static bool KeepAside(const std::string& subPath, std::string* keptPath = nullptr, std::string* error = nullptr);
 
  private:
   /// Writes storage.text, working out storage.target first when it is not for subPath in the

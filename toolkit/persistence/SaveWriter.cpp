@@ -2,9 +2,13 @@
 // publishes the result for the main thread to read.
 #include "toolkit/persistence/SaveWriter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include "toolkit/persistence/SaveChecksums.h"
 
 namespace TAMRIK::PellorToolkit {
 namespace {
@@ -52,7 +56,7 @@ SaveWriter::~SaveWriter() {
 }
 
 std::uint64_t SaveWriter::Submit(const engine::Files::AtomicTarget& target, const engine::Files::AtomicTarget& backup,
-                                 std::string& text) {
+                                 const engine::Files::AtomicTarget& sums, std::string& text) {
   std::uint64_t sequence = 0;
   {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -62,6 +66,7 @@ std::uint64_t SaveWriter::Submit(const engine::Files::AtomicTarget& target, cons
     pendingText_.swap(text);
     Follow(pendingTarget_, target);
     Follow(pendingBackup_, backup);
+    Follow(pendingSums_, sums);
     pending_ = true;
     sequence = pendingSequence_ = ++submitted_;
   }
@@ -101,6 +106,7 @@ void SaveWriter::Run() {
     if (target_.path != pendingTarget_.path) previousGood_.clear();  // the old file's text is no backup of this one
     Follow(target_, pendingTarget_);
     Follow(backup_, pendingBackup_);
+    Follow(sums_, pendingSums_);
     if (previousSet_) {
       previousGood_.swap(previousPending_);
       previousSet_ = false;
@@ -110,10 +116,20 @@ void SaveWriter::Run() {
     lock.unlock();
 
     std::string error;
-    // The backup is written first: the file is replaced only once the text it held is safe.
-    bool ok = previousGood_.empty() || previousGood_ == writing_ ||
-              engine::Files::WriteTextAtomic(backup_, previousGood_, &error, /*createMissingFolder=*/true);
-    ok = ok && engine::Files::WriteTextAtomic(target_, writing_, &error, /*createMissingFolder=*/true);
+    std::string companionError;
+    // The backup is written first, so the text the file held is safe before it is replaced. One
+    // that cannot be made (a folder in its place) costs the backup, never the save.
+    if (!previousGood_.empty() && previousGood_ != writing_)
+      engine::Files::WriteTextAtomic(backup_, previousGood_, &companionError, /*createMissingFolder=*/true);
+    // The checksums before the file: whichever of the two texts a crash leaves in it is listed.
+    SaveChecksums::Format(writing_, previousGood_, sumsText_);
+    std::string sumsError;
+    if (!engine::Files::WriteTextAtomic(sums_, sumsText_, &sumsError, /*createMissingFolder=*/true)) {
+      // Stale checksums would make the new file look damaged; without any it is read unchecked.
+      ::unlink(sums_.path.c_str());
+      if (companionError.empty()) companionError.swap(sumsError);
+    }
+    const bool ok = engine::Files::WriteTextAtomic(target_, writing_, &error, /*createMissingFolder=*/true);
     if (ok) previousGood_.swap(writing_);
 
     lock.lock();
@@ -121,6 +137,7 @@ void SaveWriter::Run() {
     last_.sequence = sequence;
     last_.ok = ok;
     last_.error.swap(error);
+    last_.companionError.swap(companionError);
     done_.notify_all();
   }
 }

@@ -15,8 +15,10 @@ namespace TAMRIK::PellorToolkit {
 /// One per saved file. Submit, Flush, Last and SetPreviousGood may be called from any thread
 /// (the game calls them from the main thread); the writing happens on the writer's own thread,
 /// started at the first Submit. Each write first keeps the previous good text as the backup
-/// (by the same atomic steps), then replaces the file. Text buffers are swapped, not copied,
-/// so saves in steady state allocate nothing.
+/// (by the same atomic steps), then writes the checksums of both texts (SaveChecksums), then
+/// replaces the file. A backup or checksums that cannot be written cost only themselves: the
+/// file is written all the same. Text buffers are swapped, not copied, so saves in steady state
+/// allocate nothing.
 class SaveWriter {
  public:
   /// The outcome of one write; sequence numbers count Submit calls from 1.
@@ -24,6 +26,8 @@ class SaveWriter {
     std::uint64_t sequence = 0;
     bool ok = true;
     std::string error;
+    /// Why the backup or the checksums could not be written; empty when both were.
+    std::string companionError;
   };
 
   SaveWriter();
@@ -35,7 +39,7 @@ class SaveWriter {
   /// Queues text for target, replacing a text not yet started. text is swapped with a spare
   /// buffer of the writer (its content afterwards is unspecified). Returns the sequence number.
   std::uint64_t Submit(const engine::Files::AtomicTarget& target, const engine::Files::AtomicTarget& backup,
-                       std::string& text);
+                       const engine::Files::AtomicTarget& sums, std::string& text);
   /// The text the file holds now (as read at start), kept as the backup by the next write.
   void SetPreviousGood(std::string text);
   /// Waits until every submitted text is written or has failed; returns the last result.
@@ -62,6 +66,7 @@ class SaveWriter {
   std::string pendingText_;
   engine::Files::AtomicTarget pendingTarget_;
   engine::Files::AtomicTarget pendingBackup_;
+  engine::Files::AtomicTarget pendingSums_;
   bool previousSet_ = false;
   std::string previousPending_;
   Result last_;
@@ -71,6 +76,8 @@ class SaveWriter {
   std::string previousGood_;
   engine::Files::AtomicTarget target_;
   engine::Files::AtomicTarget backup_;
+  engine::Files::AtomicTarget sums_;
+  std::string sumsText_;
 };
 
 }  // namespace TAMRIK::PellorToolkit

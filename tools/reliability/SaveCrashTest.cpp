@@ -1,7 +1,8 @@
 // The kill test of the saves: a child process saves a growing record in a loop and reports
 // every write that reached the disk; the parent kills it with SIGKILL at a random moment, then
 // loads the folder as the game would and checks that the record is no older than the last
-// write reported. Usage: save_crash_test KILLS FOLDER [SEED]
+// write reported, and that no kill leaves a file at odds with its checksums. Usage:
+// save_crash_test KILLS FOLDER [SEED]
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   std::int64_t lastLoaded = 0;
   int backupLoads = 0;
   int unreadable = 0;
+  int damaged = 0;  // files that read but disagree with their checksums: a write order fault
   int failures = 0;
   long long reports = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -115,6 +117,7 @@ int main(int argc, char** argv) {
     const int sink = engine::Log::AddSink([&](const engine::LogEntry& e) {
       if (e.message.find("Loaded the backup") != std::string::npos) ++warnings;
       if (e.message.find("Kept the unreadable file") != std::string::npos) ++unreadable;
+      if (e.message.find("reads but looks damaged") != std::string::npos) ++damaged;
     });
     std::int64_t loaded = 0;
     {
@@ -134,8 +137,9 @@ int main(int argc, char** argv) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(
-      "save_crash_test: %d kills in %.0f s, %lld writes reported, final level %lld, %d unreadable files, %d loads "
-      "from the backup, %d times the record was older than the last reported write\n",
-      kills, seconds, reports, static_cast<long long>(lastLoaded), unreadable, backupLoads, failures);
-  return failures == 0 ? 0 : 1;
+      "save_crash_test: %d kills in %.0f s, %lld writes reported, final level %lld, %d unreadable files, %d files "
+      "at odds with their checksums, %d loads from the backup, %d times the record was older than the last "
+      "reported write\n",
+      kills, seconds, reports, static_cast<long long>(lastLoaded), unreadable, damaged, backupLoads, failures);
+  return failures == 0 && damaged == 0 ? 0 : 1;
 }

@@ -1,8 +1,11 @@
 // The damaged-file test of the saves and the preferences: every truncation and random bit
 // flips of a real file, each loaded as the game would at start with the previous file as the
-// backup. The load must not crash, must give the file's record (when the damage left it
-// readable) or the backup's, and must overwrite nothing readable: an unreadable file is kept
-// aside byte for byte and the backup is left as it was. Usage: save_damage_test FOLDER [FLIPS] [SEED]
+// backup. The load must not crash and must overwrite nothing readable. A damaged save, even one
+// that still parses, must give the backup's record (the checksums saved with it tell it from
+// the record the game wrote) and be kept aside byte for byte; damaged checksums beside a sound
+// save must leave the save to load as it is; a damaged preferences file must give its own
+// values (when still readable) or the backup's. Usage: save_damage_test FOLDER [FLIPS] [SEED]
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include "SaveHarness.h"
 #include "engine/assets/JsonRecords.h"
 #include "engine/platform/Preferences.h"
+#include "toolkit/persistence/SaveChecksums.h"
 
 namespace {
 
@@ -34,44 +38,77 @@ void Empty(const std::string& folder) {
 
 struct Tally {
   int cases = 0;
-  int loadedFile = 0;    // the damage left a readable record, which loaded
-  int loadedBackup = 0;  // unreadable: kept aside, the backup loaded
+  int parsed = 0;        // damaged files that still read as a record
+  int loadedFile = 0;    // the file loaded: its damage changed nothing the game keeps
+  int loadedBackup = 0;  // damaged: kept aside, the backup loaded
   int wrong = 0;         // anything else: a fault
 };
 
-// A real save after some progress: level, coins, best score, one switch off.
-std::string SampleSave() {
-  SavedData d;
-  d.inventory.SetCount(SavedDataTUType::CURRENCY, 1234);
-  d.inventory.SetCount(SavedDataTUType::LEVEL_IDX, 57);
-  d.inventory.SetCount(SavedDataTUType::BEST_SCORE_DEFAULT, 98);
-  d.vibrationEnabled = false;
-  return engine::JsonRecords::ToJson(d);
-}
+// The saved files of a real player, written by the game's own saves: the file after the last
+// save, the backup (the save before) and the checksums of both.
+struct SavedFiles {
+  std::string file, backup, sums;
+};
 
-void CheckSave(const std::string& folder, const std::string& damaged, const std::string& backup, Tally& t) {
+SavedFiles SaveAPlayer(const std::string& folder) {
   Empty(folder);
-  Write(folder + "/saveddata.json", damaged);
-  Write(folder + "/saveddata.json.bak", backup);
-  SavedData expectFile;
-  std::string error;
-  const bool fileReadable = engine::JsonRecords::FromJson(damaged, expectFile, error, "x", true);
-  std::string loaded;
   {
     reliability::SaveHarness harness(folder);
-    loaded = engine::JsonRecords::ToJson(harness.controller().SavedData());
+    SavedData& d = harness.controller().SavedData();
+    d.inventory.SetCount(SavedDataTUType::CURRENCY, 1234);
+    d.inventory.SetCount(SavedDataTUType::LEVEL_IDX, 56);
+    d.inventory.SetCount(SavedDataTUType::BEST_SCORE_DEFAULT, 98);
+    d.vibrationEnabled = false;
+    harness.controller().SaveData();
+    harness.controller().FlushSaves();
+    d.inventory.SetCount(SavedDataTUType::LEVEL_IDX, 57);
+    harness.controller().SaveData();
     harness.controller().FlushSaves();
   }
+  return {Read(folder + "/saveddata.json"), Read(folder + "/saveddata.json.bak"), Read(folder + "/saveddata.json.sum")};
+}
+
+std::string LoadAsTheGame(const std::string& folder, const SavedFiles& files) {
+  Empty(folder);
+  Write(folder + "/saveddata.json", files.file);
+  Write(folder + "/saveddata.json.bak", files.backup);
+  Write(folder + "/saveddata.json.sum", files.sums);
+  reliability::SaveHarness harness(folder);
+  const std::string loaded = engine::JsonRecords::ToJson(harness.controller().SavedData());
+  harness.controller().FlushSaves();
+  return loaded;
+}
+
+// A damaged file beside an intact backup and checksums: only the backup may load (or the file,
+// when the damage turned it into the backup's own text), and the damaged file is kept aside.
+void CheckSave(const std::string& folder, const std::string& damaged, const SavedFiles& good, Tally& t) {
+  SavedData parsed;
+  std::string error;
   ++t.cases;
+  t.parsed += engine::JsonRecords::FromJson(damaged, parsed, error, "x", true);
+  const std::string loaded = LoadAsTheGame(folder, {damaged, good.backup, good.sums});
   const bool keptAside = Read(folder + "/saveddata.json.unreadable-1") == damaged;
-  if (fileReadable && loaded == engine::JsonRecords::ToJson(expectFile) &&
-      !fs::exists(folder + "/saveddata.json.unreadable-1")) {
+  if (damaged == good.backup && loaded == good.backup) {
     ++t.loadedFile;
-  } else if (!fileReadable && loaded == backup && keptAside && Read(folder + "/saveddata.json.bak") == backup) {
+  } else if (loaded == good.backup && keptAside && Read(folder + "/saveddata.json.bak") == good.backup) {
     ++t.loadedBackup;
   } else {
     ++t.wrong;
     std::fprintf(stderr, "save damaged as %s loaded %s\n", damaged.c_str(), loaded.c_str());
+  }
+}
+
+// Damaged checksums beside a sound file: the file is read without them and loads.
+void CheckSums(const std::string& folder, const std::string& damaged, const SavedFiles& good, Tally& t) {
+  ++t.cases;
+  std::vector<std::uint32_t> sums;
+  t.parsed += TAMRIK::PellorToolkit::SaveChecksums::Parse(damaged, sums);
+  const std::string loaded = LoadAsTheGame(folder, {good.file, good.backup, damaged});
+  if (loaded == good.file && !fs::exists(folder + "/saveddata.json.unreadable-1")) {
+    ++t.loadedFile;
+  } else {
+    ++t.wrong;
+    std::fprintf(stderr, "checksums damaged as %s loaded %s\n", damaged.c_str(), loaded.c_str());
   }
 }
 
@@ -98,6 +135,7 @@ void CheckPrefs(const std::string& folder, const std::string& damaged, const std
   Write(folder + "/prefs.json.bak", backup);
   const std::string loaded = Dump(folder);
   ++t.cases;
+  t.parsed += fileReadable;
   if (fileReadable && loaded == alone) {
     ++t.loadedFile;
   } else if (!fileReadable && loaded == backupValues && Read(folder + "/prefs.json.bad-1") == damaged &&
@@ -123,9 +161,9 @@ void Damage(const std::string& good, int flips, std::mt19937& random, Check chec
 
 void Print(const char* what, const Tally& t) {
   std::printf(
-      "save_damage_test: %s: %d damaged files, %d still readable and loaded, %d kept aside with the backup "
-      "loaded, %d wrong\n",
-      what, t.cases, t.loadedFile, t.loadedBackup, t.wrong);
+      "save_damage_test: %s: %d damaged files, %d of them still parse; %d loaded as they are, %d kept aside with "
+      "the backup loaded, %d wrong\n",
+      what, t.cases, t.parsed, t.loadedFile, t.loadedBackup, t.wrong);
 }
 
 }  // namespace
@@ -142,14 +180,11 @@ int main(int argc, char** argv) {
   engine::Log::SetConsoleEnabled(false);
 
   // The backup is the save before the last one: one level less.
-  const std::string save = SampleSave();
-  SavedData previous;
-  std::string error;
-  engine::JsonRecords::FromJson(save, previous, error);
-  previous.inventory.SetCount(SavedDataTUType::LEVEL_IDX, 56);
-  const std::string saveBackup = engine::JsonRecords::ToJson(previous);
+  const SavedFiles good = SaveAPlayer(folder);
   Tally saves;
-  Damage(save, flips, random, [&](const std::string& d) { CheckSave(folder, d, saveBackup, saves); });
+  Damage(good.file, flips, random, [&](const std::string& d) { CheckSave(folder, d, good, saves); });
+  Tally sums;
+  Damage(good.sums, flips, random, [&](const std::string& d) { CheckSums(folder, d, good, sums); });
 
   const std::string prefs = R"({"cohort":"Control","lang":"fr","launches":12,"sound":1,"volume":0.75})";
   const std::string prefsBackup = R"({"cohort":"Control","lang":"en","launches":11,"sound":1,"volume":0.5})";
@@ -163,7 +198,8 @@ int main(int argc, char** argv) {
          [&](const std::string& d) { CheckPrefs(folder, d, prefsBackup, backupValues, preferences); });
 
   Print("saveddata.json", saves);
+  Print("saveddata.json.sum", sums);
   Print("prefs.json", preferences);
   fs::remove_all(folder);
-  return saves.wrong + preferences.wrong == 0 ? 0 : 1;
+  return saves.wrong + sums.wrong + preferences.wrong == 0 ? 0 : 1;
 }

@@ -114,6 +114,37 @@ TEST_F(FilesTest, TemporaryNamesDifferPerTargetAndProcess) {
   EXPECT_EQ(a.temp.rfind(In("data.json.") + std::to_string(::getpid()) + "-", 0), 0u) << a.temp;
 }
 
+TEST_F(FilesTest, ALinkOrLeftoverPlantedUnderTheTemporaryNameIsNeverWrittenThrough) {
+  const std::string outsideDir = dir + "-outside";
+  fs::create_directory(outsideDir);
+  const std::string outside = outsideDir + "/victim.txt";
+  struct Case {
+    const char* name;
+    bool linkAtTemporary;  // else a link at the target itself
+  };
+  for (const Case c : {Case{"a link at the temporary name", true}, Case{"a link at the target", false}}) {
+    SCOPED_TRACE(c.name);
+    Put(outside, "outside");
+    Files::AtomicTarget target;
+    Files::PrepareAtomicTarget(In("data.json"), target);
+    fs::remove(target.path);
+    fs::create_symlink(outside, c.linkAtTemporary ? target.temp : target.path);
+    std::string error;
+    ASSERT_TRUE(Files::WriteTextAtomic(target, "saved", &error)) << error;
+    EXPECT_EQ(Get(outside), "outside") << "the file outside the folder is untouched";
+    EXPECT_EQ(Get(target.path), "saved");
+    EXPECT_FALSE(fs::is_symlink(target.path));
+    EXPECT_TRUE(NoTemporaryFileLeft());
+  }
+  // A regular leftover of the same name (a killed writer's) is replaced, not appended to.
+  Files::AtomicTarget target;
+  Files::PrepareAtomicTarget(In("data.json"), target);
+  Put(target.temp, "a much longer leftover text");
+  ASSERT_TRUE(Files::WriteTextAtomic(target, "new"));
+  EXPECT_EQ(Get(target.path), "new");
+  fs::remove_all(outsideDir);
+}
+
 TEST_F(FilesTest, WriteFailsWithoutTheFolderOrOverAFolder) {
   const std::string overFolder = In("sub");
   fs::create_directory(overFolder);

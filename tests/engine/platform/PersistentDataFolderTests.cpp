@@ -107,4 +107,20 @@ TEST_F(PersistentDataFolderTest, ASecondLockOfTheFolderIsRefusedAndStopsWrites) 
   ::close(late);
 }
 
+TEST_F(PersistentDataFolderTest, ALinkPlantedAsTheLockFileIsReplacedNotFollowed) {
+  const std::string data = dir + "/data";
+  fs::create_directory(data);
+  const std::string outside = dir + "/outside.lock";
+  fs::create_symlink(outside, data + "/.lock");
+  PersistentDataFolder::Set(data);
+  EXPECT_TRUE(PersistentDataFolder::Lock());
+  EXPECT_FALSE(fs::exists(outside)) << "nothing is created outside the data folder";
+  EXPECT_FALSE(fs::is_symlink(data + "/.lock"));
+  // The lock is real: another taker of the file in the folder is refused.
+  const int late = ::open((data + "/.lock").c_str(), O_RDWR);
+  ASSERT_GE(late, 0);
+  EXPECT_NE(::flock(late, LOCK_EX | LOCK_NB), 0);
+  ::close(late);
+}
+
 }  // namespace

@@ -48,11 +48,16 @@ class PreferencesTest : public ::testing::Test {
   // What a new run of the game would see: the cache is dropped and the file read again.
   static void Restart() { Preferences::Reload(); }
   void PutFile(const std::string& text) const { std::ofstream(file, std::ios::binary) << text; }
+  // The values the file holds; its format version is checked on the way.
   nlohmann::json FileJson() const {
     std::string text;
     EXPECT_TRUE(Files::ReadText(file, text));
-    return nlohmann::json::parse(text);
+    const nlohmann::json doc = nlohmann::json::parse(text);
+    EXPECT_EQ(doc.value("version", 0), 1) << text;
+    return doc.value("values", nlohmann::json());
   }
+  // The file's text for values, as the game writes it.
+  static std::string FileText(const std::string& values) { return R"({"values":)" + values + R"(,"version":1})"; }
 
   bool NoTemporaryFileLeft() const {
     for (const auto& entry : fs::directory_iterator(dir))
@@ -241,9 +246,9 @@ TEST_F(PreferencesTest, EachWriteKeepsThePreviousFileAsTheBackup) {
   Preferences::SetInt("a", 1);
   EXPECT_FALSE(Files::Exists(file + ".bak")) << "a first write has no previous file";
   Preferences::SetInt("a", 2);
-  EXPECT_EQ(Text(file + ".bak"), R"({"a":1})");
+  EXPECT_EQ(Text(file + ".bak"), FileText(R"({"a":1})"));
   Preferences::SetInt("b", 3);
-  EXPECT_EQ(Text(file + ".bak"), R"({"a":2})");
+  EXPECT_EQ(Text(file + ".bak"), FileText(R"({"a":2})"));
   EXPECT_EQ(FileJson(), nlohmann::json::parse(R"({"a":2,"b":3})"));
   EXPECT_TRUE(NoTemporaryFileLeft());
 }
@@ -312,6 +317,67 @@ TEST_F(PreferencesTest, FolderRemovedDuringTheRunIsRecreatedOnWrite) {
   EXPECT_TRUE(log.entries.empty());
   Restart();
   EXPECT_EQ(Preferences::GetInt("a"), 2);
+}
+
+TEST_F(PreferencesTest, AFileFromBeforeTheVersionIsReadAndRewrittenWithIt) {
+  const std::string old = R"({"TamrikBrisalAdapter_Current_Cohort":"B","launches":4,"volume":0.5})";
+  PutFile(old);
+  EXPECT_EQ(Preferences::GetString("TamrikBrisalAdapter_Current_Cohort"), "B");
+  EXPECT_EQ(Preferences::GetInt("launches"), 4);
+  EXPECT_EQ(Preferences::GetFloat("volume"), 0.5f);
+  // Rewritten on reading, before any change; the old file is the backup.
+  EXPECT_EQ(Text(file), FileText(old));
+  EXPECT_EQ(Text(file + ".bak"), old);
+  EXPECT_TRUE(log.Contains("rewritten with format version 1"));
+  Restart();
+  EXPECT_EQ(Preferences::GetInt("launches"), 4);
+  EXPECT_FALSE(Files::Exists(file + ".bad-1"));
+}
+
+TEST_F(PreferencesTest, AFileOfANewerVersionKeepsWhatThisBuildCannotRead) {
+  // A later build's file: a member and value types this one does not know.
+  PutFile(R"({"version":3,"values":{"launches":4,"reducedMotion":true,"fonts":[1,2]},"battery":{"saver":1}})");
+  EXPECT_EQ(Preferences::GetInt("launches"), 4);
+  EXPECT_TRUE(Preferences::HasKey("reducedMotion"));
+  EXPECT_FALSE(Files::Exists(file + ".bad-1")) << "not taken for damage";
+  Preferences::SetInt("launches", 5);
+  EXPECT_EQ(nlohmann::json::parse(Text(file)),
+            nlohmann::json::parse(
+                R"({"version":3,"values":{"launches":5,"reducedMotion":true,"fonts":[1,2]},"battery":{"saver":1}})"))
+      << "nothing of the newer file is lost";
+  Preferences::DeleteKey("fonts");
+  Preferences::SetString("reducedMotion", "on");  // a type this build knows replaces the other
+  Restart();
+  EXPECT_EQ(Preferences::GetString("reducedMotion"), "on");
+  EXPECT_FALSE(Preferences::HasKey("fonts"));
+  EXPECT_EQ(nlohmann::json::parse(Text(file))["battery"], nlohmann::json::parse(R"({"saver":1})"));
+}
+
+TEST_F(PreferencesTest, AVersionedFileWithWhatThisVersionNeverWritesIsDamage) {
+  for (const std::string& bad :
+       {std::string(R"({"version":1,"values":{"a":true}})"), std::string(R"({"values":{"a":1}})"),
+        std::string(R"({"version":0,"values":{"a":1}})"), std::string(R"({"version":"1","values":{"a":1}})"),
+        std::string(R"({"version":1,"values":{"a":1},"extra":2})")}) {
+    SCOPED_TRACE(bad);
+    fs::remove(file + ".bad-1");
+    PutFile(bad);
+    Preferences::Reload();
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    EXPECT_EQ(Text(file + ".bad-1"), bad);
+  }
+}
+
+TEST_F(PreferencesTest, ABackupThatCannotBeMadeCostsTheBackupNeverTheWrite) {
+  Preferences::SetInt("a", 1);
+  fs::create_directories(file + ".bak/inside");
+  for (int value = 2; value <= 4; ++value) {
+    Preferences::SetInt("a", value);
+    EXPECT_EQ(FileJson()["a"], value);
+  }
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 1) << "the lost backup is logged once";
+  EXPECT_TRUE(log.Contains("Could not save the backup of the preferences to " + file + ".bak"));
+  Restart();
+  EXPECT_EQ(Preferences::GetInt("a"), 4);
 }
 
 }  // namespace

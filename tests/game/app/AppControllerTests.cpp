@@ -2,6 +2,8 @@
 // in the saved record and which events they raise, and the data reset.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@ constexpr const char* kInitialRecord =
     R"({"inventory":{"keys":[],"values":[]},"vibrationEnabled":true,"audioEnabled":true})";
 
 /// A saved record with the level index, best score and coins, stored in that order.
-std::string Record(int level, int best, int coins) {
+std::string Record(std::int64_t level, int best, int coins) {
   return R"({"inventory":{"keys":[{"type":11,"id":""},{"type":10,"id":""},{"type":0,"id":""}],"values":[)" +
          std::to_string(level) + "," + std::to_string(best) + "," + std::to_string(coins) +
          R"(]},"vibrationEnabled":true,"audioEnabled":true})";
@@ -83,19 +85,34 @@ TEST(AppController, AWonRunWithNoScoreAdvancesTheLevelButNotTheBestScore) {
   EXPECT_EQ(w.g.core->CurrentLevelIdx, 1) << "continue plays the next level";
 }
 
-TEST(AppController, ANegativeSavedLevelIndexIsPlayedAndSavedAsLevelZero) {
-  AppWorld w;
-  w.data.WriteSavedFile(Record(-4, 7, 30));
-  w.content.ForceLevel({});
-  w.Build();
-  w.Frames(1);
-  EXPECT_EQ(w.g.app->GetPlayerLevel(), 0);
-  EXPECT_EQ(w.g.core->CurrentLevelIdx, 0) << "the first level is warmed up";
-  w.g.core->Go();
-  ASSERT_TRUE(w.RunToTheEnd());
-  ASSERT_TRUE(w.Won());
-  // Same keys in the same order, the level index counted on from 0.
-  EXPECT_EQ(w.data.SavedFile(), Record(1, 7, 30));
+TEST(AppController, ASavedLevelIndexOutOfRangeIsPlayedAndSavedInRange) {
+  struct Case {
+    const char* name;
+    std::int64_t saved;
+    std::int64_t played;
+    std::int64_t afterTheWin;
+  };
+  const Case cases[] = {
+      {"negative", -4, 0, 1},
+      {"the largest 64-bit number", std::numeric_limits<std::int64_t>::max(), SavedData::kMaxLevelIndex,
+       SavedData::kMaxLevelIndex},
+      {"the last level", SavedData::kMaxLevelIndex, SavedData::kMaxLevelIndex, SavedData::kMaxLevelIndex},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppWorld w;
+    w.data.WriteSavedFile(Record(c.saved, 7, 30));
+    w.content.ForceLevel({});
+    w.Build();
+    w.Frames(1);
+    EXPECT_EQ(w.g.app->GetPlayerLevel(), c.played);
+    EXPECT_EQ(w.g.core->CurrentLevelIdx, c.played) << "the level warmed up, which the analytics report";
+    w.g.core->Go();
+    ASSERT_TRUE(w.RunToTheEnd());
+    ASSERT_TRUE(w.Won());
+    // Same keys in the same order, the level index counted on in range.
+    EXPECT_EQ(w.data.SavedFile(), Record(c.afterTheWin, 7, 30));
+  }
 }
 
 TEST(AppController, ALostRunNeverChangesTheLevel) {

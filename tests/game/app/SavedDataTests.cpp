@@ -143,3 +143,105 @@ TEST(SavedData, GameUnitsCountAgainstTheSharedKeys) {
   EXPECT_TRUE(inventory.PayCost(SavedDataTU(SavedDataTUType::CURRENCY, 50)));
   EXPECT_EQ(inventory.GetCount(SavedDataTUType::CURRENCY), 0);
 }
+
+namespace {
+
+// The folder's saved files: the record, its backup and its checksums.
+struct SavedFiles {
+  std::string file, backup, sums;
+};
+
+// A player one save after another, as the game writes it: level 57 in the file, 56 in the
+// backup, both listed in the checksums.
+SavedFiles SavePlayer() {
+  TempDir dir;
+  engine::PersistentDataFolder::Set(dir.Path());
+  {
+    engine::Engine engine;
+    SavedDataController& controller = MakeController(engine);
+    SavedData& data = controller.SavedData();
+    data.inventory.SetCount(SavedDataTUType::LEVEL_IDX, 56);
+    data.inventory.SetCount(SavedDataTUType::BEST_SCORE_DEFAULT, 98);
+    data.inventory.SetCount(SavedDataTUType::CURRENCY, 1234);
+    data.vibrationEnabled = false;
+    controller.SaveData();
+    EXPECT_TRUE(controller.FlushSaves());
+    data.inventory.SetCount(SavedDataTUType::LEVEL_IDX, 57);
+    controller.SaveData();
+    EXPECT_TRUE(controller.FlushSaves());
+  }
+  SavedFiles files{dir.Read("saveddata.json"), dir.Read("saveddata.json.bak"), dir.Read("saveddata.json.sum")};
+  engine::PersistentDataFolder::Reset();
+  return files;
+}
+
+}  // namespace
+
+TEST(SavedData, NoSingleBitFlipOfTheFileLosesProgressOrAddsCoinsWhileTheBackupIsIntact) {
+  engine::Log::SetConsoleEnabled(false);
+  const SavedFiles good = SavePlayer();
+  ASSERT_NE(good.file.find("\"values\":[57,98,1234]"), std::string::npos) << good.file;
+  ASSERT_NE(good.backup, good.file);
+  int stillParsing = 0;
+  for (std::size_t bit = 0; bit < good.file.size() * 8; ++bit) {
+    std::string damaged = good.file;
+    damaged[bit / 8] = static_cast<char>(damaged[bit / 8] ^ (1 << (bit % 8)));
+    SavedData parsed;
+    std::string error;
+    if (engine::JsonRecords::FromJson(damaged, parsed, error, "flip", /*requireAllFields=*/true)) ++stillParsing;
+    TempDir dir(TempDir::InMemoryBase());
+    engine::PersistentDataFolder::Set(dir.Path());
+    dir.Write("saveddata.json", damaged);
+    dir.Write("saveddata.json.bak", good.backup);
+    dir.Write("saveddata.json.sum", good.sums);
+    std::string loaded;
+    {
+      engine::Engine engine;
+      loaded = engine::JsonRecords::ToJson(MakeController(engine).SavedData());
+    }
+    // Only the last save may be lost: the damaged file never loads in the backup's place.
+    EXPECT_EQ(loaded, good.backup) << "bit " << bit << " flipped: " << damaged;
+    // A flip can turn 57 into 56, the backup's own text, which is then a sound file to load.
+    if (damaged != good.backup) EXPECT_EQ(dir.Read("saveddata.json.unreadable-1"), damaged) << "bit " << bit;
+    engine::PersistentDataFolder::Reset();
+  }
+  EXPECT_GT(stillParsing, 0) << "some flips leave a record that reads";
+  engine::Log::SetConsoleEnabled(true);
+}
+
+TEST(SavedData, ImpossibleValuesMarkAFileWithoutChecksumsAsDamaged) {
+  // As an install from before the checksums has it: the file and its backup, nothing else.
+  auto record = [](const std::string& levelType, const std::string& values) {
+    return R"({"inventory":{"keys":[{"type":)" + levelType + R"(,"id":""},{"type":10,"id":""},{"type":0,"id":""}],)" +
+           R"("values":[)" + values + R"(]},"vibrationEnabled":false,"audioEnabled":true})";
+  };
+  const std::string backup = record("11", "56,98,1234");
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"an unknown category", record("13", "57,98,1234"), "the item of category 13 is of no category the game knows"},
+      {"negative coins", record("11", "57,98,-1234"), "the item of category 0 has a negative count -1234"},
+      {"a level index past the last", record("11", "9223372036854775807,98,1234"),
+       "the level index 9223372036854775807 is past the last level 999999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    engine::PersistentDataFolder::Set(dir.Path());
+    dir.Write("saveddata.json", c.file);
+    dir.Write("saveddata.json.bak", backup);
+    LogCapture logs;
+    std::string loaded;
+    {
+      engine::Engine engine;
+      loaded = engine::JsonRecords::ToJson(MakeController(engine).SavedData());
+    }
+    EXPECT_EQ(loaded, backup);
+    EXPECT_TRUE(logs.Contains(c.problem));
+    EXPECT_EQ(FlushedRead(dir, "saveddata.json.unreadable-1"), c.file);
+    engine::PersistentDataFolder::Reset();
+  }
+}

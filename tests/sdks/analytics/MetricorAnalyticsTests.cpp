@@ -1,6 +1,10 @@
 // The analytics stand-in's file: one JSON object a line with the event's fields, events sent
-// before initialization written once it comes, and a file that cannot be written logged once.
+// before initialization written once it comes, a file that cannot be written logged once, and
+// the file's bounds: a second instance writes nothing, a full file rotates, a planted link.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -80,6 +84,47 @@ TEST_F(MetricorAnalyticsTest, AnUnwritableFileIsLoggedOnceAndTheEventsGoOn) {
   int logged = 0;
   for (const auto& l : logs.entries) logged += l.message.find("\"level_1\"") != std::string::npos;
   EXPECT_EQ(logged, 3);
+}
+
+TEST_F(MetricorAnalyticsTest, ASecondInstanceOnTheFolderWritesNothing) {
+  // The first instance's lock: flock locks of separate open files conflict even within one process.
+  const int other = ::open(data.File(".lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_FALSE(engine::PersistentDataFolder::Lock());
+  MetricorAnalytics::Initialize();
+  MetricorAnalytics::AddProgressionEvent(ProgressionStatus::Start, "level_1");
+  EXPECT_FALSE(std::filesystem::exists(data.File("analytics.jsonl")));
+  EXPECT_TRUE(logs.Contains("\"level_1\"")) << "the event is still logged";
+  ::close(other);
+}
+
+TEST_F(MetricorAnalyticsTest, AFullFileBecomesThePreviousOneAndANewOneStarts) {
+  MetricorAnalytics::Initialize();
+  // A file a few bytes short of the limit, as long play leaves it.
+  const std::string full(MetricorAnalytics::kMaxFileBytes - 10, 'x');
+  data.Write("analytics.jsonl", full);
+  data.Write("analytics.jsonl.1", "the oldest");
+  MetricorAnalytics::AddProgressionEvent(ProgressionStatus::Start, "level_1");
+  // Compared as a whole, reported by size: a mismatch would print a megabyte otherwise.
+  EXPECT_TRUE(data.Read("analytics.jsonl.1") == full) << "one previous file is kept, the one before it goes; it holds "
+                                                      << data.Read("analytics.jsonl.1").size() << " bytes";
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0]["names"][0], "level_1");
+  // Below the limit, events are appended.
+  MetricorAnalytics::AddProgressionEvent(ProgressionStatus::Complete, "level_1", 4);
+  EXPECT_EQ(Lines().size(), 2u);
+  EXPECT_EQ(data.Read("analytics.jsonl.1").size(), full.size());
+}
+
+TEST_F(MetricorAnalyticsTest, ALinkPlantedAsTheFileIsReplacedNotWrittenThrough) {
+  testsupport::TempDir outside;
+  outside.Write("victim.txt", "outside");
+  std::filesystem::create_symlink(outside.File("victim.txt"), data.File("analytics.jsonl"));
+  MetricorAnalytics::Initialize();
+  MetricorAnalytics::AddProgressionEvent(ProgressionStatus::Start, "level_1");
+  EXPECT_EQ(outside.Read("victim.txt"), "outside");
+  EXPECT_FALSE(std::filesystem::is_symlink(data.File("analytics.jsonl")));
+  EXPECT_EQ(Lines().size(), 1u);
 }
 
 }  // namespace

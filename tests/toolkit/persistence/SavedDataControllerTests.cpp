@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -56,6 +57,12 @@ struct Progress {
 class ProgressController : public TAMRIK::PellorToolkit::SavedDataController<Progress> {
  protected:
   void FillInitialData(Progress& initialData) override { initialData.name = "new player"; }
+  // The record's one impossible value.
+  std::string RepairLoadedData(Progress& loaded) override {
+    if (loaded.level >= 0) return "";
+    loaded.level = 0;
+    return "a negative level";
+  }
 };
 
 constexpr const char* kInitialText = R"({"level":0,"name":"new player","sound":true})";
@@ -188,9 +195,14 @@ TEST_F(SavedDataControllerTest, UnreadableFileThatCannotBeKeptAsideIsNotOverwrit
   engine::Engine engine;
   ProgressController& controller = MakeController(engine, name);
   EXPECT_EQ(controller.SavedData().name, "new player");
-  EXPECT_FALSE(controller.SaveData());
+  // Every save tries again (a read-only folder may become writable); the log hears of it once.
+  for (int save = 0; save < 5; ++save) EXPECT_FALSE(controller.SaveData());
   EXPECT_EQ(FlushedRead(dir, name), "bad progress");
-  EXPECT_TRUE(logs.Contains("Not saving over the unreadable file"));
+  int refusals = 0;
+  for (const auto& line : logs.entries) refusals += line.message.find("Not saving over the unreadable file") == 0;
+  EXPECT_EQ(refusals, 1);
+  EXPECT_TRUE(logs.Contains("until it can be kept aside: cannot move"));
+  EXPECT_FALSE(logs.Contains("Could not keep the unreadable file")) << "one line for a refused save, not two";
 }
 
 TEST_F(SavedDataControllerTest, EveryFailingWriteStepKeepsTheSaveIsLoggedOnceAndTheNextSaveRetries) {
@@ -210,51 +222,88 @@ TEST_F(SavedDataControllerTest, EveryFailingWriteStepKeepsTheSaveIsLoggedOnceAnd
       {"rename", Step::Rename, EROFS},
       {"folder flush", Step::FolderFlush, EIO},
   };
-  // Each step fails in the write of the backup (the first of a save) and, on its own, in the
-  // write of the file itself (the folder flush is one step for both).
-  for (const Case& c : cases)
-    for (StepFault::Which which : {StepFault::Which::Backup, StepFault::Which::File}) {
-      if (c.step == Step::FolderFlush && which == StepFault::Which::File) continue;
-      SCOPED_TRACE(std::string(c.name) + (which == StepFault::Which::Backup ? " in the backup" : " in the file"));
-      TempDir caseDir;
-      engine::PersistentDataFolder::Set(caseDir.Path());
-      LogCapture logs;
-      engine::Engine engine;
-      ProgressController& controller = MakeController(engine);
-      controller.SavedData().level = 1;
-      ASSERT_TRUE(controller.SaveData());
-      ASSERT_TRUE(controller.FlushSaves());
-      const std::string good = FlushedRead(caseDir, "progress.json");
+  // Each step fails in the write of the file itself (the folder flush is one step for every
+  // write). A failing backup alone does not stop the save (below).
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir caseDir;
+    engine::PersistentDataFolder::Set(caseDir.Path());
+    LogCapture logs;
+    engine::Engine engine;
+    ProgressController& controller = MakeController(engine);
+    controller.SavedData().level = 1;
+    ASSERT_TRUE(controller.SaveData());
+    ASSERT_TRUE(controller.FlushSaves());
+    const std::string good = FlushedRead(caseDir, "progress.json");
 
-      StepFault fault(c.step, c.code, c.step == Step::FolderFlush ? StepFault::Which::Any : which);
-      for (int level = 2; level <= 4; ++level) {
-        controller.SavedData().level = level;
-        EXPECT_TRUE(controller.SaveData()) << "handed to the writer";
-        EXPECT_FALSE(controller.FlushSaves());
-        engine.Step(1.0f / 60.0f);  // the game keeps running
-      }
-      EXPECT_FALSE(controller.LastWrite().ok);
-      EXPECT_EQ(logs.CountLevel(LogLevel::Error), 1) << "one line for every failed write";
-      EXPECT_TRUE(logs.Contains("Could not save " + caseDir.File("progress.json") + ": ")) << "the path";
-      EXPECT_TRUE(logs.Contains(std::strerror(c.code))) << "the reason";
-      // A failed folder flush comes after the rename: the file then holds the newer record.
-      if (c.step != Step::FolderFlush) {
-        EXPECT_EQ(FlushedRead(caseDir, "progress.json"), good) << "the previous save stays intact";
-      }
-      if (which == StepFault::Which::File) {
-        EXPECT_EQ(FlushedRead(caseDir, "progress.json.bak"), good) << "the backup holds the previous save too";
-      }
-      EXPECT_EQ(controller.SavedData().level, 4) << "the record in memory is unchanged";
-
-      fault.Lift();
-      controller.SavedData().level = 5;
-      EXPECT_TRUE(controller.SaveData());
-      EXPECT_TRUE(controller.FlushSaves());
-      EXPECT_EQ(FlushedRead(caseDir, "progress.json"), R"({"level":5,"name":"new player","sound":true})");
-      EXPECT_TRUE(logs.Contains("Saved " + caseDir.File("progress.json") + " again after"));
-      for (const auto& entry : std::filesystem::directory_iterator(caseDir.Path()))
-        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    StepFault fault(c.step, c.code, c.step == Step::FolderFlush ? StepFault::Which::Any : StepFault::Which::File);
+    for (int level = 2; level <= 4; ++level) {
+      controller.SavedData().level = level;
+      EXPECT_TRUE(controller.SaveData()) << "handed to the writer";
+      EXPECT_FALSE(controller.FlushSaves());
+      engine.Step(1.0f / 60.0f);  // the game keeps running
     }
+    EXPECT_FALSE(controller.LastWrite().ok);
+    EXPECT_EQ(logs.CountLevel(LogLevel::Error), 1) << "one line for every failed write";
+    EXPECT_TRUE(logs.Contains("Could not save " + caseDir.File("progress.json") + ": ")) << "the path";
+    EXPECT_TRUE(logs.Contains(std::strerror(c.code))) << "the reason";
+    // A failed folder flush comes after the rename: the file then holds the newer record.
+    if (c.step != Step::FolderFlush) {
+      EXPECT_EQ(FlushedRead(caseDir, "progress.json"), good) << "the previous save stays intact";
+    }
+    EXPECT_EQ(FlushedRead(caseDir, "progress.json.bak"), good) << "the backup holds the previous save too";
+    EXPECT_EQ(controller.SavedData().level, 4) << "the record in memory is unchanged";
+
+    fault.Lift();
+    controller.SavedData().level = 5;
+    EXPECT_TRUE(controller.SaveData());
+    EXPECT_TRUE(controller.FlushSaves());
+    EXPECT_EQ(FlushedRead(caseDir, "progress.json"), R"({"level":5,"name":"new player","sound":true})");
+    EXPECT_TRUE(logs.Contains("Saved " + caseDir.File("progress.json") + " again after"));
+    for (const auto& entry : std::filesystem::directory_iterator(caseDir.Path()))
+      EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  }
+}
+
+TEST_F(SavedDataControllerTest, ABackupThatCannotBeMadeCostsTheBackupNeverTheSave) {
+  using Step = engine::Files::Step;
+  struct Case {
+    const char* name;
+    Step step;  // a failing step of the backup's write; Open with code 0: a folder in its place
+    int code;
+  };
+  const Case cases[] = {
+      {"a folder in the backup's place", Step::Open, 0},
+      {"open, read-only", Step::Open, EROFS},
+      {"write, full disk", Step::Write, ENOSPC},
+      {"rename", Step::Rename, EIO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir caseDir;
+    engine::PersistentDataFolder::Set(caseDir.Path());
+    if (c.code == 0) std::filesystem::create_directories(caseDir.File("progress.json.bak/inside"));
+    engine::Engine engine;
+    ProgressController& controller = MakeController(engine);
+    controller.SavedData();
+    LogCapture logs;  // from the first save on
+    std::optional<StepFault> fault;
+    if (c.code != 0) fault.emplace(c.step, c.code, StepFault::Which::Backup);
+    for (int level = 1; level <= 3; ++level) {
+      controller.SavedData().level = level;
+      ASSERT_TRUE(controller.SaveData());
+      EXPECT_TRUE(controller.FlushSaves()) << "the file itself is written";
+      engine.Step(1.0f / 60.0f);
+      EXPECT_EQ(FlushedRead(caseDir, "progress.json"),
+                R"({"level":)" + std::to_string(level) + R"(,"name":"new player","sound":true})");
+    }
+    EXPECT_EQ(logs.CountLevel(LogLevel::Error), 1) << "the lost backup is logged once";
+    EXPECT_TRUE(logs.Contains("Could not save the backup or checksums of " + caseDir.File("progress.json")));
+    fault.reset();
+    // The progress survives a restart.
+    engine::Engine again;
+    EXPECT_EQ(MakeController(again).SavedData().level, 3);
+  }
 }
 
 TEST_F(SavedDataControllerTest, FocusLossFlushesAPendingSaveThatFailedBefore) {
@@ -352,6 +401,111 @@ TEST_F(SavedDataControllerTest, OnlyWhenBothAreUnreadableDoesTheInitialRecordLoa
   EXPECT_EQ(FlushedRead(dir, "progress.json.unreadable-1"), "bad");
   EXPECT_EQ(FlushedRead(dir, "progress.json.bak.unreadable-1"), R"({"level":3})");
   EXPECT_TRUE(logs.Contains("missing field \"name\""));
+}
+
+namespace {
+
+std::string ProgressText(int level) {
+  return R"({"level":)" + std::to_string(level) + R"(,"name":"ann","sound":true})";
+}
+
+// Three real saves: the file holds level 3, the backup level 2, the checksums both.
+void SaveThreeLevels(engine::Engine& engine, ProgressController& controller) {
+  controller.SavedData().name = "ann";
+  for (int level = 1; level <= 3; ++level) {
+    controller.SavedData().level = level;
+    controller.SaveData();
+    ASSERT_TRUE(controller.FlushSaves());
+  }
+  engine.Shutdown();
+}
+
+}  // namespace
+
+TEST_F(SavedDataControllerTest, AFileThatReadsButIsNotTheOneSavedGivesWayToTheBackup) {
+  {
+    engine::Engine engine;
+    SaveThreeLevels(engine, MakeController(engine));
+  }
+  ASSERT_TRUE(Exists("progress.json.sum"));
+  // One flipped bit in a digit: valid JSON, a record the game never saved.
+  const std::string damaged = ProgressText(7);
+  dir.Write("progress.json", damaged);
+  LogCapture logs;
+  engine::Engine engine;
+  ProgressController& controller = MakeController(engine);
+  EXPECT_EQ(controller.SavedData().level, 2) << "the backup, one save earlier";
+  EXPECT_TRUE(logs.Contains("reads but looks damaged: its checksum is not one saved with it"));
+  EXPECT_TRUE(logs.Contains("Loaded the backup " + dir.File("progress.json.bak") + " instead of the damaged file"));
+  EXPECT_EQ(FlushedRead(dir, "progress.json.unreadable-1"), damaged) << "kept aside";
+  EXPECT_EQ(FlushedRead(dir, "progress.json"), ProgressText(2));
+  EXPECT_EQ(FlushedRead(dir, "progress.json.bak"), ProgressText(2));
+  // The save written after the load has its own checksums: the next start reads it cleanly.
+  engine.Shutdown();
+  LogCapture again;
+  engine::Engine next;
+  EXPECT_EQ(MakeController(next).SavedData().level, 2);
+  EXPECT_EQ(again.CountLevel(LogLevel::Warning) + again.CountLevel(LogLevel::Error), 0);
+}
+
+TEST_F(SavedDataControllerTest, WithoutSoundChecksumsTheFileIsReadUnchecked) {
+  struct Case {
+    const char* name;
+    const char* sums;  // nullptr: no sums file, as before the first save that writes one
+    bool warned;
+  };
+  const Case cases[] = {
+      {"no sums file", nullptr, false},
+      {"a damaged sums file", "crc32 00000000 12345678\n", true},
+      {"a folder in the sums file's place", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir caseDir;
+    engine::PersistentDataFolder::Set(caseDir.Path());
+    caseDir.Write("progress.json", ProgressText(7));
+    caseDir.Write("progress.json.bak", ProgressText(6));
+    if (c.sums && *c.sums) caseDir.Write("progress.json.sum", c.sums);
+    if (c.sums && !*c.sums) std::filesystem::create_directories(caseDir.File("progress.json.sum/inside"));
+    LogCapture logs;
+    engine::Engine engine;
+    ProgressController& controller = MakeController(engine);
+    EXPECT_EQ(controller.SavedData().level, 7);
+    EXPECT_EQ(logs.Contains("are damaged; the saved file is read without them"), c.warned);
+    EXPECT_FALSE(std::filesystem::exists(caseDir.File("progress.json.unreadable-1")));
+  }
+}
+
+TEST_F(SavedDataControllerTest, ADamagedFileLoadsRepairedWhenTheBackupIsNoBetter) {
+  const std::string damaged = R"({"level":-5,"name":"ann","sound":false})";
+  struct Case {
+    const char* name;
+    const char* backup;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"no backup", nullptr},
+      {"an unreadable backup", "{\"lev"},
+      {"a damaged backup", R"({"level":-2,"name":"bob","sound":true})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir caseDir;
+    engine::PersistentDataFolder::Set(caseDir.Path());
+    caseDir.Write("progress.json", damaged);
+    if (c.backup) caseDir.Write("progress.json.bak", c.backup);
+    LogCapture logs;
+    engine::Engine engine;
+    ProgressController& controller = MakeController(engine);
+    EXPECT_EQ(controller.SavedData().level, 0) << "repaired";
+    EXPECT_EQ(controller.SavedData().name, "ann") << "the rest of the file is kept";
+    EXPECT_FALSE(controller.SavedData().sound);
+    EXPECT_TRUE(logs.Contains("looks damaged: a negative level"));
+    EXPECT_TRUE(logs.Contains("Loaded the damaged file " + caseDir.File("progress.json") + ", repaired"));
+    EXPECT_EQ(FlushedRead(caseDir, "progress.json"), R"({"level":0,"name":"ann","sound":false})");
+    if (c.backup && std::string(c.backup) == "{\"lev") {
+      EXPECT_EQ(FlushedRead(caseDir, "progress.json.bak.unreadable-1"), c.backup) << "kept aside";
+    }
+  }
 }
 
 TEST_F(SavedDataControllerTest, ADataPathLeavingTheDataFolderIsRefused) {
