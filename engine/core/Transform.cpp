@@ -8,12 +8,52 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+namespace {
+
+std::vector<Transform*>& MovedList() {
+  static std::vector<Transform*> list;
+  return list;
+}
+
+}  // namespace
+
+Transform::~Transform() {
+  if (movedSlot_ < 0) return;
+  std::vector<Transform*>& list = MovedList();
+  Transform* last = list.back();
+  list[static_cast<std::size_t>(movedSlot_)] = last;
+  last->movedSlot_ = movedSlot_;
+  list.pop_back();
+}
 
 void Transform::MarkDirty() {
-  // A dirty transform has only dirty descendants, so the walk can stop early.
+  // A dirty transform has only dirty descendants, so the walk can stop early. A watched one
+  // became dirty after its last listing was taken (which placed it), so it is still listed.
   if (dirty_) return;
   dirty_ = true;
+  if (watchers_ > 0 && movedSlot_ < 0) {
+    movedSlot_ = static_cast<int>(MovedList().size());
+    MovedList().push_back(this);
+  }
   for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::Watch() {
+  ++watchers_;
+  UpdateWorld();  // clean now, so that the next change is listed
+}
+
+void Transform::Unwatch() {
+  if (watchers_ > 0) --watchers_;
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+  out.clear();
+  out.swap(MovedList());
+  for (Transform* t : out) {
+    t->movedSlot_ = -1;
+    t->UpdateWorld();
+  }
 }
 
 void Transform::UpdateWorld() const {

@@ -51,6 +51,8 @@ struct PhysicsWorld::Body {
   ColliderShape scaledShape;
   bool inWorld = false;  // placed once by a sync
   bool moving = false;
+  // Placed or reshaped since the last narrow phase: its pairs are tested again.
+  bool changed = false;
   bool trigger = false;  // the trigger flag its broadphase group was chosen for
 };
 
@@ -68,8 +70,15 @@ struct PhysicsWorld::Slot {
 };
 
 struct PhysicsWorld::Impl {
+  // Lets the narrow phase's callback reach the world it works for.
+  struct Dispatcher : btCollisionDispatcher {
+    Impl* impl;
+    Dispatcher(btCollisionConfiguration* configuration, Impl* owner)
+        : btCollisionDispatcher(configuration), impl(owner) {}
+  };
+
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  Dispatcher dispatcher{&configuration, this};
   TriggerBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
@@ -91,7 +100,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint64_t> previous;  // last step's, sorted
   std::vector<Begin> begins;
   std::vector<ObjectHandle> dispatchTargets;
+  std::vector<Body*> changedBodies;  // whose changed flag the next narrow phase clears
+  bool collecting = false;
 
+  btManifoldArray manifoldsScratch;
   btSphereShape querySphere{1.0f};
   btCollisionObject queryObject;
 
@@ -101,6 +113,7 @@ struct PhysicsWorld::Impl {
     // first time two such objects are tested, which is exactly how this world works.
     dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() | btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
     queryObject.setCollisionShape(&querySphere);
+    dispatcher.setNearCallback(&NearCallback);
   }
 
   static Body& BodyOf(const btCollisionObject* object) { return *static_cast<Body*>(object->getUserPointer()); }
@@ -177,6 +190,7 @@ struct PhysicsWorld::Impl {
       b.scaledShape = scaled;
     }
     b.object.setWorldTransform(ToBullet(m.MultiplyPoint3x4(c.center), slot.transform->rotation()));
+    MarkChanged(b);
     if (!b.inWorld) {
       Insert(b, c.isTrigger);
       b.inWorld = true;
@@ -196,6 +210,12 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  void MarkChanged(Body& b) {
+    if (b.changed) return;
+    b.changed = true;
+    changedBodies.push_back(&b);
+  }
+
   void Sync() {
     // In slot order, which is joining order: the broadphase shuffles new colliders itself, and
     // keeping its proxies in memory in the order this loop visits them saves a cache miss each.
@@ -207,27 +227,49 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // Broadphase and narrow phase; leaves every manifold empty for the next step.
+  // A pair's last answer, kept in the pair between steps (the pair cache does not use it).
+  static constexpr int kUntested = 0, kApart = 1, kTouching = 2;
+
+  // The narrow phase of one pair: tested again only when one of its bodies was placed or
+  // reshaped since the pair's last test (or the pair is new); otherwise the same poses and
+  // shapes give the same answer, which is kept. Leaves the pair's manifold empty.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    Impl& impl = *static_cast<Dispatcher&>(dispatcher).impl;
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const Body& b0 = BodyOf(o0);
+    const Body& b1 = BodyOf(o1);
+    if (pair.m_internalTmpValue == kUntested || b0.changed || b1.changed) {
+      btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+      bool touches = false;
+      if (pair.m_algorithm) {
+        impl.manifoldsScratch.resize(0);
+        pair.m_algorithm->getAllContactManifolds(impl.manifoldsScratch);
+        for (int i = 0; i < impl.manifoldsScratch.size(); ++i) {
+          btPersistentManifold* manifold = impl.manifoldsScratch[i];
+          for (int j = 0; j < manifold->getNumContacts() && !touches; ++j)
+            touches = manifold->getContactPoint(j).getDistance() <= 0;
+          // Points kept from earlier steps would report a separation late.
+          manifold->clearManifold();
+        }
+      }
+      pair.m_internalTmpValue = touches ? kTouching : kApart;
+    }
+    if (pair.m_internalTmpValue != kTouching || !impl.collecting) return;
+    if (!b0.collider->isTrigger && !b1.collider->isTrigger) return;
+    const bool firstIs0 = b0.serial < b1.serial;
+    impl.touching.push_back(
+        {PairKey(b0.serial, b1.serial), firstIs0 ? b0.collider : b1.collider, firstIs0 ? b1.collider : b0.collider});
+  }
+
+  // Broadphase and narrow phase.
   void Collide(bool collectTouches) {
     world.computeOverlappingPairs();
-    dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), world.getDispatchInfo(), &dispatcher);
     if (collectTouches) touching.clear();
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-      btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-      bool touches = false;
-      for (int j = 0; j < manifold->getNumContacts() && !touches; ++j)
-        touches = manifold->getContactPoint(j).getDistance() <= 0;
-      // Points kept from earlier steps would report a separation late.
-      manifold->clearManifold();
-      if (!touches || !collectTouches) continue;
-      const Body& b0 = BodyOf(manifold->getBody0());
-      const Body& b1 = BodyOf(manifold->getBody1());
-      if (!b0.collider->isTrigger && !b1.collider->isTrigger) continue;
-      const bool firstIs0 = b0.serial < b1.serial;
-      touching.push_back(
-          {PairKey(b0.serial, b1.serial), firstIs0 ? b0.collider : b1.collider, firstIs0 ? b1.collider : b0.collider});
-    }
+    collecting = collectTouches;
+    dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), world.getDispatchInfo(), &dispatcher);
+    for (Body* b : changedBodies) b->changed = false;
+    changedBodies.clear();
   }
 
   void FindBegins() {
