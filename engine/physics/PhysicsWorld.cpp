@@ -58,7 +58,8 @@ struct PhysicsWorld::Body {
 
 // What a sync compares every step, kept apart from the Bullet state in one flat array: with
 // thousands of static colliders the check that nothing moved is most of the step's cost.
-// Transforms send no change notice, hence the copies of what the collision world was given.
+// Watched transforms say when they went stale; the colliders' own fields send no notice, hence
+// the copies of what the collision world was given.
 struct PhysicsWorld::Slot {
   const Transform* transform = nullptr;
   Collider* collider = nullptr;
@@ -66,6 +67,9 @@ struct PhysicsWorld::Slot {
   Vec3 center;
   ColliderShape localShape;
   bool placed = false;
+  // The transform's world placement went stale since the last sync (it is watched): only
+  // then is its matrix read and compared again.
+  bool moved = true;
   std::unique_ptr<Body> body;
 };
 
@@ -101,6 +105,8 @@ struct PhysicsWorld::Impl {
   std::vector<Begin> begins;
   std::vector<ObjectHandle> dispatchTargets;
   std::vector<Body*> changedBodies;  // whose changed flag the next narrow phase clears
+  std::vector<Transform*> movedTransforms;
+  const PhysicsWorld* owner = nullptr;
   bool collecting = false;
 
   btManifoldArray manifoldsScratch;
@@ -217,11 +223,21 @@ struct PhysicsWorld::Impl {
   }
 
   void Sync() {
+    Transform::TakeMoved(Transform::kPhysicsWatch, movedTransforms);
+    for (Transform* t : movedTransforms)
+      for (const auto& c : t->gameObject().components())
+        if (auto* collider = FastCast<Collider>(c.get());
+            collider && collider->bodyIndex_ >= 0 && collider->world_ == owner)
+          slots[static_cast<std::size_t>(collider->bodyIndex_)].moved = true;
     // In slot order, which is joining order: the broadphase shuffles new colliders itself, and
     // keeping its proxies in memory in the order this loop visits them saves a cache miss each.
+    // The collider's own fields (centre, size, trigger flag) send no notice: they are compared
+    // every time.
     for (Slot& slot : slots) {
-      const Matrix4x4& m = slot.transform->localToWorldMatrix();
       const ColliderShape local = slot.collider->LocalShape();
+      if (slot.placed && !slot.moved && slot.collider->center == slot.center && local == slot.localShape) continue;
+      slot.moved = false;
+      const Matrix4x4& m = slot.transform->localToWorldMatrix();
       if (slot.placed && m == slot.matrix && slot.collider->center == slot.center && local == slot.localShape) continue;
       SyncSlot(slot, m, local);
     }
@@ -304,12 +320,13 @@ struct PhysicsWorld::Impl {
   }
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->owner = this; }
 
 PhysicsWorld::~PhysicsWorld() {
   // Colliders normally left with their objects already; any still here stop referring to us.
   for (Slot& slot : impl_->slots) {
     if (slot.body->inWorld) impl_->world.removeCollisionObject(&slot.body->object);
+    slot.collider->transform().Unwatch(Transform::kPhysicsWatch);
     slot.collider->world_ = nullptr;
     slot.collider->bodyIndex_ = -1;
   }
@@ -327,6 +344,7 @@ void PhysicsWorld::Add(Collider& collider) {
   if (body->moving) ++impl_->movingCount;
   collider.world_ = this;
   collider.bodyIndex_ = static_cast<int>(impl_->slots.size());
+  collider.transform().Watch(Transform::kPhysicsWatch);
   Slot slot;
   slot.transform = &collider.transform();
   slot.collider = &collider;
@@ -339,6 +357,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   auto& slots = impl_->slots;
   const auto index = static_cast<std::size_t>(collider.bodyIndex_);
   Body& b = *slots[index].body;
+  collider.transform().Unwatch(Transform::kPhysicsWatch);
   if (b.inWorld) impl_->world.removeCollisionObject(&b.object);
   if (b.moving) --impl_->movingCount;
   if (index + 1 != slots.size()) {

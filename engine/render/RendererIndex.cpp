@@ -107,7 +107,7 @@ void RendererIndex::Removed(Renderer& r) {
   if (r.filed_) {
     Unfile(s, r, r.cellX0_, r.cellZ0_, r.cellX1_, r.cellZ1_);
     r.filed_ = false;
-    r.transform().Unwatch();
+    r.transform().Unwatch(Transform::kRenderWatch);
   }
   const Scene* scene = &r.gameObject().scene();
   for (auto& entry : s.liveByScene)
@@ -119,7 +119,7 @@ void RendererIndex::Stale(Renderer& r) {
   if (!r.filed_) return;  // loose ones are looked at again at every Refresh
   Unfile(s, r, r.cellX0_, r.cellZ0_, r.cellX1_, r.cellZ1_);
   r.filed_ = false;
-  r.transform().Unwatch();
+  r.transform().Unwatch(Transform::kRenderWatch);
   r.looseIndex_ = static_cast<int>(s.loose.size());
   s.loose.push_back(&r);
 }
@@ -127,7 +127,7 @@ void RendererIndex::Stale(Renderer& r) {
 void RendererIndex::Refresh() {
   State& s = Index();
   // Filed renderers whose placement went stale are filed again from their new box.
-  Transform::TakeMoved(s.moved);
+  Transform::TakeMoved(Transform::kRenderWatch, s.moved);
   for (Transform* t : s.moved)
     for (const auto& c : t->gameObject().components()) {
       auto* r = FastCast<Renderer>(c.get());
@@ -158,7 +158,7 @@ void RendererIndex::Refresh() {
     FileIn(s, r, span);
     r.cellX0_ = span.x0, r.cellX1_ = span.x1, r.cellZ0_ = span.z0, r.cellZ1_ = span.z1;
     r.filed_ = true;
-    r.transform().Watch();
+    r.transform().Watch(Transform::kRenderWatch);
   }
 }
 
