@@ -4,65 +4,27 @@
 // heap allocations per frame once the run is under way.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-#include <vector>
-
-#include "engine/EngineTypes.h"
-#include "engine/anim/AnimationSystem.h"
-#include "engine/assets/AssetDatabase.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/PersistentDataFolder.h"
-#include "engine/render/RenderSystem.h"
-#include "game/GameTypes.h"
 #include "game/app/AppController.h"
-#include "game/core/run/CoreController.h"
-#include "support/TempDir.h"
-#include "toolkit/ToolkitTypes.h"
-
-#ifndef RUNNER_ASSETS_DIR
-#define RUNNER_ASSETS_DIR "assets"
-#endif
-
 #include "support/AllocationCounter.h"
+#include "support/GameScene.h"
 
 namespace {
 
+// The first level two seconds into its run.
 struct RunningLevel {
-  testsupport::TempDir data;
-  engine::AssetDatabase db{RUNNER_ASSETS_DIR};
-  std::unique_ptr<engine::Engine> engine;
+  benchgame::GameScene game;
+  engine::Engine* engine = nullptr;
   bool ok = false;
 
   RunningLevel() {
-    engine::Log::SetConsoleEnabled(false);
-    engine::RegisterEngineTypes();
-    TAMRIK::PellorToolkit::RegisterToolkitTypes();
-    game::RegisterGameTypes();
-    engine::PersistentDataFolder::Set(data.Path());
-    engine::AssetDatabase::SetMain(&db);  // sound clips load their files from the main database
-    engine = std::make_unique<engine::Engine>();
-    engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
-    engine->AddSystem(std::make_unique<engine::AnimationSystem>());
-    engine->AddSystem(std::make_unique<engine::RenderSystem>());
-    if (!db.LoadScene("scenes/game.json", engine->scene())) return;
-    engine->Step(1.0f / 60.0f);  // the first frame warms up the saved level
-    std::vector<AppController*> apps;
-    engine->scene().FindComponents(apps);
-    if (apps.empty()) return;
-    apps.front()->Go();
+    if (!game.ok()) return;
+    engine = game.engine.get();
+    game.app->Go();
     engine->GetSystem<engine::PhysicsWorld>()->Prewarm(4);
-    for (int i = 0; i < 120; ++i) engine->Step(1.0f / 60.0f);  // two seconds into the run
+    game.Steps(120);
     ok = true;
-  }
-  ~RunningLevel() {
-    if (engine) engine->Shutdown();
-    engine::AssetDatabase::SetMain(nullptr);
-    engine::PersistentDataFolder::Reset();
   }
 };
 

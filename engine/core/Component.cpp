@@ -34,6 +34,10 @@ void Component::StopRoutine(RoutineHandle handle) {
   if (Engine::HasCurrent()) Engine::Current().routines().Stop(handle);
 }
 
+void Component::OnPhysicsStep() { gameObject_->scene().LeavePass(*this, Scene::kPhysicsPass); }
+void Component::OnFrame() { gameObject_->scene().LeavePass(*this, Scene::kFramePass); }
+void Component::OnLateFrame() { gameObject_->scene().LeavePass(*this, Scene::kLateFramePass); }
+
 void Component::StopAllRoutines() {
   if (Engine::HasCurrent()) Engine::Current().routines().StopAll(*this);
 }

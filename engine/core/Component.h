@@ -24,6 +24,7 @@
 // find it, nor anything under an object waiting to be destroyed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,9 +72,11 @@ class Component : public Object {
   virtual void OnEnabled() {}
   virtual void OnDisabled() {}
   virtual void OnFirstFrame() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
-  virtual void OnPhysicsStep() {}
+  // The base versions of the three calls below tell the scene that this type has no such
+  // call, so that its passes stop visiting the component: an override never calls them.
+  virtual void OnFrame();
+  virtual void OnLateFrame();
+  virtual void OnPhysicsStep();
   virtual void OnTriggerEntered(Collider& /*other*/) {}
   virtual void OnFocusChanged(bool /*focused*/) {}
   virtual void OnQuitting() {}
@@ -94,6 +97,10 @@ class Component : public Object {
   bool destroyQueued_ = false;  // Destroy was asked for: lookups no longer find it
   bool hasLifecycle_ = true;    // false for transforms: no calls, not in the dispatch list
   int liveIndex_ = -1;          // slot in the scene's dispatch list
+  // Slots in the scene's lists of the physics step, frame and late frame passes; a pass whose
+  // call the type does not have is marked in skipsPasses_ and never joined again.
+  int passIndex_[3] = {-1, -1, -1};
+  std::uint8_t skipsPasses_ = 0;
 };
 
 /// The engine's entry to the protected lifecycle calls (physics and platform systems use it).

@@ -101,6 +101,7 @@ void Scene::CollectChanged(GameObject& go, bool parentActive, std::vector<Object
 }
 
 void Scene::RefreshActive(GameObject& root) {
+  ++componentsVersion_;  // also a move under an object marked for destruction
   const bool newState = ComputeActive(root);
   if (newState == root.activeInHierarchy_) return;
 
@@ -136,9 +137,16 @@ void Scene::CreateAndEnable(Component& c) {
 }
 
 void Scene::Enable(Component& c) {
+  ++componentsVersion_;
   c.live_ = true;
   c.liveIndex_ = static_cast<int>(live_.size());
   live_.push_back(&c);
+  for (int p = 0; p < kPassCount; ++p) {
+    if (c.skipsPasses_ & (1u << p)) continue;
+    std::vector<Component*>& list = passes_[p].list;
+    c.passIndex_[p] = static_cast<int>(list.size());
+    list.push_back(&c);
+  }
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     pendingStart_.push_back(c.Handle());
@@ -147,11 +155,18 @@ void Scene::Enable(Component& c) {
 }
 
 void Scene::Disable(Component& c) {
+  ++componentsVersion_;
   c.live_ = false;
   if (c.liveIndex_ >= 0) {
     live_[static_cast<std::size_t>(c.liveIndex_)] = nullptr;
     ++liveHoles_;
     c.liveIndex_ = -1;
+  }
+  for (int p = 0; p < kPassCount; ++p) {
+    if (c.passIndex_[p] < 0) continue;
+    passes_[p].list[static_cast<std::size_t>(c.passIndex_[p])] = nullptr;
+    ++passes_[p].holes;
+    c.passIndex_[p] = -1;
   }
   if (Engine::HasCurrent()) Engine::Current().routines().StopAll(c);
   c.OnDisabled();
@@ -159,16 +174,48 @@ void Scene::Disable(Component& c) {
 }
 
 void Scene::CompactLive() {
-  if (liveHoles_ == 0) return;
-  std::size_t w = 0;
-  for (std::size_t r = 0; r < live_.size(); ++r) {
-    if (Component* c = live_[r]) {
-      c->liveIndex_ = static_cast<int>(w);
-      live_[w++] = c;
+  if (liveHoles_ > 0) {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < live_.size(); ++r) {
+      if (Component* c = live_[r]) {
+        c->liveIndex_ = static_cast<int>(w);
+        live_[w++] = c;
+      }
     }
+    live_.resize(w);
+    liveHoles_ = 0;
   }
-  live_.resize(w);
-  liveHoles_ = 0;
+  for (int p = 0; p < kPassCount; ++p) {
+    PassList& pass = passes_[p];
+    if (pass.holes == 0) continue;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < pass.list.size(); ++r) {
+      if (Component* c = pass.list[r]) {
+        c->passIndex_[p] = static_cast<int>(w);
+        pass.list[w++] = c;
+      }
+    }
+    pass.list.resize(w);
+    pass.holes = 0;
+  }
+}
+
+void Scene::LeavePass(Component& c, Pass pass) {
+  c.skipsPasses_ |= static_cast<std::uint8_t>(1u << pass);
+  if (c.passIndex_[pass] < 0) return;
+  passes_[pass].list[static_cast<std::size_t>(c.passIndex_[pass])] = nullptr;
+  ++passes_[pass].holes;
+  c.passIndex_[pass] = -1;
+}
+
+void Scene::RunPass(Pass pass, void (*call)(Component&)) {
+  ++dispatching_;
+  std::vector<Component*>& list = passes_[pass].list;
+  // Components enabled during the pass join it at the next one, as with every pass.
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (Component* c = list[i]; c && c->started_) call(*c);
+  if (--dispatching_ == 0) CompactLive();
 }
 
 void Scene::RunFirstFrames() {
@@ -186,23 +233,9 @@ void Scene::RunFirstFrames() {
   }
 }
 
-void Scene::RunPhysicsStep() {
-  ForEachLive([](Component& c) {
-    if (c.started_) c.OnPhysicsStep();
-  });
-}
-
-void Scene::RunFrame() {
-  ForEachLive([](Component& c) {
-    if (c.started_) c.OnFrame();
-  });
-}
-
-void Scene::RunLateFrame() {
-  ForEachLive([](Component& c) {
-    if (c.started_) c.OnLateFrame();
-  });
-}
+void Scene::RunPhysicsStep() { RunPass(kPhysicsPass, &ComponentCalls::PhysicsStep); }
+void Scene::RunFrame() { RunPass(kFramePass, &ComponentCalls::Frame); }
+void Scene::RunLateFrame() { RunPass(kLateFramePass, &ComponentCalls::LateFrame); }
 
 void Scene::RunQuitting() {
   ForEachLive([](Component& c) { c.OnQuitting(); });
@@ -216,6 +249,7 @@ bool Scene::Findable(const Component& c) { return !c.destroyQueued_ && !c.gameOb
 
 void Scene::Destroy(Object& object) {
   // Marked now so that lookups stop finding it; the destruction itself waits for the frame end.
+  ++componentsVersion_;
   if (auto* go = dynamic_cast<GameObject*>(&object))
     go->destroyQueued_ = true;
   else if (auto* c = dynamic_cast<Component*>(&object); c && !dynamic_cast<Transform*>(c))

@@ -2,6 +2,7 @@
 // calls; a template scene (held by the asset database) only stores objects to clone.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -44,9 +45,13 @@ class Scene {
   template <class T>
   void FindComponents(std::vector<T*>& out) const {
     for (Component* c : live_)
-      if (auto* t = c ? dynamic_cast<T*>(c) : nullptr; t && Findable(*c)) out.push_back(t);
+      if (auto* t = c ? FastCast<T>(c) : nullptr; t && Findable(*c)) out.push_back(t);
   }
 
+  /// Changes whenever what FindComponents can return may have changed (a component became
+  /// live or stopped being live, an object was activated, reparented or marked for
+  /// destruction), so that a caller can keep what it found until then.
+  std::uint64_t ComponentsVersion() const { return componentsVersion_; }
   /// Queues the object for destruction at the end of the frame.
   void Destroy(Object& object);
   /// Destroys at once: OnDisabled, then OnDestroyed, children included.
@@ -68,6 +73,10 @@ class Scene {
   void ForEachLive(Fn&& fn);
 
   std::size_t LiveCount() const { return live_.size() - liveHoles_; }
+
+  /// The passes whose calls most components do not have: each keeps its own list of the live
+  /// components that have the call, in dispatch order, so that a pass costs what it calls.
+  enum Pass { kPhysicsPass, kFramePass, kLateFramePass, kPassCount };
   std::size_t ObjectCount() const { return objectCount_; }
 
  private:
@@ -90,6 +99,10 @@ class Scene {
   void DestroyObjectNow(GameObject& go);
   void DestroyComponentNow(Component& c);
   void CompactLive();
+  /// Called by the base version of a pass's call: c's type has none, so c leaves the pass.
+  void LeavePass(Component& c, Pass pass);
+  /// Calls call on every started component of the pass's list (safe against changes it makes).
+  void RunPass(Pass pass, void (*call)(Component&));
 
   std::string name_;
   bool playing_;
@@ -98,6 +111,13 @@ class Scene {
   std::vector<Transform*> roots_;
   std::vector<Component*> live_;  // enabled components of active objects; null = hole
   std::size_t liveHoles_ = 0;
+  std::uint64_t componentsVersion_ = 0;
+  // Subsequences of live_, in its order; null = hole.
+  struct PassList {
+    std::vector<Component*> list;
+    std::size_t holes = 0;
+  };
+  PassList passes_[kPassCount];
   int dispatching_ = 0;  // >0 while a pass walks live_: holes are left, not compacted
   std::vector<ObjectHandle> pendingStart_;
   std::vector<ObjectHandle> pendingDestroy_;

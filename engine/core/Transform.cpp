@@ -8,12 +8,57 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+namespace {
+
+std::vector<Transform*>& MovedList(Transform::WatchChannel channel) {
+  static std::vector<Transform*> lists[Transform::kWatchChannels];
+  return lists[channel];
+}
+
+}  // namespace
+
+Transform::~Transform() {
+  for (int c = 0; c < kWatchChannels; ++c) {
+    if (movedSlot_[c] < 0) continue;
+    std::vector<Transform*>& list = MovedList(static_cast<WatchChannel>(c));
+    Transform* last = list.back();
+    list[static_cast<std::size_t>(movedSlot_[c])] = last;
+    last->movedSlot_[c] = movedSlot_[c];
+    list.pop_back();
+  }
+}
 
 void Transform::MarkDirty() {
-  // A dirty transform has only dirty descendants, so the walk can stop early.
+  // A dirty transform has only dirty descendants, so the walk can stop early. A watched one
+  // became dirty after its channel's last listing was taken (which placed it), so it is still
+  // listed there.
   if (dirty_) return;
   dirty_ = true;
+  for (int c = 0; c < kWatchChannels; ++c)
+    if (watchers_[c] > 0 && movedSlot_[c] < 0) {
+      std::vector<Transform*>& list = MovedList(static_cast<WatchChannel>(c));
+      movedSlot_[c] = static_cast<int>(list.size());
+      list.push_back(this);
+    }
   for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::Watch(WatchChannel channel) {
+  ++watchers_[channel];
+  UpdateWorld();  // clean now, so that the next change is listed
+}
+
+void Transform::Unwatch(WatchChannel channel) {
+  if (watchers_[channel] > 0) --watchers_[channel];
+}
+
+void Transform::TakeMoved(WatchChannel channel, std::vector<Transform*>& out) {
+  out.clear();
+  out.swap(MovedList(channel));
+  for (Transform* t : out) {
+    t->movedSlot_[channel] = -1;
+    t->UpdateWorld();
+  }
 }
 
 void Transform::UpdateWorld() const {

@@ -17,6 +17,8 @@ enum class Space { World, Self };
 
 class Transform final : public Component {
  public:
+  ~Transform() override;
+
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
@@ -78,6 +80,19 @@ class Transform final : public Component {
     for (Transform* t = this; t; t = t->parent_) ++t->subtreeVersion_;
   }
 
+  /// For the systems that keep copies of world placements, one channel each (the renderers'
+  /// spatial index, the physics world): while watched on a channel (Watch counted against
+  /// Unwatch), the transform joins that channel's list, which TakeMoved hands out, each time
+  /// its world placement goes stale through a change of its own or of an ancestor's, so that
+  /// the copies are renewed without visiting every transform. A list holds each transform
+  /// once; one destroyed while listed leaves it.
+  enum WatchChannel { kRenderWatch, kPhysicsWatch, kWatchChannels };
+  void Watch(WatchChannel channel);
+  void Unwatch(WatchChannel channel);
+  /// Moves the channel's watched transforms that went stale since its last call into out
+  /// (replacing its contents) and places each again, so that its next change is listed again.
+  static void TakeMoved(WatchChannel channel, std::vector<Transform*>& out);
+
  private:
   friend class Scene;
   void MarkDirty();
@@ -91,6 +106,8 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint32_t subtreeVersion_ = 0;
+  int watchers_[kWatchChannels] = {};
+  int movedSlot_[kWatchChannels] = {-1, -1};  // places in the channels' lists of moved transforms
 
   mutable bool dirty_ = true;
   mutable Vec3 worldPosition_{0, 0, 0};

@@ -51,12 +51,15 @@ struct PhysicsWorld::Body {
   ColliderShape scaledShape;
   bool inWorld = false;  // placed once by a sync
   bool moving = false;
+  // Placed or reshaped since the last narrow phase: its pairs are tested again.
+  bool changed = false;
   bool trigger = false;  // the trigger flag its broadphase group was chosen for
 };
 
 // What a sync compares every step, kept apart from the Bullet state in one flat array: with
 // thousands of static colliders the check that nothing moved is most of the step's cost.
-// Transforms send no change notice, hence the copies of what the collision world was given.
+// Watched transforms say when they went stale; the colliders' own fields send no notice, hence
+// the copies of what the collision world was given.
 struct PhysicsWorld::Slot {
   const Transform* transform = nullptr;
   Collider* collider = nullptr;
@@ -64,12 +67,22 @@ struct PhysicsWorld::Slot {
   Vec3 center;
   ColliderShape localShape;
   bool placed = false;
+  // The transform's world placement went stale since the last sync (it is watched): only
+  // then is its matrix read and compared again.
+  bool moved = true;
   std::unique_ptr<Body> body;
 };
 
 struct PhysicsWorld::Impl {
+  // Lets the narrow phase's callback reach the world it works for.
+  struct Dispatcher : btCollisionDispatcher {
+    Impl* impl;
+    Dispatcher(btCollisionConfiguration* configuration, Impl* owner)
+        : btCollisionDispatcher(configuration), impl(owner) {}
+  };
+
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  Dispatcher dispatcher{&configuration, this};
   TriggerBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
@@ -91,7 +104,12 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint64_t> previous;  // last step's, sorted
   std::vector<Begin> begins;
   std::vector<ObjectHandle> dispatchTargets;
+  std::vector<Body*> changedBodies;  // whose changed flag the next narrow phase clears
+  std::vector<Transform*> movedTransforms;
+  const PhysicsWorld* owner = nullptr;
+  bool collecting = false;
 
+  btManifoldArray manifoldsScratch;
   btSphereShape querySphere{1.0f};
   btCollisionObject queryObject;
 
@@ -101,6 +119,7 @@ struct PhysicsWorld::Impl {
     // first time two such objects are tested, which is exactly how this world works.
     dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() | btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
     queryObject.setCollisionShape(&querySphere);
+    dispatcher.setNearCallback(&NearCallback);
   }
 
   static Body& BodyOf(const btCollisionObject* object) { return *static_cast<Body*>(object->getUserPointer()); }
@@ -177,6 +196,7 @@ struct PhysicsWorld::Impl {
       b.scaledShape = scaled;
     }
     b.object.setWorldTransform(ToBullet(m.MultiplyPoint3x4(c.center), slot.transform->rotation()));
+    MarkChanged(b);
     if (!b.inWorld) {
       Insert(b, c.isTrigger);
       b.inWorld = true;
@@ -196,38 +216,76 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  void MarkChanged(Body& b) {
+    if (b.changed) return;
+    b.changed = true;
+    changedBodies.push_back(&b);
+  }
+
   void Sync() {
+    Transform::TakeMoved(Transform::kPhysicsWatch, movedTransforms);
+    for (Transform* t : movedTransforms)
+      for (const auto& c : t->gameObject().components())
+        if (auto* collider = FastCast<Collider>(c.get());
+            collider && collider->bodyIndex_ >= 0 && collider->world_ == owner)
+          slots[static_cast<std::size_t>(collider->bodyIndex_)].moved = true;
     // In slot order, which is joining order: the broadphase shuffles new colliders itself, and
     // keeping its proxies in memory in the order this loop visits them saves a cache miss each.
+    // The collider's own fields (centre, size, trigger flag) send no notice: they are compared
+    // every time.
     for (Slot& slot : slots) {
-      const Matrix4x4& m = slot.transform->localToWorldMatrix();
       const ColliderShape local = slot.collider->LocalShape();
+      if (slot.placed && !slot.moved && slot.collider->center == slot.center && local == slot.localShape) continue;
+      slot.moved = false;
+      const Matrix4x4& m = slot.transform->localToWorldMatrix();
       if (slot.placed && m == slot.matrix && slot.collider->center == slot.center && local == slot.localShape) continue;
       SyncSlot(slot, m, local);
     }
   }
 
-  // Broadphase and narrow phase; leaves every manifold empty for the next step.
+  // A pair's last answer, kept in the pair between steps (the pair cache does not use it).
+  static constexpr int kUntested = 0, kApart = 1, kTouching = 2;
+
+  // The narrow phase of one pair: tested again only when one of its bodies was placed or
+  // reshaped since the pair's last test (or the pair is new); otherwise the same poses and
+  // shapes give the same answer, which is kept. Leaves the pair's manifold empty.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    Impl& impl = *static_cast<Dispatcher&>(dispatcher).impl;
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const Body& b0 = BodyOf(o0);
+    const Body& b1 = BodyOf(o1);
+    if (pair.m_internalTmpValue == kUntested || b0.changed || b1.changed) {
+      btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+      bool touches = false;
+      if (pair.m_algorithm) {
+        impl.manifoldsScratch.resize(0);
+        pair.m_algorithm->getAllContactManifolds(impl.manifoldsScratch);
+        for (int i = 0; i < impl.manifoldsScratch.size(); ++i) {
+          btPersistentManifold* manifold = impl.manifoldsScratch[i];
+          for (int j = 0; j < manifold->getNumContacts() && !touches; ++j)
+            touches = manifold->getContactPoint(j).getDistance() <= 0;
+          // Points kept from earlier steps would report a separation late.
+          manifold->clearManifold();
+        }
+      }
+      pair.m_internalTmpValue = touches ? kTouching : kApart;
+    }
+    if (pair.m_internalTmpValue != kTouching || !impl.collecting) return;
+    if (!b0.collider->isTrigger && !b1.collider->isTrigger) return;
+    const bool firstIs0 = b0.serial < b1.serial;
+    impl.touching.push_back(
+        {PairKey(b0.serial, b1.serial), firstIs0 ? b0.collider : b1.collider, firstIs0 ? b1.collider : b0.collider});
+  }
+
+  // Broadphase and narrow phase.
   void Collide(bool collectTouches) {
     world.computeOverlappingPairs();
-    dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), world.getDispatchInfo(), &dispatcher);
     if (collectTouches) touching.clear();
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-      btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-      bool touches = false;
-      for (int j = 0; j < manifold->getNumContacts() && !touches; ++j)
-        touches = manifold->getContactPoint(j).getDistance() <= 0;
-      // Points kept from earlier steps would report a separation late.
-      manifold->clearManifold();
-      if (!touches || !collectTouches) continue;
-      const Body& b0 = BodyOf(manifold->getBody0());
-      const Body& b1 = BodyOf(manifold->getBody1());
-      if (!b0.collider->isTrigger && !b1.collider->isTrigger) continue;
-      const bool firstIs0 = b0.serial < b1.serial;
-      touching.push_back(
-          {PairKey(b0.serial, b1.serial), firstIs0 ? b0.collider : b1.collider, firstIs0 ? b1.collider : b0.collider});
-    }
+    collecting = collectTouches;
+    dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), world.getDispatchInfo(), &dispatcher);
+    for (Body* b : changedBodies) b->changed = false;
+    changedBodies.clear();
   }
 
   void FindBegins() {
@@ -262,12 +320,13 @@ struct PhysicsWorld::Impl {
   }
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->owner = this; }
 
 PhysicsWorld::~PhysicsWorld() {
   // Colliders normally left with their objects already; any still here stop referring to us.
   for (Slot& slot : impl_->slots) {
     if (slot.body->inWorld) impl_->world.removeCollisionObject(&slot.body->object);
+    slot.collider->transform().Unwatch(Transform::kPhysicsWatch);
     slot.collider->world_ = nullptr;
     slot.collider->bodyIndex_ = -1;
   }
@@ -285,6 +344,7 @@ void PhysicsWorld::Add(Collider& collider) {
   if (body->moving) ++impl_->movingCount;
   collider.world_ = this;
   collider.bodyIndex_ = static_cast<int>(impl_->slots.size());
+  collider.transform().Watch(Transform::kPhysicsWatch);
   Slot slot;
   slot.transform = &collider.transform();
   slot.collider = &collider;
@@ -297,6 +357,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   auto& slots = impl_->slots;
   const auto index = static_cast<std::size_t>(collider.bodyIndex_);
   Body& b = *slots[index].body;
+  collider.transform().Unwatch(Transform::kPhysicsWatch);
   if (b.inWorld) impl_->world.removeCollisionObject(&b.object);
   if (b.moving) --impl_->movingCount;
   if (index + 1 != slots.size()) {

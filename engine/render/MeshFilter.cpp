@@ -4,6 +4,9 @@
 
 #include <stdexcept>
 
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
+
 namespace engine {
 
 void PrimitiveShape::OnAfterLoad() {
@@ -28,14 +31,23 @@ const Mesh* MeshFilter::sharedMesh() const {
   return primitive.Resolve();
 }
 
-void MeshFilter::SetOwnedMesh(std::unique_ptr<Mesh> owned) { owned_ = std::move(owned); }
+void MeshFilter::SetOwnedMesh(std::unique_ptr<Mesh> owned) {
+  owned_ = std::move(owned);
+  ShownMeshChanged();
+}
 
 Mesh* MeshFilter::InstanceMesh() {
   if (owned_) return owned_.get();
   const Mesh* shown = sharedMesh();
   if (!shown) return nullptr;
   owned_ = shown->Clone();
+  ShownMeshChanged();
   return owned_.get();
+}
+
+void MeshFilter::ShownMeshChanged() {
+  // An owned mesh may be rebuilt at any time: the renderer is no longer filed by its box.
+  if (MeshRenderer* renderer = GetComponent<MeshRenderer>()) renderer->BoundsChanged();
 }
 
 }  // namespace engine

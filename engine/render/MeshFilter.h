@@ -33,6 +33,9 @@ struct PrimitiveShape {
   mutable const Mesh* cached_ = nullptr;
 };
 
+/// A renderer showing a shared mesh (mesh or primitive) is filed by its box in the renderers'
+/// spatial index: after changing mesh or primitive of a shown filter in code, call the
+/// renderer's BoundsChanged(). An owned mesh is never filed, so it may change freely.
 class MeshFilter final : public Component {
  public:
   /// Used when mesh is not set.
@@ -57,7 +60,12 @@ class MeshFilter final : public Component {
   Mesh* InstanceMesh();
   Mesh* ownedMesh() const { return owned_.get(); }
 
+ protected:
+  void OnEnabled() override { ShownMeshChanged(); }
+
  private:
+  void ShownMeshChanged();
+
   std::unique_ptr<Mesh> owned_;
 };
 

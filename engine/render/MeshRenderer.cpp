@@ -19,4 +19,14 @@ bool MeshRenderer::PrepareGeometry(const ViewInfo&, RenderGeometry& out) {
   return true;
 }
 
+bool MeshRenderer::StaticWorldBounds(Bounds& out) const {
+  const MeshFilter* filter = filter_.Get();
+  if (!filter) filter = GetComponent<MeshFilter>();
+  if (!filter || filter->ownedMesh()) return false;
+  const Mesh* mesh = filter->sharedMesh();
+  if (!mesh || mesh->dynamic) return false;
+  out = mesh->bounds().Transformed(transform().localToWorldMatrix());
+  return true;
+}
+
 }  // namespace engine

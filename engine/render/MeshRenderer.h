@@ -17,6 +17,8 @@ class MeshRenderer final : public Renderer {
 
   /// Nothing is drawn without a MeshFilter (or with one that shows no mesh).
   bool PrepareGeometry(const ViewInfo& view, RenderGeometry& out) override;
+  /// The shared mesh's box placed by the transform; false with an owned or dynamic mesh.
+  bool StaticWorldBounds(Bounds& out) const override;
 
  private:
   Ref<MeshFilter> filter_;  // looked up again whenever it is gone

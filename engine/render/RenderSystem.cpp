@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -15,6 +16,7 @@
 #include "engine/render/OcclusionFade.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RendererIndex.h"
 #include "engine/render/ShadowMap.h"
 
 namespace engine {
@@ -46,6 +48,23 @@ bool Frustum::Intersects(const Bounds& box) const {
 }
 
 namespace {
+
+// The axis-aligned box around the volume that a projection times view matrix sees; not finite
+// when the volume reaches infinity or the matrix cannot be inverted.
+Bounds VolumeBox(const Matrix4x4& viewProjection) {
+  const Matrix4x4 inverse = viewProjection.Inverse();
+  constexpr float kInfinite = std::numeric_limits<float>::infinity();
+  Vec3 lo{kInfinite, kInfinite, kInfinite}, hi{-kInfinite, -kInfinite, -kInfinite};
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 ndc{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f};
+    const float w = inverse(3, 0) * ndc.x + inverse(3, 1) * ndc.y + inverse(3, 2) * ndc.z + inverse(3, 3);
+    if (!(w > 0) && !(w < 0)) return {{0, 0, 0}, {kInfinite, kInfinite, kInfinite}};
+    const Vec3 p = inverse.MultiplyPoint3x4(ndc) / w;
+    lo = Vec3::Min(lo, p);
+    hi = Vec3::Max(hi, p);
+  }
+  return Bounds::FromMinMax(lo, hi);
+}
 
 float DistanceToBox(Vec3 p, const Bounds& box) {
   const Vec3 lo = box.min(), hi = box.max();
@@ -181,25 +200,37 @@ void RenderSystem::BuildView(const Camera& camera, Scene& scene, RenderView& out
   info.forward = rotation * Vec3::Forward();
   const Frustum frustum = Frustum::FromMatrix(out.projection * out.view);
 
+  // Only the renderers near the view or the shadow map's volume are looked at; beyond the
+  // fog's end nothing is drawn, so the view's region stops there.
+  Bounds regions[2];
+  std::size_t regionCount = 0;
+  Bounds& viewRegion = regions[regionCount++] = VolumeBox(out.projection * out.view);
+  if (fogCull > 0) {
+    const Vec3 reach{fogCull, fogCull, fogCull};
+    const bool finite = std::isfinite(viewRegion.extents.x) && std::isfinite(viewRegion.extents.z);
+    const Vec3 lo = finite ? Vec3::Max(viewRegion.min(), info.position - reach) : info.position - reach;
+    const Vec3 hi = finite ? Vec3::Min(viewRegion.max(), info.position + reach) : info.position + reach;
+    viewRegion = Bounds::FromMinMax(lo, Vec3::Max(lo, hi));
+  }
+  if (shadow.enabled) regions[regionCount++] = VolumeBox(shadow.viewProjection);
+  RendererIndex::Refresh();
+  candidates_.clear();
+  RendererIndex::Query(regions, regionCount, candidates_);
+
   scratch_.clear();
   order_.clear();
-  for (Renderer* r : Renderer::Live()) {
+  int shown = 0;
+  for (Renderer* r : candidates_) {
     GameObject& go = r->gameObject();
     if (&go.scene() != &scene) continue;
-    ++stats_.renderers;
     RenderGeometry geometry;
     const bool inLayers = go.layer >= 0 && go.layer < 32 && (camera.cullingMask & (1 << go.layer)) != 0;
-    if (!inLayers || r->materials.empty() || !r->PrepareGeometry(info, geometry)) {
-      ++stats_.culled;
-      continue;
-    }
+    if (!inLayers || r->materials.empty() || !r->PrepareGeometry(info, geometry)) continue;
     const Bounds world = (geometry.bounds ? *geometry.bounds : geometry.mesh->bounds()).Transformed(geometry.model);
     if (shadow.enabled && r->castShadows && !geometry.mesh->dynamic && shadowVolume.Intersects(world))
       AddShadowCaster(shadow, *r, geometry);
-    if (!frustum.Intersects(world) || (fogCull > 0 && DistanceToBox(info.position, world) > fogCull)) {
-      ++stats_.culled;
-      continue;
-    }
+    if (!frustum.Intersects(world) || (fogCull > 0 && DistanceToBox(info.position, world) > fogCull)) continue;
+    ++shown;
     const float depth = Vec3::Dot(world.center - info.position, info.forward);
     const int layerOrder = r->SortingLayerOrder();
     for (const Ref<Material>& ref : r->materials) {
@@ -223,6 +254,10 @@ void RenderSystem::BuildView(const Camera& camera, Scene& scene, RenderView& out
     }
   }
 
+  // Every live renderer of the scene counts, those the index left out as culled.
+  const int live = static_cast<int>(RendererIndex::LiveCount(scene));
+  stats_.renderers += live;
+  stats_.culled += live - shown;
   if (fade) fade->EndView();
   if (shadow.enabled) BatchShadowCasters(shadow);
 

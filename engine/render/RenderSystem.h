@@ -1,5 +1,6 @@
 // RenderSystem: the engine system that draws each frame. For every enabled camera, in depth
-// order, it gathers the live renderers of the scene, drops those outside the camera's view,
+// order, it gathers the live renderers near the camera's view and the shadow map's volume (the
+// renderers' spatial index), drops those outside the camera's view,
 // sorts them (opaque ones grouped by material so they draw together, transparent ones from
 // back to front by sorting layer, order and distance), groups them into batches and hands the
 // view to a backend.
@@ -20,9 +21,10 @@ namespace engine {
 /// the renderer and culled counts).
 struct RenderStats {
   int cameras = 0;
-  /// Live renderers of the scene that a camera looked at (per camera).
+  /// Live renderers of the scene (per camera).
   int renderers = 0;
-  /// Of those, the ones outside the camera's view or layers, or with nothing to draw.
+  /// Of those, the ones outside the camera's view or layers, or with nothing to draw (those
+  /// far from the view are counted without being looked at).
   int culled = 0;
   int items = 0;
   int batches = 0;
@@ -90,6 +92,7 @@ class RenderSystem final : public EngineSystem {
   std::vector<DrawItem> scratch_;
   std::vector<SortEntry> order_;
   std::vector<Camera*> cameras_;
+  std::vector<Renderer*> candidates_;
 };
 
 }  // namespace engine

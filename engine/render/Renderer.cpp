@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/RendererIndex.h"
 #include "engine/render/SortingLayers.h"
 
 namespace engine {
@@ -53,17 +54,25 @@ int Renderer::SortingLayerOrder() const {
 
 const std::vector<Renderer*>& Renderer::Live() { return LiveList(); }
 
+bool Renderer::StaticWorldBounds(Bounds&) const { return false; }
+
+void Renderer::BoundsChanged() {
+  if (liveIndex_ >= 0) RendererIndex::Stale(*this);
+}
+
 void Renderer::OnEnabled() {
   if (liveIndex_ >= 0) return;
   std::vector<Renderer*>& list = LiveList();
   liveIndex_ = static_cast<int>(list.size());
   list.push_back(this);
+  RendererIndex::Added(*this);
 }
 
 void Renderer::OnDisabled() { Unlist(); }
 
 void Renderer::Unlist() {
   if (liveIndex_ < 0) return;
+  RendererIndex::Removed(*this);
   std::vector<Renderer*>& list = LiveList();
   // Swap-remove: unloading a level of thousands of renderers stays linear. Draw order never
   // depends on this list's order (ties are broken by instance id).

@@ -76,6 +76,15 @@ class Renderer : public Component {
   /// renderers (trails, particles) build it here, facing the view's camera.
   virtual bool PrepareGeometry(const ViewInfo& view, RenderGeometry& out) = 0;
 
+  /// The world box of what this renderer draws, when that follows from its transform and
+  /// a mesh that is not rebuilt or swapped (a mesh renderer showing a shared mesh): views then
+  /// look at it only where its box lies (RendererIndex). False, the default, for geometry made
+  /// per view or per frame, which every view looks at.
+  virtual bool StaticWorldBounds(Bounds& out) const;
+  /// Tells the spatial index that what this renderer shows changed size or shape without its
+  /// transform moving (another mesh shown by the same filter).
+  void BoundsChanged();
+
   /// Live renderers (enabled, on active objects) of every scene, in no particular order.
   static const std::vector<Renderer*>& Live();
 
@@ -88,8 +97,15 @@ class Renderer : public Component {
  private:
   void Unlist();
 
+  friend class RendererIndex;
+
   std::vector<std::unique_ptr<Material>> ownedMaterials_;
   int liveIndex_ = -1;
+  // The spatial index's bookkeeping: the slot in its loose list, or the columns filed in.
+  int looseIndex_ = -1;
+  bool filed_ = false;
+  int cellX0_ = 0, cellZ0_ = 0, cellX1_ = -1, cellZ1_ = -1;
+  std::uint32_t queryStamp_ = 0;
   mutable std::uint32_t layerVersion_ = 0;
   mutable std::string layerName_;
   mutable int layerOrder_ = 0;

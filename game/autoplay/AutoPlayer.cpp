@@ -124,8 +124,16 @@ bool AutoPlayer::Forecast(const engine::Collider& collider, const RunnerFrame& f
 }
 
 void AutoPlayer::PlayRun(CoreController& core) {
-  players_.clear();
-  gameObject().scene().FindComponents(players_);
+  // The runner and the obstacles are looked up again only once the scene's components changed.
+  engine::Scene& scene = gameObject().scene();
+  if (!foundValid_ || foundVersion_ != scene.ComponentsVersion()) {
+    players_.clear();
+    scene.FindComponents(players_);
+    obstacles_.clear();
+    scene.FindComponents(obstacles_);
+    foundVersion_ = scene.ComponentsVersion();
+    foundValid_ = true;
+  }
   if (players_.empty()) return SetHolding(false);
   const Player& player = *players_.front();
   const engine::Transform& runner = player.transform();
@@ -141,8 +149,6 @@ void AutoPlayer::PlayRun(CoreController& core) {
   corridor_.bottom -= margin;
   corridor_.top += margin;
 
-  obstacles_.clear();
-  gameObject().scene().FindComponents(obstacles_);
   const float ahead = lookAhead * std::max(player.currentSpeed(), 1.0f);
   std::size_t used = 0;
   for (Obstacle* obstacle : obstacles_) {

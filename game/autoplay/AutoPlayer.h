@@ -10,6 +10,7 @@
 // them out of the runner's way, through the same touch input a person uses.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -95,4 +96,6 @@ class AutoPlayer : public engine::Component {
   std::vector<ForecastTrack> tracks_;
   std::vector<Obstacle*> obstacles_;
   std::vector<Player*> players_;
+  std::uint64_t foundVersion_ = 0;
+  bool foundValid_ = false;
 };

@@ -235,3 +235,51 @@ TEST(Lifecycle, AComponentEnabledDuringAPhysicsStepIsSteppedFromTheNextStepLikeA
             (CallLog{"fresh.Created", "fresh.Enabled", "pooled.Enabled", "fresh.FirstFrame", "fresh.PhysicsStep",
                      "pooled.PhysicsStep", "fresh.PhysicsStep", "pooled.PhysicsStep"}));
 }
+
+namespace {
+// Components that have only some of the per-frame calls, between ones that have none: each
+// pass walks only the components that have its call.
+struct LateOnly : engine::Component {
+  CallLog* log = nullptr;
+  std::string name;
+  void OnLateFrame() override { log->push_back(name + ".LateFrame"); }
+};
+struct StepAndFrame : engine::Component {
+  CallLog* log = nullptr;
+  std::string name;
+  void OnPhysicsStep() override { log->push_back(name + ".PhysicsStep"); }
+  void OnFrame() override { log->push_back(name + ".Frame"); }
+};
+struct NoCalls : engine::Component {};
+}  // namespace
+
+TEST(Lifecycle, EachPassReachesTheComponentsThatHaveItsCallInEnableOrder) {
+  CallLog log;
+  Engine engine;
+  GameObject& go = engine.scene().CreateGameObject("a");
+  auto& late = go.AddComponent<LateOnly>();
+  late.log = &log, late.name = "late";
+  go.AddComponent<NoCalls>();
+  auto& both = go.AddComponent<StepAndFrame>();
+  both.log = &log, both.name = "both";
+  AddProbe(go, log, "probe");
+  for (int i = 0; i < 3; ++i) go.AddComponent<NoCalls>();
+  engine.Step(kFrame);
+  engine.Step(kFrame);
+  log.clear();
+  engine.Step(kFrame);
+  engine.Step(kFrame);
+  const CallLog frame{"both.PhysicsStep", "probe.PhysicsStep", "both.Frame",
+                      "probe.Frame",      "late.LateFrame",    "probe.LateFrame"};
+  CallLog twoFrames = frame;
+  twoFrames.insert(twoFrames.end(), frame.begin(), frame.end());
+  EXPECT_EQ(log, twoFrames);
+
+  // Enabled again, a component joins the end of each of its passes, as in the dispatch order.
+  both.SetEnabled(false);
+  both.SetEnabled(true);
+  late.SetEnabled(false);
+  log.clear();
+  engine.Step(kFrame);
+  EXPECT_EQ(log, (CallLog{"probe.PhysicsStep", "both.PhysicsStep", "probe.Frame", "both.Frame", "probe.LateFrame"}));
+}

@@ -297,3 +297,28 @@ TEST(TriggerContacts, WithoutAWorldCollidersDoNothing) {
   EXPECT_EQ(a.attachedWorld(), nullptr);
   DestroyImmediate(b.gameObject());
 }
+
+TEST(TriggerContacts, AColliderMovedByItsParentOrGrownInPlaceIsSeenWhereItIsNow) {
+  Log log;
+  Engine engine;
+  AddWorld(engine);
+  AddBody<BoxCollider>(engine.scene(), "sensor", {0, 0, 0}, true, &log);
+  GameObject& carrier = engine.scene().CreateGameObject("carrier");
+  carrier.transform().SetPosition({5, 0, 0});
+  auto& wall = AddBody<BoxCollider>(engine.scene(), "wall", {0, 0, 0}, false, &log);
+  wall.transform().SetParent(&carrier.transform(), false);
+  RunPhysicsSteps(engine, 2);
+  EXPECT_TRUE(log.empty());
+
+  carrier.transform().SetPosition({0.5f, 0, 0});
+  RunPhysicsSteps(engine, 3);
+  EXPECT_EQ(log, (Log{"sensor<wall", "wall<sensor"})) << "once, while the pair stays as it is";
+
+  carrier.transform().SetPosition({3, 0, 0});
+  RunPhysicsSteps(engine, 2);
+  log.clear();
+  // Wider without moving: from x = 3 it now reaches the sensor at the origin.
+  wall.size = {6, 1, 1};
+  RunPhysicsSteps(engine, 2);
+  EXPECT_EQ(log, (Log{"sensor<wall", "wall<sensor"}));
+}
