@@ -137,12 +137,15 @@ TEST(SystemLanguage, MapsPlatformCodesAndNamesLanguages) {
       {"zh-TW", SystemLanguage::ChineseTraditional},
       {"zh-Hant-CN", SystemLanguage::ChineseTraditional},
       {"nb", SystemLanguage::Norwegian},
+      {"hi_IN", SystemLanguage::Hindi},
       {"xx", SystemLanguage::Unknown},
       {"", SystemLanguage::Unknown},
   };
   for (const Case& c : cases) EXPECT_EQ(SystemLanguageFromCode(c.code), c.language) << c.code;
   EXPECT_STREQ(SystemLanguageName(SystemLanguage::German), "German");
   EXPECT_STREQ(SystemLanguageName(SystemLanguage::ChineseTraditional), "ChineseTraditional");
+  EXPECT_STREQ(SystemLanguageName(SystemLanguage::Hindi), "Hindi");
+  EXPECT_EQ(static_cast<int>(SystemLanguage::Hindi), 43);  // after every number the list had
   EXPECT_STREQ(SystemLanguageName(static_cast<SystemLanguage>(99)), "Unknown");
 }
 
