@@ -55,6 +55,7 @@
 #include "game/core/run/CoreController.h"
 #include "sdks/ads/Advertisement.h"
 #include "toolkit/ToolkitTypes.h"
+#include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/persistence/SaveWriter.h"
 #include "toolkit/ui/UIDebugToggle.h"
 
@@ -324,7 +325,10 @@ int main(int argc, char** argv) {
 #endif
 
   // The language the interface's texts start in: the device's, unless --lang names one.
+  // A pseudo-locale code ("en-XA", "ar-XB") makes every text pseudo, built from the default one.
   if (!options.lang.empty()) engine::DeviceLanguage::SetOverride(options.lang);
+  TAMRIK::PellorToolkit::Localization::LocalizationManager::UsePseudoLocale(
+      TAMRIK::PellorToolkit::Localization::PseudoLocaleFromCode(options.lang));
   engine::RegisterEngineTypes();
   TAMRIK::PellorToolkit::RegisterToolkitTypes();
   game::RegisterGameTypes();

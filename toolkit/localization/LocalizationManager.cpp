@@ -2,10 +2,19 @@
 #include "toolkit/localization/LocalizationManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/Font.h"
 #include "toolkit/localization/DeviceLanguage.h"
 #include "toolkit/localization/LocalizationUtils.h"
 
 namespace TAMRIK::PellorToolkit::Localization {
+namespace {
+std::optional<PseudoLocaleKind>& PseudoKind() {
+  static std::optional<PseudoLocaleKind> kind;
+  return kind;
+}
+}  // namespace
+
+void LocalizationManager::UsePseudoLocale(std::optional<PseudoLocaleKind> kind) { PseudoKind() = kind; }
 
 void LocalizationManager::AwakeInstance() {
   if (autoSetLang) SetLanguage(DeviceLanguage::Current());
@@ -38,11 +47,19 @@ void LocalizationManager::SetLanguage(SystemLanguage lang) {
                           ". Using default : " + SystemLanguageName(first->language),
                       this);
   }
+  if (PseudoKind()) {
+    // Made from the default locale, whose texts every layout was designed with.
+    pseudoLocale_ = MakePseudoLocale(*first, *PseudoKind());
+    currentLocale_ = pseudoLocale_.get();
+  }
+  engine::Font::SetLanguage(currentLocale_->languageCode);
   OnLangChanged.Invoke();
 }
 
 void LocalizationManager::TestLocale(LocaleDef* locale) {
   currentLocale_ = locale;
+  // Shared scripts (Chinese characters in Japanese) take the locale's letter forms.
+  engine::Font::SetLanguage(locale ? locale->languageCode : std::string());
   OnLangChanged.Invoke();
 }
 

@@ -2,6 +2,8 @@
 // device's language (falling back to the first listed locale) and announces every change.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "toolkit/UniqueInstance.h"
 #include "toolkit/localization/LocaleDef.h"
 #include "toolkit/localization/LocalesList.h"
+#include "toolkit/localization/PseudoLocale.h"
 #include "toolkit/localization/SystemLanguage.h"
 
 namespace TAMRIK::PellorToolkit::Localization {
@@ -39,6 +42,9 @@ class LocalizationManager : public UniqueInstance<LocalizationManager> {
   void SetLanguage(SystemLanguage lang);
   /// Makes locale current as it is, without a search, and announces it.
   void TestLocale(LocaleDef* locale);
+  /// From now on, every locale SetLanguage picks is replaced by its pseudo-locale of kind
+  /// (for trying layouts: "--lang en-XA"); none goes back to the real ones. For every manager.
+  static void UsePseudoLocale(std::optional<PseudoLocaleKind> kind);
 
   std::string Localize(std::string_view key) const;
   /// The localized text of key as a format over args ("{0}", "{1}"...). A format that is
@@ -51,6 +57,7 @@ class LocalizationManager : public UniqueInstance<LocalizationManager> {
 
  private:
   engine::Ref<LocaleDef> currentLocale_;
+  std::unique_ptr<LocaleDef> pseudoLocale_;
 };
 
 }  // namespace TAMRIK::PellorToolkit::Localization

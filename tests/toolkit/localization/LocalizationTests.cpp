@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/localization/LocalizationUtils.h"
 #include "toolkit/localization/LocalizedText.h"
+#include "toolkit/localization/PseudoLocale.h"
 #include "toolkit/localization/SystemLanguage.h"
 #include "toolkit/ui/TextWrapper.h"
 
@@ -247,4 +249,52 @@ TEST(DeviceLanguage, ReadsThePlatformsLanguageAndItsCommandLineOverride) {
   EXPECT_EQ(DeviceLanguage::Current(), SystemLanguage::Polish) << "a test's source comes first";
   DeviceLanguage::SetSource({});
   engine::DeviceLanguage::SetOverride("");
+}
+
+TEST(PseudoLocale, AccentedTextsAreFortyPercentLongerAndKeepPlaceholdersAndTags) {
+  struct Case {
+    const char* text;
+    const char* startsWith;
+  };
+  const Case cases[] = {
+      {"Play", "[Þļåý"},
+      {"Level {0} complete!", "[Ļéṽéļ {0} çöɱþļéţé!"},
+      {"<b>Best</b>: {0}", "[<b>Ɓéšţ</b>: {0}"},
+  };
+  const auto characters = [](const std::string& s) {
+    std::size_t n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+  };
+  for (const Case& c : cases) {
+    const std::string pseudo = PseudoLocalize(c.text, PseudoLocaleKind::Accented);
+    EXPECT_EQ(pseudo.rfind(c.startsWith, 0), 0u) << pseudo;
+    EXPECT_EQ(pseudo.back(), ']') << pseudo;
+    // Tags and placeholders count as one character each, as the label shows them.
+    const std::size_t original = characters(std::regex_replace(c.text, std::regex("<[^>]*>|\\{\\d+\\}"), "#"));
+    const std::size_t shown = characters(std::regex_replace(pseudo, std::regex("<[^>]*>|\\{\\d+\\}"), "#"));
+    EXPECT_GE(shown * 10, original * 14) << pseudo;
+    EXPECT_LE(shown * 10, original * 14 + 10) << pseudo;
+  }
+  EXPECT_EQ(PseudoLocalize("", PseudoLocaleKind::Accented), "");
+}
+
+TEST(PseudoLocale, RightToLeftTextsOverrideLetterRunsOnlyAndTheCodesNameThem) {
+  EXPECT_EQ(PseudoLocalize("Level {0}", PseudoLocaleKind::RightToLeft), "\u200F\u202ELevel\u202C {0}");
+  EXPECT_EQ(PseudoLocaleFromCode("en-XA"), PseudoLocaleKind::Accented);
+  EXPECT_EQ(PseudoLocaleFromCode("AR_XB"), PseudoLocaleKind::RightToLeft);
+  EXPECT_EQ(PseudoLocaleFromCode("en"), std::nullopt);
+}
+
+TEST_F(LocaleChoice, APseudoLocaleIsMadeFromTheDefaultWhateverTheLanguage) {
+  device = SystemLanguage::French;
+  LocalizationManager& manager = Manager(false);
+  LocalizationManager::UsePseudoLocale(PseudoLocaleKind::Accented);
+  manager.SetLanguage(SystemLanguage::French);
+  LocalizationManager::UsePseudoLocale(std::nullopt);
+  ASSERT_NE(manager.CurrentLocale(), nullptr);
+  EXPECT_EQ(manager.CurrentLocale()->languageCode, "en-XA");
+  EXPECT_EQ(manager.Localize("play").rfind("[Þļåý", 0), 0u) << manager.Localize("play");
+  manager.SetLanguage(SystemLanguage::French);
+  EXPECT_EQ(manager.CurrentLocale()->languageCode, "fr");
 }
