@@ -18,6 +18,9 @@
 
 namespace TAMRIK::PellorToolkit::Localization {
 
+/// Whether the locale's language is written right to left (its interface lays out mirrored).
+bool IsRightToLeft(const LocaleDef& locale);
+
 class LocalizationManager : public UniqueInstance<LocalizationManager> {
  public:
   engine::Ref<LocalesList> localesList;
@@ -54,6 +57,8 @@ class LocalizationManager : public UniqueInstance<LocalizationManager> {
 
  protected:
   void AwakeInstance() override;
+  /// The interface goes back to left to right and the default letter forms with the manager.
+  void OnDestroyed() override;
 
  private:
   engine::Ref<LocaleDef> currentLocale_;

@@ -298,3 +298,25 @@ TEST_F(LocaleChoice, APseudoLocaleIsMadeFromTheDefaultWhateverTheLanguage) {
   manager.SetLanguage(SystemLanguage::French);
   EXPECT_EQ(manager.CurrentLocale()->languageCode, "fr");
 }
+
+TEST_F(LocaleChoice, ARightToLeftLocaleMirrorsTheLayoutUntilTheManagerGoes) {
+  auto arabic = MakeLocale(SystemLanguage::Arabic, "ar", {{"play", "العب"}});
+  list.locales.push_back(arabic.get());
+  GameObject& box = engine.scene().CreateGameObject("box");
+  auto& rect = box.AddComponent<engine::RectTransform>();
+  rect.anchorMin = rect.anchorMax = {0, 1};  // a corner button at the top left
+  rect.pivot = {0, 1};
+  rect.anchoredPosition = {20, -20};
+  rect.sizeDelta = {100, 50};
+  const engine::Rect parent{0, 0, 1000, 800};
+  LocalizationManager& manager = Manager(false);
+  manager.SetLanguage(SystemLanguage::Arabic);
+  EXPECT_TRUE(engine::RectTransform::mirrored());
+  EXPECT_FLOAT_EQ(rect.RectIn(parent).x, 1000 - 20 - 100);  // now at the top right
+  manager.SetLanguage(SystemLanguage::French);
+  EXPECT_FALSE(engine::RectTransform::mirrored());
+  EXPECT_FLOAT_EQ(rect.RectIn(parent).x, 20);
+  manager.SetLanguage(SystemLanguage::Arabic);
+  engine.scene().DestroyImmediate(manager.gameObject());
+  EXPECT_FALSE(engine::RectTransform::mirrored());
+}
