@@ -94,10 +94,17 @@ std::string StyledFontPath(const std::string& base, bool bold, bool italic) {
   return stem + (bold && italic ? "-BoldOblique" : bold ? "-Bold" : "-Oblique") + ext;
 }
 
-// The faces tried, in order, for a character the label's own font lacks.
-const std::vector<std::string>& FallbackFonts() {
-  static const std::vector<std::string> fonts{"fonts/NotoSansCJK-Regular.otf", "fonts/NotoSansArabic-Regular.ttf",
-                                              "fonts/NotoSansDevanagari-Regular.ttf"};
+// The faces tried, in order, for a character the label's own font lacks, and their bold faces.
+struct FallbackFace {
+  std::string regular;
+  std::string bold;
+};
+const std::vector<FallbackFace>& FallbackFonts() {
+  static const std::vector<FallbackFace> fonts{
+      {"fonts/NotoSansCJK-Regular.otf", "fonts/NotoSansCJK-Bold.otf"},
+      {"fonts/NotoSansArabic-Regular.ttf", "fonts/NotoSansArabic-Bold.ttf"},
+      {"fonts/NotoSansDevanagari-Regular.ttf", "fonts/NotoSansDevanagari-Bold.ttf"},
+  };
   return fonts;
 }
 
@@ -162,6 +169,8 @@ struct Scratch {
   std::vector<RunGlyph> runGlyphs;
   std::vector<std::size_t> order;
   std::vector<char32_t> missing;
+  std::vector<Font*> spanFonts;
+  std::vector<int> spanPixels;
 };
 Scratch& Work() {
   static Scratch s;
@@ -204,11 +213,9 @@ bool IsSharedScript(hb_script_t script) {
 Font* PickFont(char32_t cp, Font* own, bool bold, Font* previous) {
   if (previous && previous->HasGlyph(cp)) return previous;
   if (own->HasGlyph(cp)) return own;
-  for (const std::string& path : FallbackFonts()) {
-    Font* fallback = nullptr;
-    if (const std::size_t at = path.rfind("-Regular"); bold && at != std::string::npos)
-      fallback = Font::Get(std::string(path).replace(at, 8, "-Bold"));
-    if (!fallback) fallback = Font::Get(path);
+  for (const FallbackFace& face : FallbackFonts()) {
+    Font* fallback = bold ? Font::Get(face.bold) : nullptr;
+    if (!fallback) fallback = Font::Get(face.regular);
     if (fallback && fallback->HasGlyph(cp)) return fallback;
   }
   return nullptr;
@@ -411,8 +418,10 @@ Vec2 ShapeAndBreak(const std::vector<Span>& spans, const std::string& fontPath, 
   Font* base = Font::Get(fontPath);
   if (!base) return {0, 0};
   const int basePixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
-  std::vector<Font*> spanFonts;
-  std::vector<int> spanPixels;
+  std::vector<Font*>& spanFonts = s.spanFonts;
+  std::vector<int>& spanPixels = s.spanPixels;
+  spanFonts.clear();
+  spanPixels.clear();
   s.plain.clear();
   s.spanOfByte.clear();
   for (std::size_t k = 0; k < spans.size(); ++k) {
