@@ -52,9 +52,12 @@ std::string Accented(std::string_view text) {
   const std::size_t target = (characters * 14 + 9) / 10;
   std::size_t added = 2;
   if (target > characters + added) out += ' ', ++added;
-  for (std::size_t f = 0; characters + added < target; f = (f + 1) % kFiller.size()) {
-    out += kFiller[f];
-    if (!IsContinuation(kFiller[f])) ++added;
+  // Whole characters of the filler, never half of a multi-byte one.
+  for (std::size_t f = 0; characters + added < target; ++added) {
+    std::size_t end = f + 1;
+    while (end < kFiller.size() && IsContinuation(kFiller[end])) ++end;
+    out += kFiller.substr(f, end - f);
+    f = end % kFiller.size();
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   out += "]";

@@ -260,6 +260,7 @@ TEST(PseudoLocale, AccentedTextsAreFortyPercentLongerAndKeepPlaceholdersAndTags)
       {"Play", "[Þļåý"},
       {"Level {0} complete!", "[Ļéṽéļ {0} çöɱþļéţé!"},
       {"<b>Best</b>: {0}", "[<b>Ɓéšţ</b>: {0}"},
+      {"Vibration", "[Ṽîƀŕåţîöñ"},  // padded past the filler's first accented letter
   };
   const auto characters = [](const std::string& s) {
     std::size_t n = 0;
@@ -275,6 +276,15 @@ TEST(PseudoLocale, AccentedTextsAreFortyPercentLongerAndKeepPlaceholdersAndTags)
     const std::size_t shown = characters(std::regex_replace(pseudo, std::regex("<[^>]*>|\\{\\d+\\}"), "#"));
     EXPECT_GE(shown * 10, original * 14) << pseudo;
     EXPECT_LE(shown * 10, original * 14 + 10) << pseudo;
+    // Every byte sequence is a whole character: no lead byte without its continuation.
+    for (std::size_t i = 0; i < pseudo.size(); ++i) {
+      const auto b = static_cast<unsigned char>(pseudo[i]);
+      const std::size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+      ASSERT_LE(i + length, pseudo.size()) << pseudo;
+      for (std::size_t k = 1; k < length; ++k)
+        ASSERT_EQ(static_cast<unsigned char>(pseudo[i + k]) & 0xC0, 0x80) << pseudo;
+      i += length - 1;
+    }
   }
   EXPECT_EQ(PseudoLocalize("", PseudoLocaleKind::Accented), "");
 }
