@@ -64,6 +64,7 @@
 #include "game/sdk/AdShowPause.h"
 #include "sdks/ads/Advertisement.h"
 #include "toolkit/ToolkitTypes.h"
+#include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/persistence/SaveWriter.h"
 #include "toolkit/ui/UIDebugToggle.h"
 
@@ -698,7 +699,10 @@ int main(int argc, char** argv) {
   }
 
   // The language the interface's texts start in: the device's, unless --lang names one.
+  // A pseudo-locale code ("en-XA", "ar-XB") makes every text pseudo, built from the default one.
   if (!options.lang.empty()) engine::DeviceLanguage::SetOverride(options.lang);
+  TAMRIK::PellorToolkit::Localization::LocalizationManager::UsePseudoLocale(
+      TAMRIK::PellorToolkit::Localization::PseudoLocaleFromCode(options.lang));
   engine::RegisterEngineTypes();
   TAMRIK::PellorToolkit::RegisterToolkitTypes();
   game::RegisterGameTypes();

@@ -1,7 +1,7 @@
 // Cost of the interface's frame (layout, text and batching of every canvas into the draw
 // list, and the null backend's bookkeeping of it) for a screen of 40 widgets and 10 labels:
-// nothing changing, one counter label changing every frame; with the allocations and draw
-// calls of a frame.
+// nothing changing, one counter label changing every frame (in Latin, and in Japanese, Arabic
+// and Hindi at once); with the allocations and draw calls of a frame and the glyph atlas's size.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -97,5 +98,26 @@ void BM_UiFrameOneCountingLabel(benchmark::State& state) {
   Report(state, s, benchalloc::Count() - before);
 }
 BENCHMARK(BM_UiFrameOneCountingLabel)->Unit(benchmark::kMicrosecond);
+
+// The same counter in three scripts at once: fallback fonts, bidi runs and right-to-left
+// shaping on every change.
+void BM_UiFrameOneMixedScriptLabel(benchmark::State& state) {
+  Screen40 s;
+  int score = 0;
+  std::string text;
+  const long long before = benchalloc::Count();
+  for (auto _ : state) {
+    const std::string n = std::to_string(++score % 100000);
+    text = "レベル " + n + " المستوى " + n + " लेवल " + n;
+    s.labels[0]->SetText(text);
+    s.Frame();
+  }
+  Report(state, s, benchalloc::Count() - before);
+  const GlyphAtlas& atlas = GlyphAtlas::Shared();
+  state.counters["atlasGlyphs"] = static_cast<double>(atlas.glyphCount());
+  state.counters["atlasWidth"] = atlas.texture().width;
+  state.counters["atlasHeight"] = atlas.texture().height;
+}
+BENCHMARK(BM_UiFrameOneMixedScriptLabel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -42,7 +42,7 @@ host_packages=(cmake ninja-build g++-aarch64-linux-gnu qemu-user)
 arm_packages=(
   libsdl2-dev:arm64 libgles-dev:arm64 libegl-dev:arm64 libbullet-dev:arm64 libopenal-dev:arm64
   libstb-dev:arm64 libfontconfig-dev:arm64 libgtest-dev:arm64 libfreetype-dev:arm64
-  libharfbuzz-dev:arm64 libsodium-dev:arm64 libvorbis-dev:arm64
+  libharfbuzz-dev:arm64 libsodium-dev:arm64 libvorbis-dev:arm64 libfribidi-dev:arm64 libunibreak-dev:arm64
 )
 
 sudo=""

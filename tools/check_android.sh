@@ -51,8 +51,10 @@ declare -A android_provides=(
   [package:Bullet]='set(BULLET_COLLISION_LIBRARY BulletCollision)'
   [package:OpenAL]='set(OPENAL_LIBRARY OpenAL)'
   [library:vorbisfile]='set(VORBISFILE_LIBRARY vorbisfile)'
-  [module:freetype2]='set(RUNNER_TEXT_LIBRARIES freetype harfbuzz)'
-  [module:harfbuzz]='set(RUNNER_TEXT_LIBRARIES freetype harfbuzz)'
+  [module:freetype2]='set(RUNNER_TEXT_LIBRARIES freetype harfbuzz fribidi unibreak)'
+  [module:harfbuzz]='set(RUNNER_TEXT_LIBRARIES freetype harfbuzz fribidi unibreak)'
+  [module:fribidi]='set(RUNNER_TEXT_LIBRARIES freetype harfbuzz fribidi unibreak)'
+  [module:libunibreak]='set(RUNNER_TEXT_LIBRARIES freetype harfbuzz fribidi unibreak)'
   [module:libsodium]='set(RUNNER_SODIUM_LIBRARIES sodium)'
   [header:tiny_gltf.h]='set(TINYGLTF_INCLUDE_DIR '
   # Part of the NDK: the GLES and EGL system libraries, the threads of its C library.

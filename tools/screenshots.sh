@@ -34,3 +34,8 @@ shot pause - --frames 200 --script "$work/pause.txt"
 shot pause-countdown - --frames 215 --script "$work/countdown.txt"
 shot ad level4 --frames 940 --script "$work/ad.txt" --ads-seconds 15
 shot victory - --autoplay --seed 7 --seconds 67.55
+# The main menu and the game-over screen in a CJK, a right-to-left and an Indic locale.
+for lang in ja ar hi; do
+  shot "main-menu-$lang" - --frames 60 --lang "$lang"
+  shot "game-over-$lang" level4 --frames 400 --script "$work/game-over.txt" --lang "$lang"
+done

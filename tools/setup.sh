@@ -23,7 +23,7 @@ packages=(
   libbullet-dev nlohmann-json3-dev libopenal-dev libstb-dev
   fonts-dejavu-core fonts-dejavu-extra libfontconfig-dev
   libfreetype-dev libharfbuzz-dev libsodium-dev libvorbis-dev
-  libtinygltf-dev
+  libtinygltf-dev libfribidi-dev libunibreak-dev fonts-noto-core fonts-noto-cjk python3-fonttools
 )
 # What the tests, checks, benchmarks and fuzz targets add.
 if [ "$profile" = "all" ]; then

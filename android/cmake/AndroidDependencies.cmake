@@ -34,6 +34,10 @@ set(RUNNER_FREETYPE_URL "https://download.savannah.gnu.org/releases/freetype/fre
 set(RUNNER_FREETYPE_SHA256 "4766f20157cc4cf0cd292f80bf917f92d1c439b243ac3018debf6b9140c41a7f" CACHE STRING "")
 set(RUNNER_HARFBUZZ_URL "https://github.com/harfbuzz/harfbuzz/releases/download/6.0.0/harfbuzz-6.0.0.tar.xz")
 set(RUNNER_HARFBUZZ_SHA256 "1d1010a1751d076d5291e433c138502a794d679a7498d1268ee21e2d4a140eb4" CACHE STRING "")
+set(RUNNER_FRIBIDI_URL "https://github.com/fribidi/fribidi/releases/download/v1.0.8/fribidi-1.0.8.tar.bz2")
+set(RUNNER_FRIBIDI_SHA256 "94c7b68d86ad2a9613b4dcffe7bbeb03523d63b5b37918bdf2e4ef34195c1e6c" CACHE STRING "")
+set(RUNNER_UNIBREAK_URL "https://github.com/adah1972/libunibreak/releases/download/libunibreak_5_1/libunibreak-5.1.tar.gz")
+set(RUNNER_UNIBREAK_SHA256 "dd1a92d4c5646aa0e457ff41d89812ec5243863be6c20bbcb5ee380f3dd78377" CACHE STRING "")
 set(RUNNER_OPENAL_URL "https://openal-soft.org/openal-releases/openal-soft-1.19.1.tar.bz2")
 set(RUNNER_OPENAL_SHA256 "5c2f87ff5188b95e0dc4769719a9d89ce435b8322b4478b95dd4b427fe84b2e9" CACHE STRING "")
 set(RUNNER_OGG_URL "https://downloads.xiph.org/releases/ogg/libogg-1.3.5.tar.xz")
@@ -108,6 +112,31 @@ add_subdirectory("${harfbuzz_SOURCE_DIR}" "${harfbuzz_BINARY_DIR}" EXCLUDE_FROM_
 # Its own list links FreeType (the answer above); the engine includes <hb.h> as on the desktop.
 target_include_directories(harfbuzz INTERFACE "${harfbuzz_SOURCE_DIR}/src")
 
+# FriBidi (the Unicode bidi algorithm): its release archive carries the generated Unicode
+# tables, so the library is its C files and the configuration header its build would write.
+runner_declare(fribidi FRIBIDI)
+runner_populate(fribidi)
+file(GLOB fribidi_sources "${fribidi_SOURCE_DIR}/lib/*.c")
+add_library(fribidi STATIC ${fribidi_sources})
+file(WRITE "${fribidi_BINARY_DIR}/include/fribidi-config.h"
+     "#pragma once\n#define FRIBIDI \"fribidi\"\n#define FRIBIDI_NAME \"GNU FriBidi\"\n"
+     "#define FRIBIDI_BUGREPORT \"https://github.com/fribidi/fribidi/issues/new\"\n"
+     "#define FRIBIDI_VERSION \"1.0.8\"\n#define FRIBIDI_MAJOR_VERSION 1\n#define FRIBIDI_MINOR_VERSION 0\n"
+     "#define FRIBIDI_MICRO_VERSION 8\n#define FRIBIDI_INTERFACE_VERSION 4\n"
+     "#define FRIBIDI_INTERFACE_VERSION_STRING \"4\"\n#define FRIBIDI_SIZEOF_INT 4\n")
+target_compile_definitions(fribidi PRIVATE HAVE_STRING_H HAVE_STDLIB_H HAVE_MEMSET HAVE_MEMMOVE STDC_HEADERS
+                                   PUBLIC FRIBIDI_LIB_STATIC)
+target_include_directories(fribidi PUBLIC "${fribidi_BINARY_DIR}/include" "${fribidi_SOURCE_DIR}/lib")
+
+# libunibreak (the Unicode line breaking rules): plain C files, the tests left out. The engine
+# includes <linebreak.h> as on the desktop.
+runner_declare(unibreak UNIBREAK)
+runner_populate(unibreak)
+file(GLOB unibreak_sources "${unibreak_SOURCE_DIR}/src/*.c")
+list(FILTER unibreak_sources EXCLUDE REGEX "test")
+add_library(unibreak STATIC ${unibreak_sources})
+target_include_directories(unibreak PUBLIC "${unibreak_SOURCE_DIR}/src")
+
 # OpenAL Soft, static, with OpenSL ES (every Android level from 21 has it) as its output; its
 # utilities, examples, configuration tool and data files are left out.
 runner_declare(openal OPENAL)
@@ -173,7 +202,7 @@ runner_declare(tinygltf TINYGLTF)
 runner_populate(tinygltf)
 set(TINYGLTF_INCLUDE_DIR "${tinygltf_SOURCE_DIR}" CACHE PATH "" FORCE)
 
-# What the desktop's pkg-config modules freetype2, harfbuzz and libsodium give the engine and
-# the toolkit.
-set(RUNNER_TEXT_LIBRARIES freetype harfbuzz)
+# What the desktop's pkg-config modules freetype2, harfbuzz, fribidi, libunibreak and libsodium
+# give the engine and the toolkit.
+set(RUNNER_TEXT_LIBRARIES freetype harfbuzz fribidi unibreak)
 set(RUNNER_SODIUM_LIBRARIES sodium)

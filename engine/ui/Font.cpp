@@ -123,12 +123,44 @@ Font* Font::Get(const std::string& contentPath) {
   return fonts.emplace(contentPath, std::move(font)).first->second.get();
 }
 
+namespace {
+hb_language_t& TextLanguage() {
+  static hb_language_t language = hb_language_get_default();
+  return language;
+}
+}  // namespace
+
+void Font::SetLanguage(const std::string& tag) {
+  TextLanguage() = tag.empty() ? hb_language_get_default() : hb_language_from_string(tag.c_str(), -1);
+}
+
+bool Font::HasGlyph(char32_t codePoint) const { return FT_Get_Char_Index(impl_->face, codePoint) != 0; }
+
 void Font::Shape(std::string_view utf8, int pixelSize, std::vector<ShapedGlyph>& out) {
   if (utf8.empty() || pixelSize <= 0) return;
   hb_buffer_t* b = impl_->buffer;
   hb_buffer_clear_contents(b);
   hb_buffer_add_utf8(b, utf8.data(), static_cast<int>(utf8.size()), 0, static_cast<int>(utf8.size()));
+  hb_buffer_set_language(b, TextLanguage());
   hb_buffer_guess_segment_properties(b);
+  ShapeBuffer(pixelSize, out);
+}
+
+void Font::ShapeRun(std::string_view paragraph, std::size_t start, std::size_t length, int pixelSize, bool rightToLeft,
+                    std::uint32_t script, std::vector<ShapedGlyph>& out) {
+  if (length == 0 || pixelSize <= 0) return;
+  hb_buffer_t* b = impl_->buffer;
+  hb_buffer_clear_contents(b);
+  hb_buffer_add_utf8(b, paragraph.data(), static_cast<int>(paragraph.size()), static_cast<unsigned>(start),
+                     static_cast<int>(length));
+  hb_buffer_set_direction(b, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+  hb_buffer_set_script(b, static_cast<hb_script_t>(script));
+  hb_buffer_set_language(b, TextLanguage());
+  ShapeBuffer(pixelSize, out);
+}
+
+void Font::ShapeBuffer(int pixelSize, std::vector<ShapedGlyph>& out) {
+  hb_buffer_t* b = impl_->buffer;
   hb_font_set_scale(impl_->hbFont, pixelSize * 64, pixelSize * 64);
   hb_shape(impl_->hbFont, b, nullptr, 0);
   unsigned count = 0;

@@ -42,8 +42,19 @@ class Font {
   static std::unique_ptr<Font> LoadBytes(std::vector<unsigned char> bytes, std::string name,
                                          std::string* error = nullptr);
 
-  /// Shapes utf8 at pixelSize, appending to out (left to right).
+  /// Shapes utf8 at pixelSize, appending to out (direction and script guessed from the text).
   void Shape(std::string_view utf8, int pixelSize, std::vector<ShapedGlyph>& out);
+  /// Shapes the run [start, start + length) of paragraph in one direction and script (an ISO
+  /// 15924 tag as HarfBuzz spells it), the rest of the paragraph as context for joining
+  /// scripts; clusters are byte offsets into paragraph and a right-to-left run comes out in
+  /// visual order.
+  void ShapeRun(std::string_view paragraph, std::size_t start, std::size_t length, int pixelSize, bool rightToLeft,
+                std::uint32_t script, std::vector<ShapedGlyph>& out);
+  /// Whether the font has a glyph for the code point.
+  bool HasGlyph(char32_t codePoint) const;
+  /// The language whose letter forms shared scripts take (a BCP 47 tag: "ja", "zh-Hans"),
+  /// for every font; empty for the default.
+  static void SetLanguage(const std::string& tag);
   /// The glyph's bitmap in atlas (the shared one unless given) at pixelSize, rasterised on
   /// first use.
   const AtlasGlyph& Rasterize(std::uint32_t glyph, int pixelSize);
@@ -59,6 +70,7 @@ class Font {
 
  private:
   Font() = default;
+  void ShapeBuffer(int pixelSize, std::vector<ShapedGlyph>& out);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string path_;

@@ -10,6 +10,15 @@
 #include "engine/ui/CanvasScaler.h"
 
 namespace engine {
+namespace {
+bool& Mirrored() {
+  static bool mirrored = false;
+  return mirrored;
+}
+}  // namespace
+
+void RectTransform::SetMirrored(bool mirrored) { Mirrored() = mirrored; }
+bool RectTransform::mirrored() { return Mirrored(); }
 
 Rect RectTransform::RectIn(const Rect& parent, float scale) const {
   const float anchorX0 = parent.x + parent.width * anchorMin.x;
@@ -20,7 +29,9 @@ Rect RectTransform::RectIn(const Rect& parent, float scale) const {
   const float height = anchorH + sizeDelta.y * scale;
   const float pivotX = anchorX0 + anchorW * pivot.x + anchoredPosition.x * scale;
   const float pivotY = anchorY0 + anchorH * pivot.y + anchoredPosition.y * scale;
-  return {pivotX - pivot.x * width, pivotY - pivot.y * height, width, height};
+  Rect r{pivotX - pivot.x * width, pivotY - pivot.y * height, width, height};
+  if (Mirrored()) r.x = 2 * parent.x + parent.width - r.x - r.width;
+  return r;
 }
 
 Rect RectTransform::GetScreenRect() const {

@@ -51,6 +51,11 @@ class RectTransform : public Component {
   static float ScaleOf(const Transform& transform);
   /// (0, 0) to Screen's size.
   static Rect FullScreen();
+  /// Lays every interface out mirrored left to right (for right-to-left languages): each
+  /// rectangle takes the mirror place inside its parent, so a corner button moves to the other
+  /// corner; what is drawn inside a rectangle is not flipped.
+  static void SetMirrored(bool mirrored);
+  static bool mirrored();
 };
 
 }  // namespace engine

@@ -4,10 +4,16 @@
 // cached glyph quads.
 #include "engine/ui/Text.h"
 
+#include <fribidi.h>
+#include <hb.h>
+#include <linebreak.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
+#include "engine/core/Log.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
@@ -88,12 +94,50 @@ std::string StyledFontPath(const std::string& base, bool bold, bool italic) {
   return stem + (bold && italic ? "-BoldOblique" : bold ? "-Bold" : "-Oblique") + ext;
 }
 
+// The faces tried, in order, for a character the label's own font lacks, and their bold faces.
+struct FallbackFace {
+  std::string regular;
+  std::string bold;
+};
+const std::vector<FallbackFace>& FallbackFonts() {
+  static const std::vector<FallbackFace> fonts{
+      {"fonts/NotoSansCJK-Regular.otf", "fonts/NotoSansCJK-Bold.otf"},
+      {"fonts/NotoSansArabic-Regular.ttf", "fonts/NotoSansArabic-Bold.ttf"},
+      {"fonts/NotoSansDevanagari-Regular.ttf", "fonts/NotoSansDevanagari-Bold.ttf"},
+  };
+  return fonts;
+}
+
+// One character of a paragraph in logical order.
+struct Char {
+  char32_t cp = 0;
+  std::uint32_t byte = 0;  // offset into the paragraph
+  std::uint32_t span = 0;
+  FriBidiLevel level = 0;
+  hb_script_t script = HB_SCRIPT_COMMON;
+  Font* font = nullptr;
+  float advance = 0;
+  char breakAfter = LINEBREAK_NOBREAK;
+};
+
+// A run: consecutive characters of one span, bidi level, script and font.
+struct Run {
+  std::size_t first = 0;
+  std::size_t end = 0;
+  std::size_t glyphFirst = 0;
+  std::size_t glyphEnd = 0;
+};
+
+struct RunGlyph {
+  ShapedGlyph glyph;
+  std::size_t charIndex = 0;
+};
+
 struct Item {
   Font* font = nullptr;
   int pixelSize = 0;
   ShapedGlyph glyph;
-  bool space = false;
-  bool lineBreak = false;
+  std::uint32_t source = 0;
   std::uint32_t color = 0;
   bool ownColor = false;
 };
@@ -104,18 +148,263 @@ struct Line {
   float width = 0;
   float ascender = 0;
   float height = 0;
+  bool rightToLeft = false;
 };
 
 // Working memory of layouts, shared by all labels (layout happens on the main thread only).
 struct Scratch {
   std::vector<Span> spans;
+  std::string plain;
+  std::vector<std::uint32_t> spanOfByte;
   std::vector<Item> items;
   std::vector<Line> lines;
   std::vector<ShapedGlyph> shaped;
+  std::vector<Char> chars;
+  std::vector<char32_t> codePoints;
+  std::vector<FriBidiCharType> types;
+  std::vector<FriBidiBracketType> brackets;
+  std::vector<FriBidiLevel> levels;
+  std::vector<char> breaks;
+  std::vector<Run> runs;
+  std::vector<RunGlyph> runGlyphs;
+  std::vector<std::size_t> order;
+  std::vector<char32_t> missing;
+  std::vector<Font*> spanFonts;
+  std::vector<int> spanPixels;
 };
 Scratch& Work() {
   static Scratch s;
   return s;
+}
+
+// Decodes one UTF-8 sequence at i; a malformed byte reads as U+FFFD and is skipped alone.
+char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  const int length = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
+  if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t cp = length == 1 ? b0 : b0 & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+    if ((b >> 6) != 2) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  i += static_cast<std::size_t>(length);
+  return cp;
+}
+
+bool IsWhitespace(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000 || cp == 0xA0; }
+// Characters drawn as nothing, which no font needs to have.
+bool IsInvisible(char32_t cp) {
+  return cp < 0x20 || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) ||
+         (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF;
+}
+bool IsSharedScript(hb_script_t script) {
+  return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
+}
+
+// The fonts a span tries in order: its own styled face, then the fallbacks (their bold face
+// for bold text).
+Font* PickFont(char32_t cp, Font* own, bool bold, Font* previous) {
+  if (previous && previous->HasGlyph(cp)) return previous;
+  if (own->HasGlyph(cp)) return own;
+  for (const FallbackFace& face : FallbackFonts()) {
+    Font* fallback = bold ? Font::Get(face.bold) : nullptr;
+    if (!fallback) fallback = Font::Get(face.regular);
+    if (fallback && fallback->HasGlyph(cp)) return fallback;
+  }
+  return nullptr;
+}
+
+// Lays out one paragraph (no line feeds) of s.plain from byte begin to stop, appending its
+// lines and their glyphs in visual order. A bold label takes the fallbacks' bold faces.
+void LayoutParagraph(std::size_t begin, std::size_t stop, const std::vector<Span>& spans,
+                     const std::vector<Font*>& spanFonts, const std::vector<int>& spanPixels, bool boldLabel, bool wrap,
+                     float width, Scratch& s) {
+  const std::string_view paragraph = std::string_view(s.plain).substr(begin, stop - begin);
+  s.chars.clear();
+  s.codePoints.clear();
+  for (std::size_t i = 0; i < paragraph.size();) {
+    Char c;
+    c.byte = static_cast<std::uint32_t>(i);
+    c.span = s.spanOfByte[begin + i];
+    c.cp = DecodeUtf8(paragraph, i);
+    s.chars.push_back(c);
+    s.codePoints.push_back(c.cp);
+  }
+  const std::size_t n = s.chars.size();
+  bool rightToLeft = false;
+  if (n > 0) {
+    // Bidi levels (the Unicode bidi algorithm, direction from the first strong letter).
+    s.types.resize(n);
+    s.brackets.resize(n);
+    s.levels.assign(n, 0);
+    const auto* cps = reinterpret_cast<const FriBidiChar*>(s.codePoints.data());
+    fribidi_get_bidi_types(cps, static_cast<FriBidiStrIndex>(n), s.types.data());
+    fribidi_get_bracket_types(cps, static_cast<FriBidiStrIndex>(n), s.types.data(), s.brackets.data());
+    FriBidiParType direction = FRIBIDI_PAR_ON;
+    if (fribidi_get_par_embedding_levels_ex(s.types.data(), s.brackets.data(), static_cast<FriBidiStrIndex>(n),
+                                            &direction, s.levels.data()) == 0)
+      s.levels.assign(n, 0);
+    rightToLeft = FRIBIDI_IS_RTL(direction);
+    // Break opportunities by the Unicode line breaking rules.
+    s.breaks.resize(n);
+    static_assert(sizeof(char32_t) == sizeof(utf32_t));
+    set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(s.codePoints.data()), n, nullptr, s.breaks.data());
+    // Scripts: shared characters (spaces, digits, marks) take their neighbours' script.
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    hb_script_t last = HB_SCRIPT_COMMON;
+    for (std::size_t i = 0; i < n; ++i) {
+      Char& c = s.chars[i];
+      c.level = s.levels[i];
+      c.breakAfter = s.breaks[i];
+      c.script = hb_unicode_script(unicode, c.cp);
+      if (IsSharedScript(c.script))
+        c.script = last;
+      else
+        last = c.script;
+    }
+    for (std::size_t i = n; i-- > 0;) {
+      if (!IsSharedScript(s.chars[i].script))
+        last = s.chars[i].script;
+      else
+        s.chars[i].script = last;
+    }
+    // Fonts: the span's own font, else the first of the chain that has the character; a
+    // shared character stays with the font before it when that font has it.
+    for (std::size_t i = 0; i < n; ++i) {
+      Char& c = s.chars[i];
+      const Span& span = spans[c.span];
+      Font* own = spanFonts[c.span];
+      Font* previous = i > 0 && s.chars[i - 1].span == c.span ? s.chars[i - 1].font : nullptr;
+      const hb_script_t script = hb_unicode_script(unicode, c.cp);
+      if (IsInvisible(c.cp)) {
+        c.font = previous ? previous : own;
+        continue;
+      }
+      c.font = PickFont(c.cp, own, span.bold || boldLabel, IsSharedScript(script) ? previous : nullptr);
+      if (!c.font) {
+        c.font = own;  // draws the font's missing-glyph box
+        if (std::find(s.missing.begin(), s.missing.end(), c.cp) == s.missing.end()) s.missing.push_back(c.cp);
+      }
+    }
+  }
+  // Runs, each shaped on its own with the paragraph around it as context.
+  s.runs.clear();
+  s.runGlyphs.clear();
+  for (std::size_t i = 0; i < n;) {
+    Run run;
+    run.first = i;
+    const Char& head = s.chars[i];
+    while (i < n && s.chars[i].span == head.span && s.chars[i].level == head.level &&
+           s.chars[i].script == head.script && s.chars[i].font == head.font)
+      ++i;
+    run.end = i;
+    const std::size_t startByte = s.chars[run.first].byte;
+    const std::size_t endByte = run.end < n ? s.chars[run.end].byte : paragraph.size();
+    s.shaped.clear();
+    head.font->ShapeRun(paragraph, startByte, endByte - startByte, spanPixels[head.span], (head.level & 1) != 0,
+                        static_cast<std::uint32_t>(head.script), s.shaped);
+    run.glyphFirst = s.runGlyphs.size();
+    for (const ShapedGlyph& g : s.shaped) {
+      // The character a glyph's cluster starts at (clusters are byte offsets).
+      std::size_t ci = run.first;
+      while (ci + 1 < run.end && s.chars[ci + 1].byte <= g.cluster) ++ci;
+      s.chars[ci].advance += g.advance;
+      s.runGlyphs.push_back({g, ci});
+    }
+    run.glyphEnd = s.runGlyphs.size();
+    s.runs.push_back(run);
+  }
+  // Greedy filling: a line ends at the last break opportunity before it overflows; a word
+  // longer than the width stays whole on its own line.
+  auto emitLine = [&](std::size_t first, std::size_t end) {
+    std::size_t visibleEnd = end;
+    while (visibleEnd > first && IsWhitespace(s.chars[visibleEnd - 1].cp)) --visibleEnd;
+    Line line;
+    line.first = s.items.size();
+    line.rightToLeft = rightToLeft;
+    // Runs in visual order: reverse every sequence at or above each level, highest first.
+    s.order.clear();
+    FriBidiLevel highest = 0, lowestOdd = 255;
+    for (std::size_t r = 0; r < s.runs.size(); ++r) {
+      const Run& run = s.runs[r];
+      if (run.end <= first || run.first >= visibleEnd) continue;
+      s.order.push_back(r);
+      const FriBidiLevel level = s.chars[run.first].level;
+      highest = std::max(highest, level);
+      if (level & 1) lowestOdd = std::min(lowestOdd, level);
+    }
+    for (FriBidiLevel level = highest; level >= lowestOdd && level > 0; --level) {
+      for (std::size_t k = 0; k < s.order.size();) {
+        if (s.chars[s.runs[s.order[k]].first].level < level) {
+          ++k;
+          continue;
+        }
+        std::size_t e = k;
+        while (e < s.order.size() && s.chars[s.runs[s.order[e]].first].level >= level) ++e;
+        std::reverse(s.order.begin() + static_cast<std::ptrdiff_t>(k),
+                     s.order.begin() + static_cast<std::ptrdiff_t>(e));
+        k = e;
+      }
+    }
+    for (std::size_t r : s.order) {
+      const Run& run = s.runs[r];
+      const Char& head = s.chars[run.first];
+      const Span& span = spans[head.span];
+      for (std::size_t g = run.glyphFirst; g < run.glyphEnd; ++g) {
+        const RunGlyph& rg = s.runGlyphs[g];
+        if (rg.charIndex < first || rg.charIndex >= visibleEnd) continue;
+        Item item;
+        item.font = head.font;
+        item.pixelSize = spanPixels[head.span];
+        item.glyph = rg.glyph;
+        item.source = static_cast<std::uint32_t>(begin + s.chars[rg.charIndex].byte);
+        item.color = span.color ? Graphic::Pack(*span.color) : 0;
+        item.ownColor = span.color.has_value();
+        line.width += rg.glyph.advance;
+        s.items.push_back(item);
+      }
+    }
+    line.end = s.items.size();
+    float ascender = 0, height = 0;
+    for (std::size_t i = first; i < end; ++i) {
+      const Char& c = s.chars[i];
+      ascender = std::max(ascender, c.font->Ascender(spanPixels[c.span]));
+      height = std::max(height, c.font->LineHeight(spanPixels[c.span]));
+    }
+    line.ascender = ascender;
+    line.height = height;
+    s.lines.push_back(line);
+  };
+  std::size_t lineStart = 0;
+  std::size_t lastBreak = SIZE_MAX;
+  float x = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Char& c = s.chars[i];
+    x += c.advance;
+    if (wrap && x > width && !IsWhitespace(c.cp) && lastBreak != SIZE_MAX) {
+      emitLine(lineStart, lastBreak + 1);
+      lineStart = lastBreak + 1;
+      lastBreak = SIZE_MAX;
+      x = 0;
+      for (std::size_t j = lineStart; j <= i; ++j) x += s.chars[j].advance;
+    }
+    if (c.breakAfter == LINEBREAK_MUSTBREAK && i + 1 < n) {
+      emitLine(lineStart, i + 1);
+      lineStart = i + 1;
+      lastBreak = SIZE_MAX;
+      x = 0;
+    } else if (c.breakAfter == LINEBREAK_ALLOWBREAK) {
+      lastBreak = i;
+    }
+  }
+  emitLine(lineStart, n);
 }
 
 // Shapes the spans at a label size and breaks the lines; returns the block's size.
@@ -123,76 +412,45 @@ Vec2 ShapeAndBreak(const std::vector<Span>& spans, const std::string& fontPath, 
                    float width, float lineSpacing, Scratch& s) {
   s.items.clear();
   s.lines.clear();
+  s.missing.clear();
+  static const bool breakTablesReady = (init_linebreak(), true);
+  (void)breakTablesReady;
   Font* base = Font::Get(fontPath);
   if (!base) return {0, 0};
   const int basePixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
-  for (const Span& span : spans) {
+  std::vector<Font*>& spanFonts = s.spanFonts;
+  std::vector<int>& spanPixels = s.spanPixels;
+  spanFonts.clear();
+  spanPixels.clear();
+  s.plain.clear();
+  s.spanOfByte.clear();
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const Span& span = spans[k];
     Font* font = base;
     if (span.bold || span.italic)
       if (Font* styled = Font::Get(StyledFontPath(fontPath, span.bold, span.italic))) font = styled;
-    const int pixels =
-        span.size > 0 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(span.size) * scale))) : basePixels;
-    const std::uint32_t color = span.color ? Graphic::Pack(*span.color) : 0;
-    std::size_t start = 0;
-    while (start <= span.text.size()) {
-      std::size_t nl = span.text.find('\n', start);
-      const std::size_t stop = nl == std::string::npos ? span.text.size() : nl;
-      s.shaped.clear();
-      font->Shape(std::string_view(span.text).substr(start, stop - start), pixels, s.shaped);
-      for (const ShapedGlyph& g : s.shaped) {
-        const bool space = span.text[start + g.cluster] == ' ';
-        s.items.push_back({font, pixels, g, space, false, color, span.color.has_value()});
-      }
-      if (nl == std::string::npos) break;
-      Item br;
-      br.font = font;
-      br.pixelSize = pixels;
-      br.lineBreak = true;
-      s.items.push_back(br);
-      start = nl + 1;
-    }
+    spanFonts.push_back(font);
+    spanPixels.push_back(
+        span.size > 0 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(span.size) * scale))) : basePixels);
+    s.plain += span.text;
+    s.spanOfByte.insert(s.spanOfByte.end(), span.text.size(), static_cast<std::uint32_t>(k));
   }
-  // Greedy breaking at spaces; a word longer than the width stays whole on its own line.
-  std::size_t lineStart = 0;
-  std::size_t lastSpace = SIZE_MAX;
-  float x = 0;
-  auto endLine = [&](std::size_t end, std::size_t next) {
-    s.lines.push_back({lineStart, end, 0, 0, 0});
-    lineStart = next;
-    lastSpace = SIZE_MAX;
-    x = 0;
-  };
-  for (std::size_t i = 0; i < s.items.size(); ++i) {
-    const Item& it = s.items[i];
-    if (it.lineBreak) {
-      endLine(i, i + 1);
-      continue;
-    }
-    if (it.space) lastSpace = i;
-    x += it.glyph.advance;
-    if (wrap && !it.space && x > width && lastSpace != SIZE_MAX && lastSpace >= lineStart) {
-      const std::size_t cut = lastSpace;
-      endLine(cut, cut + 1);
-      for (std::size_t j = lineStart; j <= i; ++j) x += s.items[j].glyph.advance;
-    }
+  std::size_t begin = 0;
+  while (true) {
+    const std::size_t nl = s.plain.find('\n', begin);
+    const std::size_t stop = nl == std::string::npos ? s.plain.size() : nl;
+    LayoutParagraph(begin, stop, spans, spanFonts, spanPixels, fontPath.find("-Bold") != std::string::npos, wrap, width,
+                    s);
+    if (nl == std::string::npos) break;
+    begin = nl + 1;
   }
-  endLine(s.items.size(), s.items.size());
   Vec2 block{0, 0};
   for (Line& line : s.lines) {
-    std::size_t visibleEnd = line.end;
-    while (visibleEnd > line.first && s.items[visibleEnd - 1].space) --visibleEnd;
-    for (std::size_t i = line.first; i < visibleEnd; ++i) line.width += s.items[i].glyph.advance;
-    float ascender = 0, height = 0;
-    for (std::size_t i = line.first; i < line.end; ++i) {
-      ascender = std::max(ascender, s.items[i].font->Ascender(s.items[i].pixelSize));
-      height = std::max(height, s.items[i].font->LineHeight(s.items[i].pixelSize));
+    if (line.height == 0) {
+      line.ascender = base->Ascender(basePixels);
+      line.height = base->LineHeight(basePixels);
     }
-    if (height == 0) {
-      ascender = base->Ascender(basePixels);
-      height = base->LineHeight(basePixels);
-    }
-    line.ascender = ascender;
-    line.height = height * lineSpacing;
+    line.height *= lineSpacing;
     block.x = std::max(block.x, line.width);
     block.y += line.height;
   }
@@ -200,6 +458,18 @@ Vec2 ShapeAndBreak(const std::vector<Span>& spans, const std::string& fontPath, 
 }
 
 }  // namespace
+
+void Text::ReportMissing(const std::vector<char32_t>& missing) {
+  std::string list;
+  for (char32_t cp : missing) {
+    if (std::find(reportedMissing_.begin(), reportedMissing_.end(), cp) != reportedMissing_.end()) continue;
+    reportedMissing_.push_back(cp);
+    char code[16];
+    std::snprintf(code, sizeof code, " U+%04X", static_cast<unsigned>(cp));
+    list += code;
+  }
+  if (!list.empty()) Log::Warning("Label \"" + Name() + "\" has characters no font draws, shown as boxes:" + list);
+}
 
 void Text::SetText(const std::string& value) {
   if (value == text_) return;
@@ -251,6 +521,7 @@ void Text::Layout(const Rect& rect, float scale) {
     size = best;
     block = ShapeAndBreak(s.spans, font, size, scale, wrap, rect.width, lineSpacing, s);
   }
+  ReportMissing(s.missing);
   usedPixelSize_ = static_cast<float>(size) * scale;
   layoutWidth_ = block.x;
 
@@ -258,9 +529,13 @@ void Text::Layout(const Rect& rect, float scale) {
             : verticalAlignment == TextVerticalAlignment::Bottom ? rect.height - block.y
                                                                  : (rect.height - block.y) * 0.5f;
   for (const Line& line : s.lines) {
-    float x = alignment == TextAlignment::Left    ? 0
-              : alignment == TextAlignment::Right ? rect.width - line.width
-                                                  : (rect.width - line.width) * 0.5f;
+    // A right-to-left paragraph starts at the right: its left and right alignments swap.
+    TextAlignment align = alignment;
+    if (line.rightToLeft && align != TextAlignment::Center)
+      align = align == TextAlignment::Left ? TextAlignment::Right : TextAlignment::Left;
+    float x = align == TextAlignment::Left    ? 0
+              : align == TextAlignment::Right ? rect.width - line.width
+                                              : (rect.width - line.width) * 0.5f;
     const float baseline = std::round(y + line.ascender);
     x = std::round(x);
     for (std::size_t i = line.first; i < line.end; ++i) {
@@ -278,6 +553,7 @@ void Text::Layout(const Rect& rect, float scale) {
         p.v1 = static_cast<float>(g.y + g.height);
         p.color = it.color;
         p.ownColor = it.ownColor;
+        p.source = it.source;
         glyphs_.push_back(p);
       }
       x += it.glyph.advance;

@@ -22,6 +22,8 @@ struct PlacedGlyph {
   std::uint32_t color = 0xffffffff;
   /// Whether color replaces the label's colour (a rich-text colour tag).
   bool ownColor = false;
+  /// Byte offset of the glyph's text in the label's string (tags left out).
+  std::uint32_t source = 0;
 };
 
 class Text : public Graphic {
@@ -76,6 +78,9 @@ class Text : public Graphic {
   std::string text_;
 
  private:
+  /// Logs the characters of the text no font has, each once for this label.
+  void ReportMissing(const std::vector<char32_t>& missing);
+  std::vector<char32_t> reportedMissing_;
   std::vector<PlacedGlyph> glyphs_;
   std::string shapedText_;
   std::string shapedFont_;

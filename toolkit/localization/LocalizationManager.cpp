@@ -2,14 +2,38 @@
 #include "toolkit/localization/LocalizationManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
 #include "toolkit/localization/DeviceLanguage.h"
 #include "toolkit/localization/LocalizationUtils.h"
 
 namespace TAMRIK::PellorToolkit::Localization {
+namespace {
+std::optional<PseudoLocaleKind>& PseudoKind() {
+  static std::optional<PseudoLocaleKind> kind;
+  return kind;
+}
+
+// Shared scripts (Chinese characters in Japanese) take the locale's letter forms, and a
+// right-to-left language lays the interface out mirrored.
+void ApplyScriptSettings(const LocaleDef* locale) {
+  engine::Font::SetLanguage(locale ? locale->languageCode : std::string());
+  engine::RectTransform::SetMirrored(locale && IsRightToLeft(*locale));
+}
+}  // namespace
+
+bool IsRightToLeft(const LocaleDef& locale) {
+  return locale.language == SystemLanguage::Arabic || locale.language == SystemLanguage::Hebrew ||
+         PseudoLocaleFromCode(locale.languageCode) == PseudoLocaleKind::RightToLeft;
+}
+
+void LocalizationManager::UsePseudoLocale(std::optional<PseudoLocaleKind> kind) { PseudoKind() = kind; }
 
 void LocalizationManager::AwakeInstance() {
   if (autoSetLang) SetLanguage(DeviceLanguage::Current());
 }
+
+void LocalizationManager::OnDestroyed() { ApplyScriptSettings(nullptr); }
 
 void LocalizationManager::SetLanguage(SystemLanguage lang) {
   currentLocale_ = nullptr;
@@ -38,11 +62,18 @@ void LocalizationManager::SetLanguage(SystemLanguage lang) {
                           ". Using default : " + SystemLanguageName(first->language),
                       this);
   }
+  if (PseudoKind()) {
+    // Made from the default locale, whose texts every layout was designed with.
+    pseudoLocale_ = MakePseudoLocale(*first, *PseudoKind());
+    currentLocale_ = pseudoLocale_.get();
+  }
+  ApplyScriptSettings(currentLocale_.Get());
   OnLangChanged.Invoke();
 }
 
 void LocalizationManager::TestLocale(LocaleDef* locale) {
   currentLocale_ = locale;
+  ApplyScriptSettings(locale);
   OnLangChanged.Invoke();
 }
 

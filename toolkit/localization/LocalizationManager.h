@@ -2,6 +2,8 @@
 // device's language (falling back to the first listed locale) and announces every change.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,9 +13,13 @@
 #include "toolkit/UniqueInstance.h"
 #include "toolkit/localization/LocaleDef.h"
 #include "toolkit/localization/LocalesList.h"
+#include "toolkit/localization/PseudoLocale.h"
 #include "toolkit/localization/SystemLanguage.h"
 
 namespace TAMRIK::PellorToolkit::Localization {
+
+/// Whether the locale's language is written right to left (its interface lays out mirrored).
+bool IsRightToLeft(const LocaleDef& locale);
 
 class LocalizationManager : public UniqueInstance<LocalizationManager> {
  public:
@@ -39,6 +45,9 @@ class LocalizationManager : public UniqueInstance<LocalizationManager> {
   void SetLanguage(SystemLanguage lang);
   /// Makes locale current as it is, without a search, and announces it.
   void TestLocale(LocaleDef* locale);
+  /// From now on, every locale SetLanguage picks is replaced by its pseudo-locale of kind
+  /// (for trying layouts: "--lang en-XA"); none goes back to the real ones. For every manager.
+  static void UsePseudoLocale(std::optional<PseudoLocaleKind> kind);
 
   std::string Localize(std::string_view key) const;
   /// The localized text of key as a format over args ("{0}", "{1}"...). A format that is
@@ -48,9 +57,12 @@ class LocalizationManager : public UniqueInstance<LocalizationManager> {
 
  protected:
   void AwakeInstance() override;
+  /// The interface goes back to left to right and the default letter forms with the manager.
+  void OnDestroyed() override;
 
  private:
   engine::Ref<LocaleDef> currentLocale_;
+  std::unique_ptr<LocaleDef> pseudoLocale_;
 };
 
 }  // namespace TAMRIK::PellorToolkit::Localization

@@ -52,6 +52,8 @@ enum class SystemLanguage : std::int32_t {
   ChineseSimplified = 40,
   ChineseTraditional = 41,
   Unknown = 42,
+  // Appended after the platform's list, so every earlier number keeps its meaning.
+  Hindi = 43,
 };
 
 /// "French", "ChineseSimplified"; "Unknown" for a number outside the list.

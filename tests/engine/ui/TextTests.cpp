@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "support/LogCapture.h"
 #include "support/UiFixture.h"
 
 using namespace engine;
@@ -178,4 +180,127 @@ TEST(RichText, TagsSetBoldColourAndSizeAndUnknownTagsShowAsWritten) {
   rich.SetText("<blink>x</i>");
   rich.Layout(rect, 1);
   EXPECT_EQ(rich.glyphs().size(), 12u);
+}
+
+namespace {
+
+// The label's drawn glyphs from left to right, as byte offsets into its text.
+std::vector<std::uint32_t> VisualSources(const Text& t) {
+  std::vector<PlacedGlyph> glyphs = t.glyphs();
+  std::stable_sort(glyphs.begin(), glyphs.end(), [](const PlacedGlyph& a, const PlacedGlyph& b) {
+    return std::abs(a.y1 - b.y1) < 8 ? a.x0 < b.x0 : a.y1 < b.y1;
+  });
+  std::vector<std::uint32_t> out;
+  for (const PlacedGlyph& g : glyphs) out.push_back(g.source);
+  return out;
+}
+
+const PlacedGlyph* GlyphOf(const Text& t, std::uint32_t source) {
+  for (const PlacedGlyph& g : t.glyphs())
+    if (g.source == source) return &g;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(TextBidi, MixedStringDrawsInVisualOrderAndKeepsItsLogicalText) {
+  uitest::UiFixture ui;
+  GameObject& canvas = ui.Canvas("canvas");
+  Text& label = ui.Element<Text>("label", canvas, {0, 0}, {800, 100});
+  label.wrap = false;
+  const std::string text = "רמה 45 Level 67";  // Hebrew letters are two bytes each
+  label.SetText(text);
+  label.Layout({0, 0, 800, 100}, 1);
+  EXPECT_EQ(label.text(), text);
+  // A right-to-left paragraph: "Level 67", then "45", then the Hebrew word read from the right.
+  const std::vector<std::uint32_t> expected{10, 11, 12, 13, 14, 16, 17, 7, 8, 4, 2, 0};
+  EXPECT_EQ(VisualSources(label), expected);
+}
+
+TEST(TextBidi, DigitsInsideArabicReadLeftToRightAndTheLineStartsAtTheRight) {
+  uitest::UiFixture ui;
+  testsupport::LogCapture log;
+  GameObject& canvas = ui.Canvas("canvas");
+  Text& label = ui.Element<Text>("label", canvas, {0, 0}, {800, 100});
+  label.wrap = false;
+  label.alignment = TextAlignment::Left;
+  const std::string word = "المستوى";
+  label.SetText(word + " 128");
+  label.Layout({0, 0, 800, 100}, 1);
+  const auto digit = [&](std::size_t k) { return GlyphOf(label, static_cast<std::uint32_t>(word.size() + 1 + k)); };
+  ASSERT_TRUE(digit(0) && digit(1) && digit(2));
+  EXPECT_LT(digit(0)->x0, digit(1)->x0);
+  EXPECT_LT(digit(1)->x0, digit(2)->x0);
+  // The number stands left of the Arabic word, which ends at the right edge: a left-aligned
+  // right-to-left line is aligned at its start, the right.
+  float rightmost = 0;
+  for (const PlacedGlyph& g : label.glyphs()) {
+    if (g.source < word.size()) EXPECT_GT(g.x0, digit(2)->x1);
+    rightmost = std::max(rightmost, g.x1);
+  }
+  EXPECT_GT(rightmost, 780);
+  // Arabic letters come from the Arabic face: none is the missing-glyph box.
+  EXPECT_FALSE(log.Contains("no font draws"));
+}
+
+TEST(TextFallback, ScriptsDejaVuLacksDrawFromTheChainAndMissingOnesAreLoggedOncePerLabel) {
+  uitest::UiFixture ui;
+  testsupport::LogCapture log;
+  GameObject& canvas = ui.Canvas("canvas");
+  Text& label = ui.Element<Text>("label", canvas, {0, 0}, {900, 100});
+  label.wrap = false;
+  // Latin, Japanese, Korean, Chinese and Devanagari in one label.
+  label.SetText("Go スタート 시작 开始 खेलें");
+  label.Layout({0, 0, 900, 100}, 1);
+  EXPECT_FALSE(log.Contains("no font draws")) << (log.entries.empty() ? "" : log.entries[0].message);
+  int japanese = 0;
+  for (std::uint32_t src : VisualSources(label))
+    if (src >= 3 && src < 3 + 15) ++japanese;
+  EXPECT_EQ(japanese, 5);  // five kana, five glyphs, drawn left to right
+  // A character no face has: one box, one log line naming it, not repeated by a new layout.
+  label.SetText("A\u0E01B");  // a Thai letter
+  label.Layout({0, 0, 900, 100}, 1);
+  label.Layout({0, 0, 700, 100}, 1);
+  label.fontSize = 20;
+  label.Layout({0, 0, 700, 100}, 1);
+  EXPECT_EQ(label.glyphs().size(), 3u);
+  int lines = 0;
+  for (const auto& e : log.entries)
+    if (e.message.find("U+0E01") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
+  Text& other = ui.Element<Text>("other", canvas, {0, 0}, {900, 100});
+  other.SetText("\u0E01");
+  other.Layout({0, 0, 900, 100}, 1);
+  EXPECT_TRUE(log.Contains("Label \"other\""));
+}
+
+TEST(TextBreaking, JapaneseWrapsBetweenCharactersWordsStayWholeAndBestFitStillFits) {
+  uitest::UiFixture ui;
+  GameObject& canvas = ui.Canvas("canvas");
+  Text& label = ui.Element<Text>("label", canvas, {0, 0}, {200, 400});
+  label.fontSize = 40;
+  const std::string japanese = "動画を見て復活して";  // no spaces: nine characters
+  label.SetText(japanese);
+  label.Layout({0, 0, 200, 400}, 1);
+  EXPECT_GE(LineCount(label), 2);
+  EXPECT_LE(label.layoutWidth(), 200);
+  for (const PlacedGlyph& g : label.glyphs()) EXPECT_LE(g.x1, 201);
+  // The closing mark of a sentence never starts a line.
+  label.SetText("ゲームオーバー。");
+  label.Layout({0, 0, 280, 400}, 1);
+  const PlacedGlyph* stop = GlyphOf(label, static_cast<std::uint32_t>(std::string("ゲームオーバー").size()));
+  ASSERT_NE(stop, nullptr);
+  EXPECT_GT(stop->x0, 10);
+  // A Latin word longer than the line is not cut inside.
+  label.SetText("Unbreakable");
+  label.Layout({0, 0, 60, 400}, 1);
+  EXPECT_EQ(LineCount(label), 1);
+  // Best fit shrinks a long Japanese text until it fits its box.
+  label.bestFit = true;
+  label.bestFitMinSize = 8;
+  label.SetText(japanese + japanese + japanese);
+  label.Layout({0, 0, 200, 100}, 1);
+  EXPECT_LT(label.usedPixelSize(), 40);
+  EXPECT_LE(label.layoutWidth(), 200.5f);
+  for (const PlacedGlyph& g : label.glyphs()) EXPECT_LE(g.y1, 101);
 }

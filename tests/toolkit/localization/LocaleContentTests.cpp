@@ -73,8 +73,10 @@ TEST(LocaleContent, EveryShippedLocaleHasEveryKeyWithTheSamePlaceholders) {
       EXPECT_EQ(Placeholders(it->second), Placeholders(text)) << name << ": " << key;
     }
   }
-  for (SystemLanguage l : {SystemLanguage::French, SystemLanguage::German, SystemLanguage::Spanish,
-                           SystemLanguage::Portuguese, SystemLanguage::Russian, SystemLanguage::Polish})
+  for (SystemLanguage l :
+       {SystemLanguage::French, SystemLanguage::German, SystemLanguage::Spanish, SystemLanguage::Portuguese,
+        SystemLanguage::Russian, SystemLanguage::Polish, SystemLanguage::Japanese, SystemLanguage::Korean,
+        SystemLanguage::ChineseSimplified, SystemLanguage::Arabic, SystemLanguage::Hindi, SystemLanguage::Turkish})
     EXPECT_TRUE(languages.contains(l)) << SystemLanguageName(l);
 }
 
@@ -95,7 +97,9 @@ TEST(LocaleContent, ASceneManagerWithTheShippedListFollowsTheDevice) {
   const Case cases[] = {
       {SystemLanguage::Russian, "Удерживайте, чтобы замедлить время"},
       {SystemLanguage::Polish, "Przytrzymaj, aby spowolnić czas"},
-      {SystemLanguage::Japanese, "Hold to slow down time"},  // not shipped: the default
+      {SystemLanguage::Hindi, "समय धीमा करने के लिए दबाए रखें"},
+      {SystemLanguage::Arabic, "اضغط مطولاً لإبطاء الوقت"},
+      {SystemLanguage::Thai, "Hold to slow down time"},  // not shipped: the default
   };
   for (const Case& c : cases) {
     DeviceLanguage::SetSource([&c] { return c.device; });

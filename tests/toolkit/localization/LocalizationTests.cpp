@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "toolkit/localization/LocalesList.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/localization/LocalizationUtils.h"
+#include "toolkit/localization/PseudoLocale.h"
+#include "toolkit/ui/LocalizedText.h"
 #include "toolkit/localization/SystemLanguage.h"
 #include "toolkit/ui/LocalizedText.h"
 #include "toolkit/ui/TextWrapper.h"
@@ -137,12 +140,15 @@ TEST(SystemLanguage, MapsPlatformCodesAndNamesLanguages) {
       {"zh-TW", SystemLanguage::ChineseTraditional},
       {"zh-Hant-CN", SystemLanguage::ChineseTraditional},
       {"nb", SystemLanguage::Norwegian},
+      {"hi_IN", SystemLanguage::Hindi},
       {"xx", SystemLanguage::Unknown},
       {"", SystemLanguage::Unknown},
   };
   for (const Case& c : cases) EXPECT_EQ(SystemLanguageFromCode(c.code), c.language) << c.code;
   EXPECT_STREQ(SystemLanguageName(SystemLanguage::German), "German");
   EXPECT_STREQ(SystemLanguageName(SystemLanguage::ChineseTraditional), "ChineseTraditional");
+  EXPECT_STREQ(SystemLanguageName(SystemLanguage::Hindi), "Hindi");
+  EXPECT_EQ(static_cast<int>(SystemLanguage::Hindi), 43);  // after every number the list had
   EXPECT_STREQ(SystemLanguageName(static_cast<SystemLanguage>(99)), "Unknown");
 }
 
@@ -244,4 +250,84 @@ TEST(DeviceLanguage, ReadsThePlatformsLanguageAndItsCommandLineOverride) {
   EXPECT_EQ(DeviceLanguage::Current(), SystemLanguage::Polish) << "a test's source comes first";
   DeviceLanguage::SetSource({});
   engine::DeviceLanguage::SetOverride("");
+}
+
+TEST(PseudoLocale, AccentedTextsAreFortyPercentLongerAndKeepPlaceholdersAndTags) {
+  struct Case {
+    const char* text;
+    const char* startsWith;
+  };
+  const Case cases[] = {
+      {"Play", "[Þļåý"},
+      {"Level {0} complete!", "[Ļéṽéļ {0} çöɱþļéţé!"},
+      {"<b>Best</b>: {0}", "[<b>Ɓéšţ</b>: {0}"},
+      {"Vibration", "[Ṽîƀŕåţîöñ"},  // padded past the filler's first accented letter
+  };
+  const auto characters = [](const std::string& s) {
+    std::size_t n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+  };
+  for (const Case& c : cases) {
+    const std::string pseudo = PseudoLocalize(c.text, PseudoLocaleKind::Accented);
+    EXPECT_EQ(pseudo.rfind(c.startsWith, 0), 0u) << pseudo;
+    EXPECT_EQ(pseudo.back(), ']') << pseudo;
+    // Tags and placeholders count as one character each, as the label shows them.
+    const std::size_t original = characters(std::regex_replace(c.text, std::regex("<[^>]*>|\\{\\d+\\}"), "#"));
+    const std::size_t shown = characters(std::regex_replace(pseudo, std::regex("<[^>]*>|\\{\\d+\\}"), "#"));
+    EXPECT_GE(shown * 10, original * 14) << pseudo;
+    EXPECT_LE(shown * 10, original * 14 + 10) << pseudo;
+    // Every byte sequence is a whole character: no lead byte without its continuation.
+    for (std::size_t i = 0; i < pseudo.size(); ++i) {
+      const auto b = static_cast<unsigned char>(pseudo[i]);
+      const std::size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+      ASSERT_LE(i + length, pseudo.size()) << pseudo;
+      for (std::size_t k = 1; k < length; ++k)
+        ASSERT_EQ(static_cast<unsigned char>(pseudo[i + k]) & 0xC0, 0x80) << pseudo;
+      i += length - 1;
+    }
+  }
+  EXPECT_EQ(PseudoLocalize("", PseudoLocaleKind::Accented), "");
+}
+
+TEST(PseudoLocale, RightToLeftTextsOverrideLetterRunsOnlyAndTheCodesNameThem) {
+  EXPECT_EQ(PseudoLocalize("Level {0}", PseudoLocaleKind::RightToLeft), "\u200F\u202ELevel\u202C {0}");
+  EXPECT_EQ(PseudoLocaleFromCode("en-XA"), PseudoLocaleKind::Accented);
+  EXPECT_EQ(PseudoLocaleFromCode("AR_XB"), PseudoLocaleKind::RightToLeft);
+  EXPECT_EQ(PseudoLocaleFromCode("en"), std::nullopt);
+}
+
+TEST_F(LocaleChoice, APseudoLocaleIsMadeFromTheDefaultWhateverTheLanguage) {
+  device = SystemLanguage::French;
+  LocalizationManager& manager = Manager(false);
+  LocalizationManager::UsePseudoLocale(PseudoLocaleKind::Accented);
+  manager.SetLanguage(SystemLanguage::French);
+  LocalizationManager::UsePseudoLocale(std::nullopt);
+  ASSERT_NE(manager.CurrentLocale(), nullptr);
+  EXPECT_EQ(manager.CurrentLocale()->languageCode, "en-XA");
+  EXPECT_EQ(manager.Localize("play").rfind("[Þļåý", 0), 0u) << manager.Localize("play");
+  manager.SetLanguage(SystemLanguage::French);
+  EXPECT_EQ(manager.CurrentLocale()->languageCode, "fr");
+}
+
+TEST_F(LocaleChoice, ARightToLeftLocaleMirrorsTheLayoutUntilTheManagerGoes) {
+  auto arabic = MakeLocale(SystemLanguage::Arabic, "ar", {{"play", "العب"}});
+  list.locales.push_back(arabic.get());
+  GameObject& box = engine.scene().CreateGameObject("box");
+  auto& rect = box.AddComponent<engine::RectTransform>();
+  rect.anchorMin = rect.anchorMax = {0, 1};  // a corner button at the top left
+  rect.pivot = {0, 1};
+  rect.anchoredPosition = {20, -20};
+  rect.sizeDelta = {100, 50};
+  const engine::Rect parent{0, 0, 1000, 800};
+  LocalizationManager& manager = Manager(false);
+  manager.SetLanguage(SystemLanguage::Arabic);
+  EXPECT_TRUE(engine::RectTransform::mirrored());
+  EXPECT_FLOAT_EQ(rect.RectIn(parent).x, 1000 - 20 - 100);  // now at the top right
+  manager.SetLanguage(SystemLanguage::French);
+  EXPECT_FALSE(engine::RectTransform::mirrored());
+  EXPECT_FLOAT_EQ(rect.RectIn(parent).x, 20);
+  manager.SetLanguage(SystemLanguage::Arabic);
+  engine.scene().DestroyImmediate(manager.gameObject());
+  EXPECT_FALSE(engine::RectTransform::mirrored());
 }
