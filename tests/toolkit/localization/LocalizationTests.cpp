@@ -21,7 +21,6 @@
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/localization/LocalizationUtils.h"
 #include "toolkit/localization/PseudoLocale.h"
-#include "toolkit/ui/LocalizedText.h"
 #include "toolkit/localization/SystemLanguage.h"
 #include "toolkit/ui/LocalizedText.h"
 #include "toolkit/ui/TextWrapper.h"
