@@ -198,6 +198,10 @@ ScriptActions MakeScriptActions(engine::Scene& scene) {
     engine::GameObject* target = s->Find(path);
     return target && engine::EventSystem::Tap(*target);
   };
+  a.tappable = [s](const std::string& path) {
+    engine::GameObject* target = s->Find(path);
+    return target && engine::EventSystem::Tappable(*target);
+  };
   a.key = [](const std::string& name) {
     std::optional<engine::KeyCode> code = engine::Input::KeyCodeFromName(name);
     if (!code) return false;

@@ -202,19 +202,22 @@ void EventSystem::PointerCancel(std::int64_t pointerId) {
 
 void EventSystem::Reset() { Presses().clear(); }
 
-bool EventSystem::Tap(GameObject& gameObject) {
+bool EventSystem::Tappable(const GameObject& gameObject) {
   if (!gameObject.activeInHierarchy()) return false;
   const RectTransform* rt = gameObject.GetComponent<RectTransform>();
   if (!rt) return false;
-  const Rect r = rt->GetScreenRect();
-  const Vec2 centre = r.center();
+  const Vec2 centre = rt->GetScreenRect().center();
   if (!RectTransform::FullScreen().Contains(centre)) return false;
   // Shown means the tap lands on this object or something inside it, not on a cover.
   GameObject* top = TopmostAt(centre);
-  bool inside = false;
-  for (Transform* t = top ? &top->transform() : nullptr; t && !inside; t = t->parent())
-    inside = &t->gameObject() == &gameObject;
-  if (!inside) return false;
+  for (const Transform* t = top ? &top->transform() : nullptr; t; t = t->parent())
+    if (&t->gameObject() == &gameObject) return true;
+  return false;
+}
+
+bool EventSystem::Tap(GameObject& gameObject) {
+  if (!Tappable(gameObject)) return false;
+  const Vec2 centre = gameObject.GetComponent<RectTransform>()->GetScreenRect().center();
   // A pointer id no finger uses, so a tap never mixes with a real press.
   constexpr std::int64_t kTapPointer = -1000;
   PointerDown(kTapPointer, centre);

@@ -58,6 +58,8 @@ class EventSystem {
   /// as a finger. False (nothing sent) when the object is not shown: inactive, outside the
   /// screen, or covered there by another element.
   static bool Tap(GameObject& gameObject);
+  /// Whether Tap would reach gameObject now (shown, on the screen, not covered), sending nothing.
+  static bool Tappable(const GameObject& gameObject);
 };
 
 }  // namespace engine
