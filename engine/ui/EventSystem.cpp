@@ -40,12 +40,8 @@ void Collect(const Transform& t, const Rect& parentRect, bool canvasRoot, float 
     if (const Canvas* nested = go.GetComponent<Canvas>(); nested && !nested->enabled()) return;
   // A group that lets touches through does so for everything below it.
   if (GroupBlocksNothing(go)) return;
-  Rect rect = parentRect;
   const RectTransform* rectTransform = go.GetComponent<RectTransform>();
-  if (canvasRoot)
-    rect = RectTransform::FullScreen();
-  else if (rectTransform)
-    rect = rectTransform->RectIn(parentRect, scale);
+  const Rect rect = rectTransform ? rectTransform->LaidOut(parentRect, scale, canvasRoot) : parentRect;
   if (rectTransform && rect.Contains(point)) {
     for (const auto& c : go.components()) {
       auto* graphic = FastCast<Graphic>(c.get());
