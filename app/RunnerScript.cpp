@@ -2,6 +2,7 @@
 #include "RunnerScript.h"
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string_view>
 
@@ -75,6 +76,16 @@ bool ParseRunnerScript(const std::string& text, const std::string& fileName, std
         in.clear();
         in.seekg(mark);
       }
+    } else if (word == "await") {
+      step.kind = ScriptStep::Kind::Await;
+      step.seconds = ScriptStep::kAwaitSeconds;
+      if (!(in >> step.name)) return fail("\"await\" expects a name");
+      std::string limit;
+      if (in >> limit) {
+        std::istringstream number(limit);
+        if (!ReadNumber(number, step.seconds) || step.seconds < 0)
+          return fail("\"await\" expects a name and at most a number of seconds");
+      }
     } else if (word == "tap" || word == "key") {
       step.kind = word == "tap" ? ScriptStep::Kind::Tap : ScriptStep::Kind::Key;
       if (!(in >> step.name)) return fail("\"" + word + "\" expects a name");
@@ -92,6 +103,7 @@ bool ParseRunnerScript(const std::string& text, const std::string& fileName, std
 void ScriptRunner::OnInput() {
   // The previous frame's duration counts down waits and holds.
   const double dt = firstFrame_ ? 0.0 : engine::Time::UnscaledDeltaTime();
+  gameStarted_ = !firstFrame_;
   firstFrame_ = false;
   if (holding_) {
     holdLeft_ -= dt;
@@ -107,6 +119,19 @@ void ScriptRunner::OnInput() {
     waitLeft_ -= dt;
     if (waitLeft_ > 1e-9) return;
     waitLeft_ = 0;
+  }
+  if (awaiting_) {
+    if (!gameStarted_ || !actions_.tappable(awaiting_->name)) {
+      awaitLeft_ -= dt;
+      if (awaitLeft_ > 1e-9) return;
+      const ScriptStep& step = *awaiting_;
+      awaiting_ = nullptr;
+      char limit[32];
+      std::snprintf(limit, sizeof limit, "%g", step.seconds);
+      Fail(step, "await " + step.name + ": \"" + step.name + "\" was not shown to tap within " + limit + " s");
+      return;
+    }
+    awaiting_ = nullptr;
   }
   // Steps other than waits and holds run at once, several in one frame if they follow each
   // other; a touch step ends the frame so each touch phase is seen by the game.
@@ -155,13 +180,13 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
       }
       // A tap on something missing or hidden means the script no longer matches the game:
       // the run stops rather than going on with a different story.
-      if (!actions_.tap(step.name)) {
-        failure_ = fileName_ + ":" + std::to_string(step.line) + ": tap " + step.name + ": nothing shown to tap at \"" +
-                   step.name + "\"";
-        engine::Log::Error(failure_);
-        next_ = steps_.size();
-        engine::Application::Quit();
-      }
+      if (!actions_.tap(step.name)) Fail(step, "tap " + step.name + ": nothing shown to tap at \"" + step.name + "\"");
+      return false;
+    case Kind::Await:
+      // Checked at once, so an object already shown costs no frame.
+      if (gameStarted_ && actions_.tappable(step.name)) return true;
+      awaiting_ = &step;
+      awaitLeft_ = step.seconds;
       return false;
     case Kind::Back:
       actions_.key("back");
@@ -172,4 +197,13 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
       return false;
   }
   return true;
+}
+
+void ScriptRunner::Fail(const ScriptStep& step, const std::string& why) {
+  // The script no longer matches the game: the run stops rather than going on with a
+  // different story.
+  failure_ = fileName_ + ":" + std::to_string(step.line) + ": " + why;
+  engine::Log::Error(failure_);
+  next_ = steps_.size();
+  engine::Application::Quit();
 }

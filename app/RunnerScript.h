@@ -1,6 +1,6 @@
 // Scripted input for headless runs: one step a line (start, wait S, down X Y, move X Y, up,
-// hold S [X Y], tap NAME, back, key NAME; '#' starts a comment), played frame by frame at the
-// start of each frame, before the game reads its input.
+// hold S [X Y], tap NAME, await NAME [S], back, key NAME; '#' starts a comment), played frame
+// by frame at the start of each frame, before the game reads its input.
 #pragma once
 
 #include <functional>
@@ -10,7 +10,9 @@
 #include "engine/core/Engine.h"
 
 struct ScriptStep {
-  enum class Kind { Start, Wait, Down, Move, Up, Hold, Tap, Back, Key };
+  enum class Kind { Start, Wait, Down, Move, Up, Hold, Tap, Await, Back, Key };
+  /// How long an "await" waits when its line gives no time, in seconds of real time.
+  static constexpr float kAwaitSeconds = 10;
   Kind kind = Kind::Start;
   int line = 0;
   float seconds = 0;
@@ -34,6 +36,8 @@ struct ScriptActions {
   /// False while the object at a "/" path is on a screen that has just appeared and takes no
   /// tap yet: the tap waits for it, as a player's would.
   std::function<bool(const std::string& path)> tapReady;
+  /// Whether a tap at the "/" path would reach the object now (shown and taking taps).
+  std::function<bool(const std::string& path)> tappable;
   /// Presses and releases a key by name ("back" is the back key).
   std::function<bool(const std::string& key)> key;
   /// Centre of the screen, where a hold without a position touches.
@@ -45,12 +49,14 @@ class ScriptRunner final : public engine::EngineSystem {
   ScriptRunner(std::vector<ScriptStep> steps, ScriptActions actions, std::string fileName)
       : steps_(std::move(steps)), actions_(std::move(actions)), fileName_(std::move(fileName)) {}
   void OnInput() override;
-  bool Done() const { return next_ >= steps_.size() && !holding_; }
+  bool Done() const { return next_ >= steps_.size() && !holding_ && !awaiting_; }
   /// Why the script stopped the run ("FILE:LINE: ..."), empty while it has not.
   const std::string& failure() const { return failure_; }
 
  private:
   bool RunStep(const ScriptStep& step);
+  /// Stops the run at step's line with why.
+  void Fail(const ScriptStep& step, const std::string& why);
 
   std::vector<ScriptStep> steps_;
   ScriptActions actions_;
@@ -58,9 +64,15 @@ class ScriptRunner final : public engine::EngineSystem {
   std::string failure_;
   std::size_t next_ = 0;
   double waitLeft_ = 0;
+  /// The "await" step being waited on, if any, and the time it has left.
+  const ScriptStep* awaiting_ = nullptr;
+  double awaitLeft_ = 0;
   bool holding_ = false;
   double holdLeft_ = 0;
   float holdX_ = 0, holdY_ = 0;
   float lastX_ = 0, lastY_ = 0;
   bool firstFrame_ = true;
+  // Whether the game has run a frame since the script started: before that its components
+  // have not started (their first frame comes after this input step), so nothing takes a tap.
+  bool gameStarted_ = false;
 };

@@ -215,6 +215,10 @@ ScriptActions MakeScriptActions(engine::Scene& scene) {
     const engine::GameObject* target = s->Find(path);
     return !target || engine::EventSystem::TakesPresses(*target);
   };
+  a.tappable = [s](const std::string& path) {
+    engine::GameObject* target = s->Find(path);
+    return target && engine::EventSystem::Tappable(*target) && engine::EventSystem::TakesPresses(*target);
+  };
   a.key = [](const std::string& name) {
     std::optional<engine::KeyCode> code = engine::Input::KeyCodeFromName(name);
     if (!code) return false;

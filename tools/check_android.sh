@@ -179,3 +179,34 @@ for level in 'minSdk 21' 'targetSdk 35'; do
   }
 done
 echo "android: minSdk 21 and targetSdk 35"
+
+# The version: set once, in tools/version_asset.cmake. The package's versionName and versionCode
+# are derived from its three numbers, never written out; the numbers must be in the form the
+# Gradle file reads, and the version asset the script writes must carry the same ones.
+gradle=android/app/build.gradle
+grep -q '^ *versionCode versionMajor \* 1000000 + versionMinor \* 1000 + versionBuild$' "$gradle" &&
+  grep -q '^ *versionName "${versionMajor}.${versionMinor}"$' "$gradle" || {
+  echo "android: $gradle sets its versionCode or versionName other than from tools/version_asset.cmake" >&2
+  exit 1
+}
+if grep -v '^ *//' "$gradle" | grep -qE "(^|[^A-Za-z])(versionCode *=? *[0-9]|versionName *=? *['\"][^\$])"; then
+  echo "android: $gradle hard-codes a version" >&2
+  exit 1
+fi
+declare -A version
+for name in VersionMajor VersionMinor VersionBuild; do
+  version[$name]="$(sed -n "s/^set($name \([0-9]\+\))$/\1/p" tools/version_asset.cmake)"
+  [ -n "${version[$name]}" ] || {
+    echo "android: tools/version_asset.cmake does not set $name in the form $gradle reads" >&2
+    exit 1
+  }
+done
+cmake -DSOURCE_DIR="$PWD" -DOUTPUT="$scratch/Version.json" -P tools/version_asset.cmake
+for name in VersionMajor VersionMinor VersionBuild; do
+  grep -q "\"$name\": ${version[$name]}," "$scratch/Version.json" || {
+    echo "android: the version asset's $name is not the ${version[$name]} the package is given" >&2
+    exit 1
+  }
+done
+echo "android: version ${version[VersionMajor]}.${version[VersionMinor]}" \
+  "(code $((version[VersionMajor] * 1000000 + version[VersionMinor] * 1000 + version[VersionBuild]))) from tools/version_asset.cmake"

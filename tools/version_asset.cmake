@@ -2,6 +2,13 @@
 # build comes from, or "local" and "unknown" outside a repository. Rewritten only when it
 # changes, so nothing rebuilds for nothing. Run by the build (and the Android package's):
 #   cmake -DSOURCE_DIR=... -DOUTPUT=.../Version.json -P version_asset.cmake
+
+# The version numbers, set here and nowhere else: the Android package reads these three lines
+# for its versionName and versionCode (android/app/build.gradle), so keep them in this form.
+set(VersionMajor 1)
+set(VersionMinor 0)
+set(VersionBuild 0)
+
 set(branch "local")
 set(commit "unknown")
 find_package(Git QUIET)
@@ -18,7 +25,7 @@ endif()
 # Branch names may hold characters JSON must escape.
 string(REPLACE "\\" "\\\\" branch "${branch}")
 string(REPLACE "\"" "\\\"" branch "${branch}")
-set(text "{\"$type\": \"VersionData\", \"VersionMajor\": 1, \"VersionMinor\": 0, \"VersionBuild\": 0, \"CloudBuildNumber\": 0, \"Branch\": \"${branch}\", \"CommitId\": \"${commit}\"}\n")
+set(text "{\"$type\": \"VersionData\", \"VersionMajor\": ${VersionMajor}, \"VersionMinor\": ${VersionMinor}, \"VersionBuild\": ${VersionBuild}, \"CloudBuildNumber\": 0, \"Branch\": \"${branch}\", \"CommitId\": \"${commit}\"}\n")
 if(NOT OUTPUT)
   message(FATAL_ERROR "version_asset.cmake: OUTPUT names the file to write")
 endif()

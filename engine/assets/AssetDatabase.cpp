@@ -564,6 +564,8 @@ void AssetDatabase::ResolveRefs(FileLoad& load) {
                        "expected a reference to a " + p.expectedType + ", found " + Describe(*target));
     RefAccess::Assign(*p.ref, resolved);
   }
+  for (Component* c : load.components)
+    if (const TypeDescriptor* type = c->Type(); type && type->refsResolved) type->refsResolved(*c);
 }
 
 void AssetDatabase::CheckCalls(FileLoad& load) {

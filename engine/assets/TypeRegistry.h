@@ -53,6 +53,7 @@ class TypeRegistry : public TypeTable {
       if constexpr (HasFields<T>) static_cast<T&>(o).Fields(r);
       if constexpr (HasAfterLoad<T>) static_cast<T&>(o).OnAfterLoad();
     };
+    if constexpr (HasRefsResolved<T>) d.refsResolved = [](Object& o) { static_cast<T&>(o).OnRefsResolved(); };
     d.collectCalls = [](Object& o, CallCollector& c) {
       if constexpr (HasFields<T>) static_cast<T&>(o).Fields(c);
     };

@@ -26,6 +26,12 @@ concept HasAfterLoad = requires(T& t) {
   t.OnAfterLoad();
 };
 
+/// Called by the loader once every reference of the object is set.
+template <class T>
+concept HasRefsResolved = requires(T& t) {
+  t.OnRefsResolved();
+};
+
 template <class T>
 concept HasBeforeStore = requires(T& t) {
   t.OnBeforeStore();

@@ -38,6 +38,8 @@ struct TypeDescriptor {
   void (*remapRefs)(Object& obj, RefRemapper& remapper) = nullptr;
   void (*readJson)(Object& obj, JsonFieldReader& reader) = nullptr;
   void (*collectCalls)(Object& obj, CallCollector& collector) = nullptr;
+  /// After the loader set the object's references; null when the type has nothing to do then.
+  void (*refsResolved)(Object& obj) = nullptr;
   std::vector<MethodEntry> methods;
   /// Per queried type: the offset from an Object* of this type to the queried base, or a
   /// sentinel. Filled on first query; lookups then need no dynamic_cast.

@@ -40,12 +40,8 @@ void Collect(const Transform& t, const Rect& parentRect, bool canvasRoot, float 
     if (const Canvas* nested = go.GetComponent<Canvas>(); nested && !nested->enabled()) return;
   // A group that lets touches through does so for everything below it.
   if (GroupBlocksNothing(go)) return;
-  Rect rect = parentRect;
   const RectTransform* rectTransform = go.GetComponent<RectTransform>();
-  if (canvasRoot)
-    rect = RectTransform::FullScreen();
-  else if (rectTransform)
-    rect = rectTransform->RectIn(parentRect, scale);
+  const Rect rect = rectTransform ? rectTransform->LaidOut(parentRect, scale, canvasRoot) : parentRect;
   if (rectTransform && rect.Contains(point)) {
     for (const auto& c : go.components()) {
       auto* graphic = FastCast<Graphic>(c.get());
@@ -220,19 +216,22 @@ void EventSystem::Reset() { Presses().clear(); }
 
 bool EventSystem::TakesPresses(const GameObject& gameObject) { return !Refused(gameObject); }
 
-bool EventSystem::Tap(GameObject& gameObject) {
+bool EventSystem::Tappable(const GameObject& gameObject) {
   if (!gameObject.activeInHierarchy()) return false;
   const RectTransform* rt = gameObject.GetComponent<RectTransform>();
   if (!rt) return false;
-  const Rect r = rt->GetScreenRect();
-  const Vec2 centre = r.center();
+  const Vec2 centre = rt->GetScreenRect().center();
   if (!RectTransform::FullScreen().Contains(centre)) return false;
   // Shown means the tap lands on this object or something inside it, not on a cover.
   GameObject* top = TopmostAt(centre);
-  bool inside = false;
-  for (Transform* t = top ? &top->transform() : nullptr; t && !inside; t = t->parent())
-    inside = &t->gameObject() == &gameObject;
-  if (!inside) return false;
+  for (const Transform* t = top ? &top->transform() : nullptr; t; t = t->parent())
+    if (&t->gameObject() == &gameObject) return true;
+  return false;
+}
+
+bool EventSystem::Tap(GameObject& gameObject) {
+  if (!Tappable(gameObject)) return false;
+  const Vec2 centre = gameObject.GetComponent<RectTransform>()->GetScreenRect().center();
   // A pointer id no finger uses, so a tap never mixes with a real press.
   constexpr std::int64_t kTapPointer = -1000;
   PointerDown(kTapPointer, centre);

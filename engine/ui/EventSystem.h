@@ -61,6 +61,8 @@ class EventSystem {
   static bool Tap(GameObject& gameObject);
   /// False while a gate at or above gameObject refuses presses.
   static bool TakesPresses(const GameObject& gameObject);
+  /// Whether Tap would reach gameObject now (shown, on the screen, not covered), sending nothing.
+  static bool Tappable(const GameObject& gameObject);
 };
 
 }  // namespace engine

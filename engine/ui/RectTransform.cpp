@@ -34,9 +34,30 @@ Rect RectTransform::RectIn(const Rect& parent, float scale) const {
   return r;
 }
 
+const Rect& RectTransform::LaidOut(const Rect& parent, float scale, bool rootCanvas) const {
+  Layout& l = layout_;
+  if (l.valid && l.rootCanvas == rootCanvas && l.mirrored == Mirrored() && l.scale == scale && l.parent == parent &&
+      l.anchorMin == anchorMin && l.anchorMax == anchorMax && l.anchoredPosition == anchoredPosition &&
+      l.sizeDelta == sizeDelta && l.pivot == pivot)
+    return l.rect;
+  l = {rootCanvas ? parent : RectIn(parent, scale),
+       parent,
+       scale,
+       anchorMin,
+       anchorMax,
+       anchoredPosition,
+       sizeDelta,
+       pivot,
+       rootCanvas,
+       Mirrored(),
+       true};
+  return l.rect;
+}
+
 Rect RectTransform::GetScreenRect() const {
-  if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) return FullScreen();
-  return RectIn(ParentRectOf(transform()), ScaleOf(transform()));
+  if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->IsRootCanvas())
+    return LaidOut(FullScreen(), ScaleOf(transform()), true);
+  return LaidOut(ParentRectOf(transform()), ScaleOf(transform()), false);
 }
 
 Vec2 RectTransform::LayoutSize() const {

@@ -40,8 +40,13 @@ class RectTransform : public Component {
   Rect RectIn(const Rect& parent, float scale = 1) const;
   /// This rectangle on the screen: a root canvas covers the whole screen whatever its fields;
   /// any other element sits in the rectangle of its nearest ancestor with a RectTransform, or
-  /// in the screen when there is none.
+  /// in the screen when there is none. Reads the rectangle kept by the layout (below).
   Rect GetScreenRect() const;
+  /// The layout of this element in a parent rectangle (the screen for a root canvas) at scale
+  /// pixels per unit: the rectangle kept from the last call, computed again only when the
+  /// parent rectangle, the scale or one of this element's fields changed since. Drawing, hit
+  /// testing and GetScreenRect all read it, so what is hit is what is drawn.
+  const Rect& LaidOut(const Rect& parent, float scale, bool rootCanvas) const;
   /// The size in layout units (screen size over the canvas scale).
   Vec2 LayoutSize() const;
   /// The rectangle that children of transform are placed in.
@@ -56,6 +61,19 @@ class RectTransform : public Component {
   /// corner; what is drawn inside a rectangle is not flipped.
   static void SetMirrored(bool mirrored);
   static bool mirrored();
+
+ private:
+  // What the kept rectangle was computed from.
+  struct Layout {
+    Rect rect;
+    Rect parent;
+    float scale = 0;
+    Vec2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot;
+    bool rootCanvas = false;
+    bool mirrored = false;
+    bool valid = false;
+  };
+  mutable Layout layout_;
 };
 
 }  // namespace engine

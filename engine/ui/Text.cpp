@@ -562,6 +562,24 @@ void Text::Layout(const Rect& rect, float scale) {
   }
 }
 
+void Text::SetStyle(const TextStyle* value) {
+  style = const_cast<TextStyle*>(value);
+  ApplyStyle();
+}
+
+void Text::ApplyStyle() {
+  const TextStyle* s = style.Get();
+  if (!s) return;
+  font = s->font;
+  fontSize = s->fontSize;
+  bestFitMinSize = s->bestFitMinSize;
+  color = s->color;
+  alignment = s->alignment;
+  verticalAlignment = s->verticalAlignment;
+  outlineColor = s->outlineColor;
+  outlineWidth = s->outlineWidth;
+}
+
 void Text::Populate(UiDrawList& out, const UiDrawContext& context) {
   Layout(context.rect, context.scale);
   if (glyphs_.empty()) return;
@@ -574,6 +592,17 @@ void Text::Populate(UiDrawList& out, const UiDrawContext& context) {
   const float top = std::round(context.rect.yMax());
   const std::uint32_t labelColor = PackedColor(context.alpha);
   const float labelAlpha = color.a * transitionTint.a * context.alpha;
+  // The outline: each glyph drawn in the outline colour at eight offsets, under the glyphs.
+  if (outlineWidth > 0) {
+    const float d = std::max(1.0f, std::round(outlineWidth * context.scale));
+    const float a = Mathf::Clamp01(outlineColor.a * labelAlpha);
+    const std::uint32_t c = Pack({outlineColor.r, outlineColor.g, outlineColor.b, a});
+    constexpr float kOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    for (const auto& o : kOffsets)
+      for (const PlacedGlyph& g : glyphs_)
+        out.AddQuad(texture, left + g.x0 + o[0] * d, top - g.y1 + o[1] * d, left + g.x1 + o[0] * d,
+                    top - g.y0 + o[1] * d, g.u0 * invW, g.v1 * invH, g.u1 * invW, g.v0 * invH, c);
+  }
   for (const PlacedGlyph& g : glyphs_) {
     std::uint32_t c = labelColor;
     if (g.ownColor) {

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextStyle.h"
 
 namespace engine {
-
-enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
-enum class TextVerticalAlignment { Top = 0, Middle = 1, Bottom = 2 };
 
 /// One glyph placed in a laid-out label, relative to the rectangle's top-left corner, in
 /// screen pixels (y down).
@@ -40,6 +39,12 @@ class Text : public Graphic {
   /// The font file in the content folder; its bold face is found by the "-Bold" suffix.
   std::string font = "fonts/DejaVuSans.ttf";
   float lineSpacing = 1;
+  /// A border of outlineWidth layout units drawn around every glyph in outlineColor; none at 0.
+  Color outlineColor{0, 0, 0, 1};
+  float outlineWidth = 0;
+  /// The shared look: when set, its font, sizes, colour, alignments and outline replace the
+  /// label's own once loaded (or at SetStyle), so labels of one style cannot drift apart.
+  Ref<TextStyle> style;
 
   template <class V>
   void Fields(V& v) {
@@ -53,7 +58,16 @@ class Text : public Graphic {
     v("bestFitMinSize", bestFitMinSize);
     v("font", font);
     v("lineSpacing", lineSpacing);
+    v("outlineColor", outlineColor);
+    v("outlineWidth", outlineWidth);
+    v("style", style);
   }
+  /// The loader calls it once the style reference is set.
+  void OnRefsResolved() { ApplyStyle(); }
+  /// Names a style and takes its look at once (null keeps the label's current look).
+  void SetStyle(const TextStyle* value);
+  /// Copies the style's look onto the label; nothing without a style.
+  void ApplyStyle();
 
   const std::string& text() const { return text_; }
   void SetText(const std::string& value);

@@ -53,12 +53,8 @@ void Draw(const Transform& t, const Rect& parentRect, bool canvasRoot, float sca
   for (const auto& c : go.components())
     if (const auto* g = FastCast<CanvasGroup>(c.get()); g && g->enabled()) alpha *= g->alpha;
   if (alpha <= 0) return;
-  Rect rect = parentRect;
   const RectTransform* rectTransform = go.GetComponent<RectTransform>();
-  if (canvasRoot)
-    rect = RectTransform::FullScreen();
-  else if (rectTransform)
-    rect = rectTransform->RectIn(parentRect, scale);
+  const Rect rect = rectTransform ? rectTransform->LaidOut(parentRect, scale, canvasRoot) : parentRect;
   if (rectTransform) {
     const UiDrawContext context{rect, scale, alpha};
     for (const auto& c : go.components()) {

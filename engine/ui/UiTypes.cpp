@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextStyle.h"
 #include "engine/ui/Toggle.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ void RegisterUiTypes() {
   TypeRegistry::Register<CanvasGroup>("CanvasGroup");
   TypeRegistry::Register<Image>("Image");
   TypeRegistry::Register<Text>("Text");
+  TypeRegistry::Register<TextStyle>("TextStyle");
   TypeRegistry::Register<RichText>("RichText");
   TypeRegistry::Register<Toggle>("Toggle");
   TypeRegistry::Register<InputField>("InputField");

@@ -7,6 +7,7 @@
 #include "game/core/run/ScoreController.h"
 #include "game/sdk/MetaBrisal.h"
 #include "sdks/analytics/MetricorAnalytics.h"
+#include "toolkit/version/VersionUtils.h"
 
 void AnalyticsController::OnFirstFrame() {
   if (CoreController* core = app ? app->coreGame.Get() : nullptr) {
@@ -16,7 +17,9 @@ void AnalyticsController::OnFirstFrame() {
   } else {
     engine::Log::Error("AnalyticsController: no AppController with a run set", this);
   }
-  Metricor::MetricorAnalytics::ConfigureBuild(versionName);
+  // The version asset the build writes is the one source of the version, as the settings
+  // screen shows it.
+  Metricor::MetricorAnalytics::ConfigureBuild(TAMRIK::PellorToolkit::VersionUtils::GetVersionData().GetVersionName());
 }
 
 std::string AnalyticsController::GetLevelTrackingIndex() const {

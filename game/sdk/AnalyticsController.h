@@ -14,13 +14,10 @@ class AnalyticsController : public engine::Component {
  public:
   /// The scene's app controller; the run and its score are reached through it.
   engine::Ref<AppController> app;
-  /// The application's "major.minor" version, the analytics build string.
-  std::string versionName = "1.0";
 
   template <class V>
   void Fields(V& v) {
     v("app", app);
-    v("versionName", versionName);
   }
 
   /// The current level index plus one, in decimal.

@@ -65,7 +65,7 @@ TEST(DebugPanelRun, FourScriptedTapsOnTheToggleShowThePasswordEntryAndThreeDoNot
   };
   for (const Case c : {Case{3, 2}, Case{4, 0}}) {
     TempDir dir;
-    std::string script = "wait 0.2\n";
+    std::string script = "await GameUI/Debug/DebugToggle\n";
     for (int i = 0; i < c.taps; ++i) script += "tap GameUI/Debug/DebugToggle\n";
     script += "tap GameUI/Debug/Password/SubmitButton\nwait 0.2\n";
     dir.Write("script.txt", script);
@@ -78,7 +78,8 @@ TEST(DebugPanelRun, FourScriptedTapsOnTheToggleShowThePasswordEntryAndThreeDoNot
 TEST(DebugPanelRun, InDevelopmentModeASectionOfTheListIsPlayedFromItsEntry) {
   TempDir dir;
   dir.Write("script.txt",
-            "wait 0.2\ntap GameUI/Debug/DebugToggle\ntap GameUI/Debug/Locked/LevelsButton\n"
+            "await GameUI/Debug/DebugToggle\ntap GameUI/Debug/DebugToggle\nawait GameUI/Debug/Locked/LevelsButton\n"
+            "tap GameUI/Debug/Locked/LevelsButton\nawait GameUI/Debug/Locked/Levels/List/Obstacle_05\n"
             "tap GameUI/Debug/Locked/Levels/List/Obstacle_05\nwait 0.5\n");
   auto r = RunRunner({"--headless", "--dev", "--seconds", "2", "--data-dir", dir.File("data"), "--script",
                       dir.File("script.txt"), "--log", dir.File("run.log")},

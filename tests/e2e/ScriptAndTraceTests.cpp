@@ -19,6 +19,8 @@ TEST(RunnerScript, ABadStepStopsTheRunWithItsLineNumber) {
       {"down 10\n", "script.txt:1: \"down\" expects X Y in pixels"},
       {"up now\n", "script.txt:1: unexpected text after the \"up\" step"},
       {"wait 1\nkey F13\n", "script.txt:2: unknown key \"F13\""},
+      {"await\n", "script.txt:1: \"await\" expects a name"},
+      {"await GameUI/MainMenu/StartButton soon\n", "script.txt:1: \"await\" expects a name and at most a number"},
   };
   for (const auto& [script, message] : cases) {
     TempDir dir;
@@ -94,11 +96,36 @@ TEST(RunnerScript, TapsPressAndReleaseThroughTheInterface) {
     int exitCode;
   };
   for (const Case& c :
-       {Case{"tap Canvas/Open\nwait 0.1\ntap Canvas/Popup/Close\n", 0}, Case{"tap Canvas/Popup/Close\n", 2}}) {
+       {Case{"await Canvas/Open\ntap Canvas/Open\nawait Canvas/Popup/Close\ntap Canvas/Popup/Close\n", 0},
+        Case{"tap Canvas/Popup/Close\n", 2}}) {
     dir.Write("script.txt", c.script);
     auto r = RunRunner({"--headless", "--frames", "30", "--assets", dir.File("assets"), "--data-dir", dir.File("data"),
                         "--script", dir.File("script.txt")},
                        dir);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.script << r.err;
   }
+}
+
+TEST(RunnerScript, AnAwaitGoesOnOnceTheObjectTakesTapsAndStopsTheRunWithItsLineWhenItNeverDoes) {
+  TempDir dir;
+  // The settings popup opens only after its button's tap; its close button is awaited.
+  dir.Write("opens.txt",
+            "await GameUI/MainMenu/SettingsButton\ntap GameUI/MainMenu/SettingsButton\n"
+            "await GameUI/Settings/Panel/CloseButton 2\ntap GameUI/Settings/Panel/CloseButton\n");
+  auto opens = RunRunner({"--headless", "--seconds", "1", "--data-dir", dir.File("data"), "--script",
+                          dir.File("opens.txt"), "--log", dir.File("opens.log")},
+                         dir);
+  EXPECT_EQ(opens.exitCode, 0) << opens.err;
+
+  // Never opened: the wait runs out after its half second, well before the run's end.
+  dir.Write("never.txt", "wait 0.1\nawait GameUI/Settings/Panel/CloseButton 0.5\ntap GameUI/MainMenu/StartButton\n");
+  auto never = RunRunner({"--headless", "--seconds", "5", "--data-dir", dir.File("data"), "--script",
+                          dir.File("never.txt"), "--log", dir.File("never.log")},
+                         dir);
+  EXPECT_EQ(never.exitCode, 2);
+  EXPECT_NE(never.err.find("never.txt:2: await GameUI/Settings/Panel/CloseButton: \"GameUI/Settings/Panel/CloseButton\""
+                           " was not shown to tap within 0.5 s"),
+            std::string::npos)
+      << never.err;
+  EXPECT_EQ(Slurp(dir.File("never.log")).find("after 300 frames"), std::string::npos);
 }

@@ -1,15 +1,20 @@
 // Labels: shaping (kerning, ligatures), line breaking, alignment, best fit, rich-text tags,
-// and shaping again only when something that changes the result changed.
+// shaping again only when something that changes the result changed, shared styles and the
+// outline.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/EngineTypes.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Scene.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "support/UiFixture.h"
 
 using namespace engine;
@@ -303,4 +308,74 @@ TEST(TextBreaking, JapaneseWrapsBetweenCharactersWordsStayWholeAndBestFitStillFi
   EXPECT_LT(label.usedPixelSize(), 40);
   EXPECT_LE(label.layoutWidth(), 200.5f);
   for (const PlacedGlyph& g : label.glyphs()) EXPECT_LE(g.y1, 101);
+}
+
+TEST(TextStyle, ALabelNamingAStyleTakesItsLookWhenLoadedAndAnInstanceMayNameAnother) {
+  RegisterEngineTypes();
+  testsupport::TempDir content;
+  content.Write("styles/Big.json",
+                R"({"$type": "TextStyle", "font": "fonts/DejaVuSans-Bold.ttf", "fontSize": 90, "bestFitMinSize": 45,)"
+                R"( "color": "#FFD23F", "alignment": 2, "verticalAlignment": 0, "outlineColor": "#102030",)"
+                R"( "outlineWidth": 3})");
+  content.Write("styles/Small.json", R"({"$type": "TextStyle", "fontSize": 30})");
+  // The label's own size gives way to its style's.
+  content.Write("templates/Label.json", R"({"name": "Label", "components": [{"$type": "RectTransform"},
+    {"$type": "Text", "$id": "text", "style": "styles/Big.json", "fontSize": 12, "text": "Hi"}]})");
+  content.Write("scenes/s.json", R"({"objects": [{"$template": "templates/Label.json", "name": "A"},
+    {"$template": "templates/Label.json", "name": "B", "overrides": {"text": {"style": "styles/Small.json"}}}]})");
+  AssetDatabase db(content.Path());
+  Scene scene;
+  std::string error;
+  ASSERT_TRUE(db.LoadScene("scenes/s.json", scene, &error)) << error;
+  const Text* a = scene.Find("A")->GetComponent<Text>();
+  EXPECT_EQ(a->font, "fonts/DejaVuSans-Bold.ttf");
+  EXPECT_EQ(a->fontSize, 90);
+  EXPECT_EQ(a->bestFitMinSize, 45);
+  EXPECT_NEAR(a->color.r, 1.0f, 1e-3f);
+  EXPECT_NEAR(a->color.b, 0x3F / 255.0f, 1e-3f);
+  EXPECT_EQ(a->alignment, TextAlignment::Right);
+  EXPECT_EQ(a->verticalAlignment, TextVerticalAlignment::Top);
+  EXPECT_NEAR(a->outlineColor.g, 0x20 / 255.0f, 1e-3f);
+  EXPECT_EQ(a->outlineWidth, 3.0f);
+  EXPECT_EQ(a->text(), "Hi") << "the text stays the label's own";
+  const Text* b = scene.Find("B")->GetComponent<Text>();
+  EXPECT_EQ(b->fontSize, 30);
+  EXPECT_EQ(b->font, "fonts/DejaVuSans.ttf") << "a style sets every field of the look, defaults included";
+  EXPECT_EQ(b->outlineWidth, 0.0f);
+}
+
+TEST(Text, AnOutlineDrawsEveryGlyphAtEightOffsetsUnderTheGlyphs) {
+  uitest::UiFixture ui;
+  GameObject& canvas = ui.Canvas("canvas");
+  Text& label = ui.Element<Text>("label", canvas, {0, 0}, {400, 100});
+  label.SetText("AB");
+  label.color = Color{1, 1, 1, 0.5f};
+  const UiDrawContext context{{0, 0, 400, 100}, 1.5f, 1};
+  UiDrawList plain;
+  label.Populate(plain, context);
+  const std::size_t glyphQuads = plain.vertices.size() / 4;
+  ASSERT_EQ(glyphQuads, 2u);
+
+  label.outlineWidth = 2;  // 3 pixels at 1.5 pixels a unit
+  label.outlineColor = Color{1, 0, 0, 1};
+  UiDrawList outlined;
+  label.Populate(outlined, context);
+  ASSERT_EQ(outlined.vertices.size(), plain.vertices.size() * 9);
+  std::vector<std::pair<float, float>> offsets;
+  for (std::size_t q = 0; q < glyphQuads * 8; ++q) {
+    const UiVertex& v = outlined.vertices[q * 4];
+    const UiVertex& glyph = plain.vertices[(q % glyphQuads) * 4];
+    EXPECT_EQ(v.color, 0x800000ffu) << "red, with the label's alpha";
+    offsets.emplace_back(v.x - glyph.x, v.y - glyph.y);
+  }
+  for (auto [dx, dy] : offsets) {
+    EXPECT_TRUE(dx == 0 || std::abs(dx) == 3) << dx;
+    EXPECT_TRUE(dy == 0 || std::abs(dy) == 3) << dy;
+    EXPECT_FALSE(dx == 0 && dy == 0);
+  }
+  // The glyphs themselves come last, on top, where they were.
+  for (std::size_t i = 0; i < plain.vertices.size(); ++i) {
+    EXPECT_EQ(outlined.vertices[glyphQuads * 8 * 4 + i].x, plain.vertices[i].x);
+    EXPECT_EQ(outlined.vertices[glyphQuads * 8 * 4 + i].color, plain.vertices[i].color);
+  }
 }

@@ -1,14 +1,20 @@
 // The interface's draw list: drawing order across canvases, batching into texture runs (what
-// the null backend counts as draw calls), groups' alpha, and the geometry of filled images.
+// the null backend counts as draw calls), groups' alpha, the geometry of filled images, and one
+// layout for drawing, hit testing and the screen rectangle.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <vector>
 
+#include "engine/platform/Screen.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -134,4 +140,78 @@ TEST(UiDraw, FilledImagesCoverTheirShareOfTheRectangle) {
   list.Clear();
   image.Populate(list, context);
   EXPECT_TRUE(list.Empty());
+}
+
+TEST(UiLayout, WhatIsDrawnIsWhatIsHitAndWhatTheScreenRectSaysAfterEveryChange) {
+  uitest::UiFixture ui(1080, 1920);
+  GameObject& canvas = ui.Canvas("canvas");
+  Image& panel = ui.Element<Image>("panel", canvas, {100, 200}, {600, 400});
+  panel.raycastTarget = false;
+  Image& button = ui.Element<Image>("button", panel.gameObject(), {-50, 30}, {200, 120}, {0.5f, 0.5f}, {0.5f, 0.5f});
+  RectTransform& p = *panel.rectTransform();
+  RectTransform& b = *button.rectTransform();
+  auto* scaler = canvas.GetComponent<CanvasScaler>();
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"nothing", [] {}},
+      {"the button's position",
+       [&] {
+         b.anchoredPosition = {120, -80};
+       }},
+      {"the button's size",
+       [&] {
+         b.sizeDelta = {300, 60};
+       }},
+      {"the button's pivot",
+       [&] {
+         b.pivot = {0, 1};
+       }},
+      {"the button's anchors",
+       [&] {
+         b.anchorMin = {0, 0}, b.anchorMax = {0.5f, 1};
+       }},
+      {"the panel's position",
+       [&] {
+         p.anchoredPosition = {-200, -300};
+       }},
+      {"the panel's size",
+       [&] {
+         p.sizeDelta = {800, 900};
+       }},
+      {"the screen", [] { engine::Screen::SetSize(720, 1600); }},
+      {"the scaler", [&] { scaler->matchWidthOrHeight = 1; }},
+  };
+  Rect before{0, 0, 0, 0};
+  for (const Change& c : changes) {
+    c.apply();
+    const float scale = RectTransform::ScaleOf(b.transform());
+    const Rect expected = b.RectIn(p.RectIn(RectTransform::FullScreen(), scale), scale);
+    // The hit test first, then the drawing, then the rectangle asked for.
+    std::vector<RaycastResult> hits;
+    EventSystem::RaycastAll(expected.center(), hits);
+    ASSERT_FALSE(hits.empty()) << c.what;
+    EXPECT_EQ(hits.front().gameObject, &button.gameObject()) << c.what;
+    if (before.width > 0 && !expected.Contains(before.center())) {
+      EventSystem::RaycastAll(before.center(), hits);
+      EXPECT_TRUE(hits.empty()) << "nothing left where the button was, after " << c.what;
+    }
+    UiDrawList list;
+    UiSystem::BuildDrawList(ui.engine.scene(), list);
+    ASSERT_EQ(list.vertices.size(), 8u);  // the panel's quad, then the button's
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (std::size_t i = 4; i < 8; ++i) {
+      x0 = std::min(x0, list.vertices[i].x), x1 = std::max(x1, list.vertices[i].x);
+      y0 = std::min(y0, list.vertices[i].y), y1 = std::max(y1, list.vertices[i].y);
+    }
+    EXPECT_NEAR(x1 - x0, expected.width, 1e-3f) << c.what;
+    EXPECT_NEAR(y1 - y0, expected.height, 1e-3f) << c.what;
+    EXPECT_NEAR(x0, expected.x, 1e-3f) << c.what;
+    const Rect asked = b.GetScreenRect();
+    EXPECT_EQ(asked, expected) << c.what;
+    before = expected;
+  }
 }

@@ -5,13 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/EngineTypes.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "game/app/AppController.h"
 #include "game/core/run/CoreController.h"
 #include "game/sdk/AnalyticsController.h"
+#include "sdks/analytics/MetricorAnalytics.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "toolkit/ToolkitTypes.h"
 
 namespace {
 
@@ -64,6 +69,31 @@ TEST(AnalyticsController, ARunEndingAfterTheControllerIsGoneDoesNotReachIt) {
   s.core.onGameOver.Invoke();
   s.core.onGameStarted.Invoke();
   s.core.onGameWon.Invoke();
+}
+
+TEST(AnalyticsController, TheBuildStringIsTheVersionAssetsMajorAndMinor) {
+  // A version the built content would never hold, so only the asset can give it.
+  testsupport::LogCapture logs;
+  engine::RegisterEngineTypes();
+  TAMRIK::PellorToolkit::RegisterToolkitTypes();
+  testsupport::TempDir content;
+  content.Write("Version.json", R"({"$type": "VersionData", "VersionMajor": 3, "VersionMinor": 17, "VersionBuild": 42,)"
+                                R"( "CloudBuildNumber": 0, "Branch": "b", "CommitId": "c"})");
+  engine::AssetDatabase db(content.Path(), content.Path());
+  engine::AssetDatabase::SetMain(&db);
+  Metricor::MetricorAnalytics::Reset();
+  {
+    engine::Engine loop;
+    engine::GameObject& go = loop.scene().CreateGameObject("Game");
+    auto& core = go.AddComponent<CoreController>();
+    auto& app = go.AddComponent<AppController>();
+    app.coreGame = &core;
+    go.AddComponent<AnalyticsController>().app = &app;
+    loop.Step(1.0f / 60);
+  }
+  EXPECT_EQ(Metricor::MetricorAnalytics::Build(), "3.17");
+  engine::AssetDatabase::SetMain(nullptr);
+  Metricor::MetricorAnalytics::Reset();
 }
 
 }  // namespace

@@ -1,23 +1,32 @@
 // The game's screens on the shipped scene, driven through their real buttons: the main menu at
 // the first start, the in-game screen, game over with and without the revive offer, victory
-// and continue, the settings popup with its switches and the back key, and the flying coins.
+// and continue, the settings popup with its switches and the back key, the flying coins, and
+// the in-game screen's tint and energy bar.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/AppSettings.h"
+#include "game/app/SavedDataController.h"
+#include "game/core/obstacles/ObstacleController.h"
+#include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/RunScene.h"
+#include "game/core/runner/Player.h"
 #include "game/ui/ShippedScene.h"
 #include "game/ui/UICoins.h"
 #include "sdks/ads/Advertisement.h"
+#include "toolkit/ui/UIIncrementableGauge.h"
 
 using namespace runtest;
 
@@ -182,4 +191,148 @@ TEST(ScreenFlow, ARunsCoinsFlyToTheCounterAndEachArrives) {
   EXPECT_EQ(coins->CoinsInFlight(), 0);
   EXPECT_EQ(coins->CoinsArrived(), 10);
   EXPECT_EQ(g.TextOf("Hud/CoinsPill/Count"), std::to_string(g.app->GetCurrencies()));
+}
+
+namespace {
+
+/// The in-game screen during a run whose ratio and energy the test alone writes: the obstacle
+/// controller and the runner stand still.
+struct HeldRun : ShippedScreens {
+  engine::Image* tint = nullptr;
+  TAMRIK::PellorToolkit::UI::UIIncrementableGauge* energyBar = nullptr;
+
+  HeldRun() {
+    StartRun();
+    core->obstacleController->SetEnabled(false);
+    core->CurrentPlayer()->SetEnabled(false);
+    tint = At("CoreGame/Tint")->GetComponent<engine::Image>();
+    energyBar = At("CoreGame/EnergyBar")->GetComponent<TAMRIK::PellorToolkit::UI::UIIncrementableGauge>();
+  }
+};
+
+}  // namespace
+
+TEST(ScreenFlow, TheFreezeTintGrowsWithTheEnergyLeftWhileSlowedAndFadesAtNormalSpeed) {
+  HeldRun g;
+  ASSERT_NE(g.tint, nullptr);
+  const float maxAlpha = 0.35f;  // the shipped screen's maxAlphaImageBlur
+  struct Step {
+    float ratio, energy, alpha;
+  };
+  // The tint's goal: none at normal speed, otherwise the full tint scaled by the energy left.
+  for (const Step& s : {Step{0.3f, 1.0f, maxAlpha}, Step{0.3f, 0.4f, maxAlpha * 0.4f}, Step{0.3f, 0.0f, 0.0f},
+                        Step{0.3f, 0.8f, maxAlpha * 0.8f}, Step{1.0f, 0.8f, 0.0f}}) {
+    TimeRatio::SetCurrentRatio(s.ratio);
+    TimeRatio::SetCurrentEnergy(s.energy);
+    g.Seconds(1.5f);
+    EXPECT_NEAR(g.tint->color.a, s.alpha, 0.01f) << "ratio " << s.ratio << ", energy " << s.energy;
+  }
+  EXPECT_EQ(g.State(), g.core->GS_STARTED);
+}
+
+TEST(ScreenFlow, TheEnergyBarFollowsEveryEnergyChange) {
+  HeldRun g;
+  ASSERT_NE(g.energyBar, nullptr);
+  EXPECT_NEAR(g.energyBar->CurrentValue(), 1.0f, 1e-4f) << "a run starts with a full bar";
+  TimeRatio::SetCurrentRatio(0.3f);
+  for (float energy : {0.6f, 0.25f, 0.9f}) {
+    TimeRatio::SetCurrentEnergy(energy);
+    g.Seconds(2.0f);
+    EXPECT_NEAR(g.energyBar->CurrentValue(), energy, 1e-3f);
+  }
+}
+
+namespace {
+
+/// The scaled game time of each coin's pop over the next seconds, counted from now: a popped
+/// coin is shown in the coins layer until it arrives.
+std::vector<float> PopTimes(ShippedScreens& g, const UICoins& coins, float seconds) {
+  const engine::Transform& layer = g.At("Hud/CoinsLayer")->transform();
+  auto popped = [&] {
+    int shown = 0;
+    for (const engine::Transform* c : layer.children()) shown += c->gameObject().activeSelf() ? 1 : 0;
+    return shown + coins.CoinsArrived();
+  };
+  const float start = engine::Time::time();
+  std::vector<float> times(static_cast<std::size_t>(popped()), 0.0f);
+  for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+    g.Frames(1);
+    while (static_cast<int>(times.size()) < popped()) times.push_back(engine::Time::time() - start);
+  }
+  return times;
+}
+
+}  // namespace
+
+TEST(ScreenFlow, ACoinGroupPopsOverItsDurationAtMostTheMinimumIntervalApartAndASecondGroupQueuesBehind) {
+  // The shipped display: at most 0.08 s between coins, a group pops within 0.6 s.
+  struct Case {
+    std::vector<int> groups;  // wins in the same frame
+    std::vector<float> expected;
+  };
+  const auto spaced = [](int count, float first, float dt) {
+    std::vector<float> t;
+    for (int i = 0; i < count; ++i) t.push_back(first + dt * static_cast<float>(i));
+    return t;
+  };
+  std::vector<float> queued = spaced(10, 0.0f, 0.06f);
+  for (float t : spaced(3, 0.6f, 0.08f)) queued.push_back(t);
+  const Case cases[] = {
+      {{10}, spaced(10, 0.0f, 0.06f)},  // 0.6 s / 10 coins
+      {{4}, spaced(4, 0.0f, 0.08f)},    // 0.15 s apart would exceed the minimum interval
+      {{1}, {0.0f}},
+      {{10, 3}, queued},  // the second group's first coin pops dt after the first's last
+  };
+  for (const Case& c : cases) {
+    ShippedScreens g;  // on the menu: no target of a run adds coins meanwhile
+    auto* coins = g.At("Hud")->GetComponent<UICoins>();
+    ASSERT_NE(coins, nullptr);
+    for (int count : c.groups) g.core->currenciesController.onWinCurrencies.Invoke(count, &g.core->transform());
+    const std::vector<float> times = PopTimes(g, *coins, 1.5f);
+    ASSERT_EQ(times.size(), c.expected.size()) << c.groups.size() << " groups, the first of " << c.groups[0];
+    // A coin pops in the first frame its wait has passed.
+    for (std::size_t i = 0; i < times.size(); ++i)
+      EXPECT_NEAR(times[i], c.expected[i], 1.0f / 60 + 1e-3f)
+          << "coin " << i << " of the first group of " << c.groups[0];
+  }
+}
+
+TEST(ScreenFlow, TheVictoryScreenWaitsForTheRecordedWinNotTheRunsOwnWin) {
+  {
+    // A win the application controller cannot record shows no victory.
+    ShippedScreens g;
+    g.StartRun();
+    engine::Ref<SavedDataController> saved = g.app->savedDataController;
+    g.app->savedDataController = nullptr;
+    g.Win();
+    g.Frames(2);
+    EXPECT_FALSE(g.Shown("Victory"));
+    EXPECT_EQ(g.State(), g.core->GS_WON);
+    g.app->savedDataController = saved;
+  }
+  {
+    // The recorded win alone shows it, with the level just won.
+    ShippedScreens g;
+    g.StartRun();
+    g.app->onLevelCleared.Invoke();
+    g.Frames(2);
+    EXPECT_EQ(g.ShownScreens(), "Victory");
+  }
+}
+
+TEST(ScreenFlow, TheVibrationSwitchShowsTheSavedSettingEachTimeTheSettingsOpen) {
+  ShippedScreens g;
+  AppSettings* settings = AppSettings::Instance().Get();
+  ASSERT_NE(settings, nullptr);
+  auto* vibration = g.At("Settings/Panel/Vibration")->GetComponent<engine::Toggle>();
+  for (bool saved : {true, false, false, true}) {
+    // Changed while the popup is closed, as a reset of the saved data does.
+    settings->SetVibrationsEnabled(saved);
+    g.Tap("MainMenu/SettingsButton");
+    ASSERT_TRUE(g.Shown("Settings"));
+    EXPECT_EQ(vibration->isOn, saved);
+    g.Tap("Settings/Panel/CloseButton");
+    g.Frames(2);
+    ASSERT_FALSE(g.Shown("Settings"));
+  }
 }

@@ -322,10 +322,13 @@ TEST_F(LocaleChoice, ARightToLeftLocaleMirrorsTheLayoutUntilTheManagerGoes) {
   LocalizationManager& manager = Manager(false);
   manager.SetLanguage(SystemLanguage::Arabic);
   EXPECT_TRUE(engine::RectTransform::mirrored());
+  // The kept layout follows the switch too, not only a fresh placement.
   EXPECT_FLOAT_EQ(rect.RectIn(parent).x, 1000 - 20 - 100);  // now at the top right
+  EXPECT_FLOAT_EQ(rect.LaidOut(parent, 1, false).x, 1000 - 20 - 100);
   manager.SetLanguage(SystemLanguage::French);
   EXPECT_FALSE(engine::RectTransform::mirrored());
   EXPECT_FLOAT_EQ(rect.RectIn(parent).x, 20);
+  EXPECT_FLOAT_EQ(rect.LaidOut(parent, 1, false).x, 20);
   manager.SetLanguage(SystemLanguage::Arabic);
   engine.scene().DestroyImmediate(manager.gameObject());
   EXPECT_FALSE(engine::RectTransform::mirrored());

@@ -1,5 +1,5 @@
 // Interface helpers: elements kept over world points, the long-press button, the picture of a
-// switch's off state, and the two invisible touch surfaces.
+// switch's off state, the two invisible touch surfaces, and an element's flight to a target.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,6 +22,7 @@
 #include "toolkit/ui/UIAlignToWorldPosition.h"
 #include "toolkit/ui/UIAlignToWorldTarget.h"
 #include "toolkit/ui/UIHoldButton.h"
+#include "toolkit/ui/UIMoveToTarget.h"
 #include "toolkit/ui/UINonDrawingGraphic.h"
 #include "toolkit/ui/UIToggleOffGraphic.h"
 #include "toolkit/ui/UITouchable.h"
@@ -196,4 +197,28 @@ TEST_F(Interface, InvisibleSurfacesTakeTouchesAndDrawNothing) {
   plain.GetComponent<UINonDrawingGraphic>()->Populate(list, context);
   EXPECT_TRUE(list.Empty());
   EXPECT_TRUE(list.vertices.empty());
+}
+
+TEST_F(Interface, AFlightAlreadyRunningIgnoresAnotherStart) {
+  GameObject& target = Element("target", canvas);
+  target.GetComponent<engine::RectTransform>()->anchoredPosition = {60, 0};
+  GameObject& coin = Element("coin", canvas);
+  coin.SetActive(false);
+  auto& move = coin.AddComponent<UI::UIMoveToTarget>();
+  move.animDuration = 0.5f;
+  move.target = target.GetComponent<engine::RectTransform>();
+  int arrivals = 0;
+  move.onMoveDone.Subscribe(coin, [&arrivals] { ++arrivals; });
+  // As a pooled coin is handed out: activated (which starts it) and started in the same frame.
+  coin.SetActive(true);
+  move.StartMove();
+  for (int frame = 0; frame < 15; ++frame) engine.Step(1.0f / 60);
+  move.StartMove();  // halfway
+  for (int frame = 0; frame < 60; ++frame) engine.Step(1.0f / 60);
+  EXPECT_EQ(arrivals, 1) << "one flight, neither doubled nor restarted";
+  EXPECT_NEAR(coin.GetComponent<engine::RectTransform>()->anchoredPosition.x, 60.0f, 1e-3f);
+  // Once landed, a new start is a new flight.
+  move.StartMove();
+  for (int frame = 0; frame < 60; ++frame) engine.Step(1.0f / 60);
+  EXPECT_EQ(arrivals, 2);
 }
