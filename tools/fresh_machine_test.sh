@@ -56,6 +56,12 @@ fi
 
 cache="${RUNNER_FRESH_CACHE:-/var/cache/runner-fresh-machine}"
 mkdir -p "$cache/debs" "$cache/apt-archives/partial"
+# One run at a time on a cache: the roots share its package folder, and so apt's lock on it.
+exec 9>"$cache/.lock"
+if ! flock -n 9; then
+  echo "fresh-machine: another run uses $cache; waiting for it (RUNNER_FRESH_CACHE names another)"
+  flock 9
+fi
 tarball="$cache/root-${release}-v${root_version}.tar"
 
 # Everything mounted or unpacked below is undone on every exit path, interrupted ones too.
@@ -149,11 +155,14 @@ echo "fresh-machine: cloning $commit"
 git clone -q --no-local "$repo" "$root/src/runner"
 git -C "$root/src/runner" checkout -q --detach "$commit"
 
-# The root's own environment: nothing of the host's but what CI sets.
+# The root's own environment: nothing of the host's but what CI sets. The command runs in the
+# background and is waited for, so a signal to this script runs the clean-up at once (which
+# ends what runs in the root) instead of after the command.
 run_in_root() {
   chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb CI="${CI:-}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash -lc "cd /src/runner && $1"
+    bash -lc "cd /src/runner && $1" &
+  wait $!
 }
 start=$SECONDS
 echo "fresh-machine: tools/test.sh"
