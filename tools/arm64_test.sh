@@ -42,8 +42,12 @@ host_packages=(cmake ninja-build g++-aarch64-linux-gnu qemu-user)
 arm_packages=(
   libsdl2-dev:arm64 libgles-dev:arm64 libegl-dev:arm64 libbullet-dev:arm64 libopenal-dev:arm64
   libstb-dev:arm64 libfontconfig-dev:arm64 libgtest-dev:arm64 libfreetype-dev:arm64
-  libharfbuzz-dev:arm64 libsodium-dev:arm64 libvorbis-dev:arm64 libfribidi-dev:arm64 libunibreak-dev:arm64
+  libharfbuzz-dev:arm64 libsodium-dev:arm64 libvorbis-dev:arm64 libfribidi-dev:arm64
 )
+# Debian 12's line-breaking library is not multiarch (it lives in /usr/lib, not in the
+# architecture's folder): its arm64 build would replace the host's. It is unpacked into the
+# build folder instead, and the ARM programs find it there (the build's run path).
+unibreak_packages=(libunibreak1:arm64 libunibreak-dev:arm64)
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
@@ -60,6 +64,18 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"' _ "${missing[@]}"
 fi
+
+deps="$PWD/$build_dir/deps"
+if [ ! -f "$deps/usr/lib/pkgconfig/libunibreak.pc" ]; then
+  mkdir -p "$deps/debs"
+  (cd "$deps/debs" && apt-get download -qq "${unibreak_packages[@]}" 2>/dev/null) || {
+    echo "arm64: could not download ${unibreak_packages[*]}" >&2
+    exit 1
+  }
+  for deb in "$deps"/debs/*.deb; do dpkg-deb -x "$deb" "$deps"; done
+  sed -i "s|^prefix=.*|prefix=$deps/usr|" "$deps/usr/lib/pkgconfig/libunibreak.pc"
+fi
+export PKG_CONFIG_PATH="$deps/usr/lib/pkgconfig"
 
 # The loader and the C library must be one build (see emulator above): a thread started under
 # a mismatched pair never returns, so check it before minutes of tests hang on it.
