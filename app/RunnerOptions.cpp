@@ -36,7 +36,9 @@ const char* RunnerUsage() {
          "              [--screenshot FILE] [--fixed-step] [--msaa N] [--audio-out FILE] [--lang CODE]\n"
          "              [--ads finished|skipped|failed|error|never|unavailable|noinit] [--ads-seconds S]\n"
          "              [--dev [--watch]] [--section NAME [--difficulty D]]\n"
-         "              [--check-levels [FROM-TO]] [--check-sections [NAME...] [--watch]]\n"
+         "              [--check-levels [FROM-TO]] [--check-sections [NAME...] [--watch]] [--maps DIR]\n"
+         "       runner --map LEVEL FILE.png [--seed N] [--with-player]\n"
+         "       runner --heat ANALYTICS.jsonl... FILE.png [--seed N]\n"
          "       runner --hash-password   (reads the word on standard input)\n";
 }
 
@@ -84,6 +86,28 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       o.checkSections = true;
       // Optional section template names, up to the next option.
       while (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0') o.checkSectionNames.push_back(argv[++i]);
+    } else if (arg == "--map") {
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, o.mapLevel) || o.mapLevel < 1) {
+        error = "--map expects a level number from 1, then the picture's file, not \"" + text + "\"";
+        return std::nullopt;
+      }
+      if (!value(o.mapFile)) return std::nullopt;
+    } else if (arg == "--with-player") {
+      o.mapWithPlayer = true;
+    } else if (arg == "--maps") {
+      if (!value(o.mapsDir)) return std::nullopt;
+    } else if (arg == "--heat") {
+      // Analytics logs, then the picture's file: every word up to the next option.
+      std::vector<std::string> words;
+      while (i + 1 < argc && argv[i + 1][0] != '-' && argv[i + 1][0] != '\0') words.push_back(argv[++i]);
+      if (words.size() < 2) {
+        error = "--heat expects one or more analytics logs, then the picture's file";
+        return std::nullopt;
+      }
+      o.heatFile = words.back();
+      words.pop_back();
+      o.heatLogs = std::move(words);
     } else if (arg == "--section") {
       if (!value(o.section)) return std::nullopt;
     } else if (arg == "--difficulty") {
@@ -183,6 +207,27 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
   if (o.watch && !o.audioOutFile.empty()) {
     error = "--audio-out records one run; it cannot be used with --watch, which restarts the game";
     return std::nullopt;
+  }
+  if (!o.mapFile.empty() + !o.heatFile.empty() + (o.checkLevels || o.checkSections) > 1) {
+    error = "--map, --heat and the level checker are separate runs: give one of them";
+    return std::nullopt;
+  }
+  if (o.mapWithPlayer && o.mapFile.empty()) {
+    error = "--with-player draws the built-in player's run on a map: give --map LEVEL FILE too";
+    return std::nullopt;
+  }
+  if (!o.mapsDir.empty() && !o.checkLevels && !o.checkSections) {
+    error = "--maps DIR has the level checker draw what it checks: give --check-levels or --check-sections";
+    return std::nullopt;
+  }
+  if (o.Mapping() && (o.watch || !o.section.empty() || !o.scriptFile.empty())) {
+    error = "--map and --heat draw levels as built; they take no --watch, --section or --script";
+    return std::nullopt;
+  }
+  // Maps are drawn headless; the built-in player plays the run of --with-player.
+  if (o.Mapping()) {
+    o.headless = true;
+    o.autoplay = o.mapWithPlayer;
   }
   // The checker plays headless with the built-in player.
   if (o.checkLevels || o.checkSections) o.headless = o.autoplay = true;

@@ -47,6 +47,16 @@ struct RunnerOptions {
   /// started straight; --difficulty puts it into that difficulty for the level draw.
   std::string section;
   std::optional<int> difficulty;
+  /// Level maps: --map draws level mapLevel (from 1) into mapFile, with the built-in player's
+  /// run over it with --with-player; --maps DIR has the checker draw every level or section it
+  /// plays; --heat draws the deaths of analytics logs on the maps of their levels.
+  std::int64_t mapLevel = 0;
+  std::string mapFile;
+  bool mapWithPlayer = false;
+  std::string mapsDir;
+  std::vector<std::string> heatLogs;
+  std::string heatFile;
+  bool Mapping() const { return !mapFile.empty() || !heatFile.empty(); }
   /// Reads a word on standard input and prints its hash for the debug panel's lock.
   bool hashPassword = false;
 };

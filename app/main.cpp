@@ -24,6 +24,7 @@
 #endif
 
 #include "ContentReload.h"
+#include "LevelMaps.h"
 #include "RunnerOptions.h"
 #include "RunnerScript.h"
 #include "RunnerTrace.h"
@@ -318,6 +319,8 @@ struct GameSetup {
   bool appendTrace = false;
   /// The anti-aliasing the window's frames can afford, kept over reloads.
   std::optional<int> sceneSamples;
+  /// The deaths --heat draws.
+  HeatDeaths heat;
 };
 
 /// Builds a game on the given content: the systems, the game scene, and what the options add to
@@ -372,7 +375,7 @@ std::unique_ptr<Game> BuildGame(GameSetup& setup, std::unique_ptr<engine::AssetD
   } else if (setup.startPlaying && !RunStart::AddTo(loop.scene(), {}, error)) {
     return nullptr;
   }
-  if (options.checkLevels || options.checkSections) {
+  if (options.checkLevels || options.checkSections || options.Mapping()) {
     std::vector<CoreController*> cores;
     loop.scene().FindComponents(cores);
     if (cores.empty()) {
@@ -380,19 +383,22 @@ std::unique_ptr<Game> BuildGame(GameSetup& setup, std::unique_ptr<engine::AssetD
       return nullptr;
     }
     auto jobs =
-        options.checkLevels ? LevelChecker::LevelJobs(*cores.front(), options.checkFrom - 1, options.checkTo - 1)
+        options.Mapping()     ? MapJobs(*cores.front(), options, setup.heat, error)
+        : options.checkLevels ? LevelChecker::LevelJobs(*cores.front(), options.checkFrom - 1, options.checkTo - 1)
         : options.checkSectionNames.empty() ? LevelChecker::SectionJobs(*cores.front())
                                             : ChooseSectionJobs(*cores.front(), options.checkSectionNames, error);
     if (jobs.empty()) {
       if (error.empty()) error = "the level check found nothing to play in that range";
       return nullptr;
     }
-    std::fprintf(stderr, "check: %zu %s to play\n", jobs.size(), options.checkLevels ? "levels" : "sections");
+    if (!options.Mapping())
+      std::fprintf(stderr, "check: %zu %s to play\n", jobs.size(), options.checkLevels ? "levels" : "sections");
     game->checker = LevelChecker::AddTo(loop.scene(), std::move(jobs));
     if (!game->checker) {
       error = "the level check needs an AppController with a run in the game scene";
       return nullptr;
     }
+    ConfigureMaps(*game->checker, options, setup.heat);
   }
   if (!options.traceFile.empty()) {
     auto trace = std::make_unique<RunnerTrace>();
@@ -517,14 +523,14 @@ bool TakeChanges(Watch& watch, std::unique_ptr<Game>& game, GameSetup& setup, Bu
 /// with --watch plays again after each change, until the process is stopped.
 int RunHeadless(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Watch& watch, std::string& error) {
   const RunnerOptions& options = *setup.options;
-  const bool checking = options.checkLevels || options.checkSections;
+  const bool checking = options.checkLevels || options.checkSections || options.Mapping();
   for (;;) {
     std::size_t reported = 0;
     auto next = std::chrono::steady_clock::now();
     while (!budget.Finished(options)) {
       game->loop->Step(kHeadlessFrame);
       // Progress of a long check: one line a finished job.
-      for (; game->checker && reported < game->checker->Results().size(); ++reported) {
+      for (; game->checker && !options.Mapping() && reported < game->checker->Results().size(); ++reported) {
         const LevelChecker::Result& r = game->checker->Results()[reported];
         std::fprintf(stderr, "check: %s %s (%zu done)\n", r.name.c_str(),
                      r.passed ? (r.firstAttempt ? "passed" : "passed after a retry") : "NOT passed", reported + 1);
@@ -535,6 +541,7 @@ int RunHeadless(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, W
       std::this_thread::sleep_until(next);
     }
     if (!checking) return 0;
+    if (options.Mapping()) return ReportMaps(options, *game->checker, setup.heat);
     const int status = ReportCheck(options, *game->checker);
     if (!watch.watcher) return status;
     std::fprintf(stderr, "check: watching %s for changes (Ctrl-C stops)\n", setup.assetsDir.c_str());
@@ -658,10 +665,10 @@ int main(int argc, char** argv) {
   // Headless runs keep stderr for warnings and errors; the log file gets every line.
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
 
-  const bool checking = options.checkLevels || options.checkSections;
+  const bool checking = options.checkLevels || options.checkSections || options.Mapping();
   std::string dataDir = options.dataDir;
   if (checking && dataDir.empty()) {
-    // The checker never plays on the player's own progress.
+    // The checker and the maps never play on the player's own progress.
     std::string pattern = (std::filesystem::temp_directory_path() / "runner-check-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return Fail("cannot create a temporary data folder for the level check");
     dataDir = pattern;
@@ -681,6 +688,8 @@ int main(int argc, char** argv) {
   } else if (options.seed) {
     engine::RandomSource::FixSeed(*options.seed);
   }
+  if (!options.heatFile.empty() && !ReadHeatDeaths(options.heatLogs, std::string(), setup.heat, error))
+    return Fail(error);
   engine::Application::SetDevMode(options.dev);
   PellorAds::AdsStandInSettings ads;
   ads.mode = *PellorAds::ParseAdsMode(options.adsMode);

@@ -165,6 +165,57 @@ void LevelChecker::StartJob() {
   ++attempt_;
   running_ = false;
   core->Warmup(job.level);
+  if (MapsWanted()) {
+    map_ = LevelMap::Collect(
+        *core, (job.section ? "Section " + job.name : "Level " + std::to_string(job.level + 1)) + mapNote);
+  }
+  if (!play) {
+    // Maps only: the level as built is all there is to draw.
+    Result r;
+    r.name = job.name;
+    DrawMap(r);
+    results_.push_back(r);
+    ++current_;
+    attempt_ = 0;
+    StartJob();
+  }
+}
+
+void LevelChecker::DrawMap(Result& r) {
+  if (!MapsWanted()) return;
+  const Job& job = jobs_[current_];
+  if (!job.section) {
+    auto found = deaths.find(job.level);
+    if (found != deaths.end())
+      for (const Death& d : found->second) {
+        // The same draw of the level has the section at its index; another draw may have it
+        // elsewhere, or not at all.
+        int at = -1;
+        if (d.sectionIndex >= 0 && d.sectionIndex < static_cast<int>(map_.sections.size()) &&
+            map_.sections[static_cast<std::size_t>(d.sectionIndex)].name == d.section)
+          at = d.sectionIndex;
+        for (std::size_t i = 0; at < 0 && i < map_.sections.size(); ++i)
+          if (map_.sections[i].name == d.section) at = static_cast<int>(i);
+        if (at < 0) {
+          ++r.deathsElsewhere;
+          continue;
+        }
+        map_.deaths.push_back({at, {d.x, d.z}, false});
+        ++r.deathsDrawn;
+      }
+  }
+  std::string file = mapFile;
+  if (file.empty()) {
+    file = mapsDir + "/" + mapNamePrefix + job.name + ".png";
+    for (std::size_t i = mapsDir.size() + 1; i < file.size(); ++i)
+      if (file[i] == ' ' || file[i] == '/' || file[i] == '\\') file[i] = '-';
+  }
+  std::string error;
+  if (map_.Draw(file, error)) {
+    r.map = file;
+  } else {
+    engine::Log::Error("Level map not written: " + error);
+  }
 }
 
 void LevelChecker::EndAttempt(CoreController& core, bool won) {
@@ -187,6 +238,7 @@ void LevelChecker::EndAttempt(CoreController& core, bool won) {
   r.attempts = attempt_;
   r.run = recorder_.Summarize(halfDepth_);
   r.warned = !job.section || !(r.run.shortestWarning < minWarning);
+  DrawMap(r);
   results_.push_back(r);
   engine::Log::Info("Level check: " + job.name + (won ? " passed" : " NOT passed") + " after " +
                     std::to_string(attempt_) + " attempt(s)");
@@ -244,6 +296,7 @@ void LevelChecker::Sample(CoreController& core) {
   const float time = engine::Time::time() - runStart_;
   recorder_.AddRunner(time, distance_, TimeRatio::currentRatio(), TimeRatio::currentEnergy(),
                       engine::Time::DeltaTime());
+  if (MapsWanted()) map_.AddRunner(core, TimeRatio::currentRatio() < 1.0f);
   const engine::Camera* camera = engine::Camera::main();
   const float sight = camera ? SightDepth(*camera) : 0;
   // Turrets have no body of their own: the hazard a player sees is the turret, so bullets
@@ -342,7 +395,8 @@ std::string LevelChecker::Json() const {
            ",\"hardestSection\":" + (s.hardestSection.empty() ? "null" : JsonString(s.hardestSection)) +
            ",\"shortestWarning\":" + Fixed(s.shortestWarning, 3) +
            ",\"warnedInTime\":" + (r.warned ? "true" : "false") +
-           ",\"warningSection\":" + (s.warningSection.empty() ? "null" : JsonString(s.warningSection)) + "}";
+           ",\"warningSection\":" + (s.warningSection.empty() ? "null" : JsonString(s.warningSection)) +
+           (r.map.empty() ? std::string() : ",\"map\":" + JsonString(r.map)) + "}";
   }
   return out + "\n]\n";
 }

@@ -14,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vec3.h"
+#include "game/autoplay/LevelMap.h"
 #include "game/autoplay/RunRecorder.h"
 
 class AppController;
@@ -38,6 +39,17 @@ class LevelChecker : public engine::Component {
     int attempts = 0;
     /// The passing attempt's run, or the last one's when none passed.
     RunSummary run;
+    /// The map drawn of it (empty when none was asked for or it could not be written).
+    std::string map;
+    /// Of the deaths given for its level: those drawn, and those in sections this draw lacks.
+    int deathsDrawn = 0, deathsElsewhere = 0;
+  };
+  /// A death to draw on a level's map: the section it happened in (its index in the level and
+  /// its template's name) and where in that section's frame (x across, z forward).
+  struct Death {
+    int sectionIndex = 0;
+    std::string section;
+    float x = 0, z = 0;
   };
 
   engine::Ref<AppController> app;
@@ -46,6 +58,16 @@ class LevelChecker : public engine::Component {
   /// Game seconds every hazard of a section must be in the camera's view before the runner can
   /// meet it; a section with less fails.
   float minWarning = 1.5f;
+  /// Level maps: each job's level is drawn after its last attempt, into mapFile for a single
+  /// job or into mapsDir named after the job, with the built-in player's track when it played.
+  std::string mapsDir, mapFile;
+  /// False draws each job's level as built without playing it (maps only).
+  bool play = true;
+  /// Deaths to draw on the maps, by level index.
+  std::map<std::int64_t, std::vector<Death>> deaths;
+  /// The map titles' end (the seed the levels were drawn with), and what the file names in
+  /// mapsDir start with.
+  std::string mapNote, mapNamePrefix;
 
   /// Adds a checker for the jobs to the scene of the first app controller; null without one.
   static LevelChecker* AddTo(engine::Scene& scene, std::vector<Job> jobs);
@@ -71,6 +93,8 @@ class LevelChecker : public engine::Component {
   void StartJob();
   void Sample(CoreController& core);
   void EndAttempt(CoreController& core, bool won);
+  bool MapsWanted() const { return !mapsDir.empty() || !mapFile.empty(); }
+  void DrawMap(Result& result);
 
   std::vector<Job> jobs_;
   std::vector<Result> results_;
@@ -81,6 +105,7 @@ class LevelChecker : public engine::Component {
   float runStart_ = 0, distance_ = 0, halfDepth_ = 0.3f;
   engine::Vec3 lastPosition_{0, 0, 0};
   RunRecorder recorder_;
+  LevelMap map_;
   // Each obstacle collider's world matrix at the sample it was last seen in, by instance id.
   struct Pose {
     long sample;
