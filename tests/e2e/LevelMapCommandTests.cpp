@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "RunnerProcess.h"
 #include "support/TempDir.h"
@@ -97,4 +98,17 @@ TEST(MapCommand, MisusedOptionsAreRefusedWithTheReason) {
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("m.png")));
+}
+
+TEST(MapCommand, TheCheckerDrawsWhatItChecksAndItsReportNamesEachMap) {
+  testsupport::TempDir dir;
+  const std::string maps = dir.File("maps");
+  std::filesystem::create_directories(maps);
+  const RunResult r =
+      RunRunner({"--check-sections", "Obstacle_03", "--seed", "11", "--maps", maps, "--data-dir", dir.Path()}, dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const nlohmann::json report = nlohmann::json::parse(Slurp(dir.File("section-check.json")));
+  ASSERT_EQ(report.size(), 1u);
+  EXPECT_EQ(report[0]["map"].get<std::string>(), maps + "/Obstacle_03.png");
+  EXPECT_EQ(PngSize(maps + "/Obstacle_03.png").first, 1080);
 }
