@@ -34,6 +34,8 @@ bool UIMenuBase::OnBack() {
 
 bool UIMenuBase::AcceptsPresses() const { return engine::Time::UnscaledTime() - appearedAt_ >= kSettleSeconds; }
 
+void UIMenuBase::SettleAgain() { appearedAt_ = engine::Time::UnscaledTime(); }
+
 void UIMenuBase::DisableNow() { gameObject().SetActive(false); }
 
 void UIMenuBase::SetMenuController(UIMenusController* controller) { menuController = controller; }

@@ -69,6 +69,9 @@ class UIMenuBase : public engine::Component, public engine::IPressGate {
   /// parameter has that name.
   std::optional<int> GetAnimParameter(std::string_view name) const;
   void OnInteraction(const std::string& interactionId);
+  /// Starts the settle moment again: for a menu whose controls change in place while it is
+  /// shown (a panel that appears where the finger may already be on its way to another).
+  void SettleAgain();
 
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::GameObject> toEnableOnShow;

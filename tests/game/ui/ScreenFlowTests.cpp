@@ -144,6 +144,26 @@ TEST(ScreenFlow, ATapJustAfterARevivedRunsMenuAppearsDoesNotStartTheRun) {
   EXPECT_EQ(g.ShownScreens(), "CoreGame") << "once settled, the menu takes the tap";
 }
 
+TEST(ScreenFlow, ARetryThatAppearsWhenTheOfferEndsUnderTheFingerTakesNoTapForAMoment) {
+  // The revive button covers where the retry button appears: a tap meant for the revive as
+  // the offer times out must not retry (an interstitial and the menu, the revive lost).
+  ShippedScreens g(PellorAds::AdsMode::Finished, 0.5f);
+  g.Tap("MainMenu/StartButton");
+  g.Lose();
+  g.Frames(2);
+  ASSERT_TRUE(g.Shown("GameOver/Respawn"));
+  const engine::Vec2 revive = g.CentreOf("GameOver/Respawn/ReviveButton");
+  for (int i = 0; i < 600 && g.Shown("GameOver/Respawn"); ++i) g.Frames(1);
+  ASSERT_TRUE(g.Shown("GameOver/RetryCont"));
+  g.TouchTap(revive);
+  g.Seconds(1.0f);
+  EXPECT_EQ(g.ShownScreens(), "GameOver") << "the tap came 2 frames after the retry appeared";
+  EXPECT_EQ(g.State(), g.core->GS_GAME_OVER);
+  g.TouchTap(g.CentreOf("GameOver/RetryCont/RetryButton"));
+  g.Seconds(1.0f);  // the interstitial, then the menu
+  EXPECT_EQ(g.ShownScreens(), "MainMenu") << "once settled, the retry takes the tap";
+}
+
 TEST(ScreenFlow, AWinShowsTheLevelJustWonAndContinueShowsTheNextOnTheMenu) {
   ShippedScreens g;
   g.Tap("MainMenu/StartButton");
