@@ -76,7 +76,7 @@ TEST(ScreenFlow, TheFirstStartShowsLevelOneOnTheMainMenuAndStartOpensTheInGameSc
   EXPECT_EQ(g.State(), g.core->GS_STARTED);
   EXPECT_EQ(g.ShownScreens(), "CoreGame");
   EXPECT_EQ(g.TextOf("CoreGame/Progress/Level"), "Level 1");
-  EXPECT_TRUE(g.Shown("CoreGame/HoldHint")) << "the first level teaches the hold";
+  EXPECT_FALSE(g.Shown("CoreGame/HoldHint")) << "the lesson's hints wait for their moment";
 }
 
 TEST(ScreenFlow, AGameOverWithoutAVideoShowsTheRetryAtOnceAndRetryReturnsToTheMenu) {
