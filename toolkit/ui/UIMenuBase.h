@@ -47,7 +47,8 @@ class UIMenuBase : public engine::Component, public engine::IPressGate {
   /// raises onShow and goes on top of the manager's popup stack (again, if already there).
   virtual void Show();
   /// Raises onHide, leaves the popup stack entirely, and plays "Hide" when the state machine
-  /// has it (the clip ends with DisableNow) or else deactivates the menu at once.
+  /// has it (the clip ends with DisableNow; meanwhile its CanvasGroup, if any, lets touches
+  /// through) or else deactivates the menu at once.
   virtual void Hide();
   /// The back key reached this menu: hides it and answers true when hideOnBack is set.
   virtual bool OnBack();
