@@ -18,6 +18,7 @@
 #include "game/core/def/CoreBehaviour.h"
 #include "game/core/def/CoreDef.h"
 #include "game/core/def/CoreDefProvider.h"
+#include "game/core/def/HintMarker.h"
 #include "game/core/def/LevelMarkers.h"
 #include "game/core/def/MoveZone.h"
 #include "game/core/def/Section.h"
@@ -58,6 +59,7 @@
 #include "game/ui/UIDataFolderNotice.h"
 #include "game/ui/UIDebug.h"
 #include "game/ui/UIGameOver.h"
+#include "game/ui/UIHints.h"
 #include "game/ui/UIHud.h"
 #include "game/ui/UILevelSectionsProgression.h"
 #include "game/ui/UIMainMenu.h"
@@ -97,6 +99,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<Obstacle>("Obstacle");
   TypeRegistry::Register<WinZone>("WinZone");
   TypeRegistry::Register<SampleTarget>("SampleTarget");
+  TypeRegistry::Register<HintMarker>("HintMarker");
   // The runner, its sensors and the camera.
   TypeRegistry::Register<Player>("Player");
   TypeRegistry::Register<ObstacleHandler>("ObstacleHandler");
@@ -146,6 +149,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<UIRootController>("UIRootController");
   TypeRegistry::Register<UIHud>("UIHud");
   TypeRegistry::Register<UICoins>("UICoins");
+  TypeRegistry::Register<UIHints>("UIHints");
   // The actions the screens' buttons and switches name.
   engine::RegisterMethod<UIMainMenu>("StartGame", &UIMainMenu::StartGame);
   engine::RegisterMethod<UIMainMenu>("OpenSettings", &UIMainMenu::OpenSettings);

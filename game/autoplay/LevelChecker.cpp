@@ -136,6 +136,9 @@ std::vector<LevelChecker::Job> LevelChecker::SectionJobs(const CoreController& c
     jobs.push_back({0, section, s->gameObject().Name()});
   };
   for (const engine::Ref<Section>& s : def->sections) add(s);
+  // Sections only a fixed level plays (the first level's lesson) are sections to work on too.
+  for (const LevelDef& level : def->levels)
+    for (const engine::Ref<Section>& s : level.forcedSections) add(s);
   add(def->GroundLeft);
   add(def->GroundRight);
   add(def->SafeZoneAfterTurn);

@@ -9,6 +9,7 @@
 #include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/run/ScoreController.h"
+#include "game/ui/UIHints.h"
 #include "game/ui/UILevelSectionsProgression.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
 #include "toolkit/ui/UIIncrementableGauge.h"
@@ -23,14 +24,9 @@ void UICoreGame::OnSetup() {
     });
   }
   if (UILevelSectionsProgression* p = sectionsProgression.Get()) p->Setup(app);
+  if (UIHints* h = hints.Get()) h->Setup(app);
   // Program-wide events: the bound form ends these listeners with the screen.
-  TimeRatio::RatioChanged.Subscribe(*this, [this](bool normal) {
-    _targetRatio = normal ? 0.0f : 1.0f;
-    if (!normal && !firstHoldSeen_) {
-      firstHoldSeen_ = true;
-      if (engine::GameObject* hint = holdHint.Get()) hint->SetActive(false);
-    }
-  });
+  TimeRatio::RatioChanged.Subscribe(*this, [this](bool normal) { _targetRatio = normal ? 0.0f : 1.0f; });
   TimeRatio::RatioEnergyChanged.Subscribe(*this, [this](float energy) {
     if (auto* bar = energyBar.Get()) bar->SetTargetValue(energy, 0);
     _ratioTime = energy;
@@ -51,7 +47,7 @@ void UICoreGame::Show() {
   // The bar's own set-up may run after this screen's first enable: start it full again here.
   if (auto* bar = energyBar.Get()) bar->QuickResetToLevel(0, TimeRatio::currentEnergy());
   if (UILevelSectionsProgression* p = sectionsProgression.Get()) p->InitSections();
-  if (engine::GameObject* hint = holdHint.Get()) hint->SetActive(app->GetPlayerLevel() == 0 && !firstHoldSeen_);
+  if (UIHints* h = hints.Get()) h->Clear();
 }
 
 void UICoreGame::OnFrame() { OnSpeedUpdate(_targetRatio, false); }

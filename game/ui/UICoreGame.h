@@ -14,6 +14,7 @@ namespace engine {
 class GameObject;
 class Image;
 }  // namespace engine
+class UIHints;
 class UILevelSectionsProgression;
 
 class UICoreGame : public UIMenu {
@@ -29,7 +30,7 @@ class UICoreGame : public UIMenu {
     v("smoothImageBlur", smoothImageBlur);
     v("smoothImageBlurDecrease", smoothImageBlurDecrease);
     v("energyBar", energyBar);
-    v("holdHint", holdHint);
+    v("hints", hints);
   }
 
   void Show() override;
@@ -50,9 +51,8 @@ class UICoreGame : public UIMenu {
   float smoothImageBlur = 0.3f;
   float smoothImageBlurDecrease = 0.1f;
   engine::Ref<TAMRIK::PellorToolkit::UI::UIIncrementableGauge> energyBar;
-  /// Shown in the first level until the player's first hold: how to play.
-  engine::Ref<engine::GameObject> holdHint;
-  bool firstHoldSeen_ = false;
+  /// The teaching hints over the run.
+  engine::Ref<UIHints> hints;
 
   float _targetRatio = 0;
   float _ratioTime = 1;

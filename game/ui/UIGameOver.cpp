@@ -37,6 +37,8 @@ void UIGameOver::OpenOffer() {
 }
 
 void UIGameOver::CloseOffer() {
+  // The retry appears where the revive button was: it settles like a screen that appears.
+  if (offerOpen_) SettleAgain();
   offerOpen_ = false;
   if (engine::GameObject* r = respawnCont.Get()) r->SetActive(false);
   if (engine::GameObject* r = retryCont.Get()) r->SetActive(true);

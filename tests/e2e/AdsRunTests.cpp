@@ -173,9 +173,9 @@ TEST(AdsWindow, ASecondTapRightAfterTheVideosCloseDoesNotStartTheRevivedRun) {
   // appears, and must not start the revived run before the player looks.
   TempDir dir;
   dir.Write("script.txt",
-            "start\nwait 4.5\ntap GameUI/GameOver/Respawn/ReviveButton\nwait 1.2\n"
+            "start\nawait GameUI/GameOver/Respawn/ReviveButton\ntap GameUI/GameOver/Respawn/ReviveButton\nwait 1.2\n"
             "tap GameUI/AdImitation/Video/CloseButton\nwait 0.1\ndown 270 210\nup\nwait 1.5\n");
-  auto r = RunRunner({"--fixed-step", "--seed", "1", "--ads-seconds", "1", "--seconds", "9", "--script",
+  auto r = RunRunner({"--fixed-step", "--seed", "1", "--ads-seconds", "1", "--seconds", "11", "--script",
                       dir.File("script.txt"), "--data-dir", dir.File("data"), "--trace", dir.File("trace.jsonl")},
                      dir, "env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null");
   ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -38,11 +38,11 @@ struct Moment {
 // start: running on the first level; holding: time slowed by a long hold; turn: the camera
 // swinging round the first turn of level 2; gameover: the runner stopped by an obstacle on
 // level 21 after playing without holds; occluded: level 21 with a tall bar between the camera
-// and the runner; victory: the first level won, its screen over the finish.
+// and the runner; victory: the first level won, its screen over the finish once faded in.
 const Moment kMoments[] = {
     {"start", 0, "", 240},     {"holding", 0, "start\nwait 1\nhold 4\n", 200},
     {"turn", 1, "", 790},      {"gameover", 20, "start\nwait 30\n", 640},
-    {"occluded", 20, "", 335}, {"victory", 0, "", 1995},
+    {"occluded", 20, "", 335}, {"victory", 0, "", 2012},
 };
 
 void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }

@@ -2,12 +2,24 @@
 #include "toolkit/ui/UIMenuBase.h"
 
 #include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
 #include "toolkit/ui/UIMenusController.h"
 
 namespace TAMRIK::PellorToolkit::UI {
 
+namespace {
+
+// A menu that is fading out is still drawn but no longer there for touches: they reach what it
+// uncovers. Its own group says so, when it has one.
+void SetTouchable(engine::GameObject& menu, bool touchable) {
+  if (auto* group = menu.GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = touchable;
+}
+
+}  // namespace
+
 void UIMenuBase::Show() {
   if (!gameObject().activeSelf()) appearedAt_ = engine::Time::UnscaledTime();
+  SetTouchable(gameObject(), true);
   gameObject().SetActive(true);
   if (engine::GameObject* extra = toEnableOnShow.Get()) extra->SetActive(true);
   ResetTrigger("Hide");
@@ -20,9 +32,10 @@ void UIMenuBase::Hide() {
   onHide.Invoke(gameObject().Name());
   if (UIMenusController* controller = menuController.Get()) controller->PopPopup(this);
   ResetTrigger("Show");
-  if (std::optional<int> hide = GetAnimParameter("Hide"))
+  if (std::optional<int> hide = GetAnimParameter("Hide")) {
     animator->SetTrigger(*hide);
-  else
+    SetTouchable(gameObject(), false);
+  } else
     gameObject().SetActive(false);
 }
 
@@ -33,6 +46,8 @@ bool UIMenuBase::OnBack() {
 }
 
 bool UIMenuBase::AcceptsPresses() const { return engine::Time::UnscaledTime() - appearedAt_ >= kSettleSeconds; }
+
+void UIMenuBase::SettleAgain() { appearedAt_ = engine::Time::UnscaledTime(); }
 
 void UIMenuBase::DisableNow() { gameObject().SetActive(false); }
 

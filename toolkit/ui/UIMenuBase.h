@@ -47,7 +47,8 @@ class UIMenuBase : public engine::Component, public engine::IPressGate {
   /// raises onShow and goes on top of the manager's popup stack (again, if already there).
   virtual void Show();
   /// Raises onHide, leaves the popup stack entirely, and plays "Hide" when the state machine
-  /// has it (the clip ends with DisableNow) or else deactivates the menu at once.
+  /// has it (the clip ends with DisableNow; meanwhile its CanvasGroup, if any, lets touches
+  /// through) or else deactivates the menu at once.
   virtual void Hide();
   /// The back key reached this menu: hides it and answers true when hideOnBack is set.
   virtual bool OnBack();
@@ -69,6 +70,9 @@ class UIMenuBase : public engine::Component, public engine::IPressGate {
   /// parameter has that name.
   std::optional<int> GetAnimParameter(std::string_view name) const;
   void OnInteraction(const std::string& interactionId);
+  /// Starts the settle moment again: for a menu whose controls change in place while it is
+  /// shown (a panel that appears where the finger may already be on its way to another).
+  void SettleAgain();
 
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::GameObject> toEnableOnShow;

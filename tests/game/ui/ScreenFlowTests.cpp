@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -74,21 +76,22 @@ TEST(ScreenFlow, TheFirstStartShowsLevelOneOnTheMainMenuAndStartOpensTheInGameSc
   EXPECT_EQ(g.TextOf("MainMenu/BestPill/Best"), "Best: 0");
   g.Tap("MainMenu/StartButton");
   EXPECT_EQ(g.State(), g.core->GS_STARTED);
+  g.Settle();
   EXPECT_EQ(g.ShownScreens(), "CoreGame");
   EXPECT_EQ(g.TextOf("CoreGame/Progress/Level"), "Level 1");
-  EXPECT_TRUE(g.Shown("CoreGame/HoldHint")) << "the first level teaches the hold";
+  EXPECT_FALSE(g.Shown("CoreGame/HoldHint")) << "the lesson's hints wait for their moment";
 }
 
 TEST(ScreenFlow, AGameOverWithoutAVideoShowsTheRetryAtOnceAndRetryReturnsToTheMenu) {
   ShippedScreens g(PellorAds::AdsMode::Unavailable);
   g.Tap("MainMenu/StartButton");
   g.Lose();
-  g.Frames(2);
+  g.Settle();
   EXPECT_EQ(g.ShownScreens(), "GameOver");
   EXPECT_TRUE(g.Shown("GameOver/RetryCont"));
   EXPECT_FALSE(g.Shown("GameOver/Respawn"));
   g.Tap("GameOver/RetryCont/RetryButton");
-  g.Frames(2);
+  g.Settle();
   EXPECT_EQ(g.ShownScreens(), "MainMenu");
   EXPECT_EQ(g.State(), g.core->GS_WARMUP);
 }
@@ -131,7 +134,7 @@ TEST(ScreenFlow, ATapJustAfterARevivedRunsMenuAppearsDoesNotStartTheRun) {
   g.Lose();
   g.Frames(2);
   g.Tap("GameOver/Respawn/ReviveButton");
-  for (int i = 0; i < 120 && !g.Shown("MainMenu"); ++i) g.Frames(1);
+  for (int i = 0; i < 120 && g.ShownScreens() != "MainMenu"; ++i) g.Frames(1);
   ASSERT_EQ(g.ShownScreens(), "MainMenu");
   const engine::Vec3 waiting = g.RunnerAt();
   g.Frames(3);
@@ -140,15 +143,35 @@ TEST(ScreenFlow, ATapJustAfterARevivedRunsMenuAppearsDoesNotStartTheRun) {
   EXPECT_EQ(g.ShownScreens(), "MainMenu") << "the tap came 5 frames after the menu appeared";
   EXPECT_EQ(g.RunnerAt().z, waiting.z) << "the revived runner still waits";
   g.TouchTap(g.CentreOf("MainMenu/StartButton"));
-  g.Frames(2);
+  g.Settle();
   EXPECT_EQ(g.ShownScreens(), "CoreGame") << "once settled, the menu takes the tap";
+}
+
+TEST(ScreenFlow, ARetryThatAppearsWhenTheOfferEndsUnderTheFingerTakesNoTapForAMoment) {
+  // The revive button covers where the retry button appears: a tap meant for the revive as
+  // the offer times out must not retry (an interstitial and the menu, the revive lost).
+  ShippedScreens g(PellorAds::AdsMode::Finished, 0.5f);
+  g.Tap("MainMenu/StartButton");
+  g.Lose();
+  g.Frames(2);
+  ASSERT_TRUE(g.Shown("GameOver/Respawn"));
+  const engine::Vec2 revive = g.CentreOf("GameOver/Respawn/ReviveButton");
+  for (int i = 0; i < 600 && g.Shown("GameOver/Respawn"); ++i) g.Frames(1);
+  ASSERT_TRUE(g.Shown("GameOver/RetryCont"));
+  g.TouchTap(revive);
+  g.Seconds(1.0f);
+  EXPECT_EQ(g.ShownScreens(), "GameOver") << "the tap came 2 frames after the retry appeared";
+  EXPECT_EQ(g.State(), g.core->GS_GAME_OVER);
+  g.TouchTap(g.CentreOf("GameOver/RetryCont/RetryButton"));
+  g.Seconds(1.0f);  // the interstitial, then the menu
+  EXPECT_EQ(g.ShownScreens(), "MainMenu") << "once settled, the retry takes the tap";
 }
 
 TEST(ScreenFlow, AWinShowsTheLevelJustWonAndContinueShowsTheNextOnTheMenu) {
   ShippedScreens g;
   g.Tap("MainMenu/StartButton");
   g.Win();
-  g.Frames(2);
+  g.Settle();
   EXPECT_EQ(g.ShownScreens(), "Victory");
   EXPECT_EQ(g.TextOf("Victory/Panel/Level"), "Level 1 complete!");
   EXPECT_TRUE(g.Shown("Victory/Panel/Best")) << "a score of 0 ties the best of 0";
@@ -176,7 +199,7 @@ TEST(ScreenFlow, TheSettingsSwitchesShowAndStoreTheSavedSettingsAndTheBackKeyClo
   engine::Input::PushKey(engine::KeyCode::Escape, true);
   g.Frames(1);
   engine::Input::PushKey(engine::KeyCode::Escape, false);
-  g.Frames(2);
+  g.Settle();
   EXPECT_FALSE(g.Shown("Settings"));
   EXPECT_EQ(g.ShownScreens(), "MainMenu");
 }
@@ -315,7 +338,7 @@ TEST(ScreenFlow, TheVictoryScreenWaitsForTheRecordedWinNotTheRunsOwnWin) {
     ShippedScreens g;
     g.StartRun();
     g.app->onLevelCleared.Invoke();
-    g.Frames(2);
+    g.Settle();
     EXPECT_EQ(g.ShownScreens(), "Victory");
   }
 }
@@ -332,7 +355,51 @@ TEST(ScreenFlow, TheVibrationSwitchShowsTheSavedSettingEachTimeTheSettingsOpen) 
     ASSERT_TRUE(g.Shown("Settings"));
     EXPECT_EQ(vibration->isOn, saved);
     g.Tap("Settings/Panel/CloseButton");
-    g.Frames(2);
+    g.Settle();
     ASSERT_FALSE(g.Shown("Settings"));
   }
+}
+
+TEST(ScreenFlow, ScreensFadeInAndOutLettingTouchesThroughAsTheyGoAndARisingLevelFlashes) {
+  ShippedScreens g;
+  auto* group = g.At("Settings")->GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  g.Tap("MainMenu/SettingsButton");
+  EXPECT_LT(group->alpha, 1.0f) << "fading in";
+  g.Settle();
+  EXPECT_EQ(group->alpha, 1.0f);
+  g.Tap("Settings/Panel/CloseButton");
+  g.Frames(2);
+  EXPECT_TRUE(g.Shown("Settings")) << "still fading out";
+  EXPECT_LT(group->alpha, 1.0f);
+  EXPECT_TRUE(engine::EventSystem::Tappable(*g.At("MainMenu/SettingsButton"))) << "a screen going away covers nothing";
+  g.Settle();
+  EXPECT_FALSE(g.Shown("Settings")) << "switched off at the end of its fade";
+
+  // A finger put down on the start button's place as the menu fades out is the run's.
+  g.TouchTap(g.CentreOf("MainMenu/StartButton"));
+  ASSERT_TRUE(g.Shown("MainMenu"));
+  const engine::Vec2 where = g.CentreOf("MainMenu/StartButton");
+  engine::Input::PushTouch(engine::TouchPhase::Began, where.x, where.y);
+  g.Frames(3);
+  EXPECT_LT(TimeRatio::currentRatio(), 1.0f) << "the hold slows time";
+  engine::Input::PushTouch(engine::TouchPhase::Ended, where.x, where.y);
+  g.Frames(1);
+
+  // A won level: the next run's level number counts up and flashes as it does.
+  g.Win();
+  g.Settle();
+  g.Tap("Victory/ContinueButton");
+  g.Seconds(1.0f);  // the interstitial, then the menu
+  auto* level = g.At("CoreGame/Progress/Level")->GetComponent<engine::Animator>();
+  ASSERT_NE(level, nullptr);
+  g.Tap("MainMenu/StartButton");
+  bool flashed = false;
+  for (int frame = 0; frame < 30 && !flashed; ++frame) {
+    flashed = level->GetCurrentState().IsName("Increment");
+    g.Frames(1);
+  }
+  EXPECT_TRUE(flashed);
+  g.Seconds(1.0f);
+  EXPECT_EQ(g.TextOf("CoreGame/Progress/Level"), "Level 2");
 }

@@ -70,6 +70,9 @@ struct ShippedScene {
     for (int i = 0; i < n; ++i) engine->Step(runtest::RunWorld::kFrame);
   }
   void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+  /// Long enough for a screen's show or hide animation to end: a hidden screen stays active
+  /// while it fades out.
+  void Settle() { Seconds(0.3f); }
   bool Shown(const std::string& path) {
     engine::GameObject* o = engine->scene().Find("GameUI/" + path);
     return o && o->activeInHierarchy();

@@ -46,8 +46,9 @@ TEST(PauseFlow, TheBackKeyPausesARunAndDoesNothingOnTheMainMenu) {
   EXPECT_TRUE(g.Shown("Pause/Popup")) << "one press opens the popup and does not close it again";
   // The back key on the popup resumes, through the countdown.
   g.Back();
-  EXPECT_FALSE(g.Shown("Pause/Popup"));
   EXPECT_TRUE(g.Pause()->IsCountingDown());
+  g.Settle();  // its fade, on real time while the game's clock stands
+  EXPECT_FALSE(g.Shown("Pause/Popup"));
 }
 
 TEST(PauseFlow, ResumeCountsThreeTwoOneOnRealTimeAndTakesNoTouchMeanwhile) {
@@ -92,7 +93,7 @@ TEST(PauseFlow, QuitFromThePopupReturnsToTheMainMenuWithTimeRunning) {
   g.StartRun();
   g.Back();
   g.Tap("Pause/Popup/Panel/QuitButton");
-  g.Frames(2);
+  g.Settle();
   EXPECT_TRUE(g.Shown("MainMenu"));
   EXPECT_FALSE(g.Shown("Pause/Popup"));
   EXPECT_FALSE(g.Shown("CoreGame"));
