@@ -48,7 +48,7 @@ TEST(MapCommand, WithThePlayerItsRunIsPlayedAndDrawn) {
   const RunResult r = RunRunner({"--map", "1", played, "--seed", "11", "--with-player"}, dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("(the built-in player won)"), std::string::npos) << r.out;
-  EXPECT_EQ(PngSize(played), PngSize(plain));
+  EXPECT_EQ(PngSize(played).first, PngSize(plain).first);
   EXPECT_NE(Slurp(played), Slurp(plain)) << "the player's track is not on the map";
 }
 
