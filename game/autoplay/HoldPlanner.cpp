@@ -133,9 +133,14 @@ HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fin
   if (nextRatio < 1) --holdableSteps;
   const int width = steps + 1;
   const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(width);
-  // Every state read below is written first: no clearing needed, only room.
-  if (values_.size() < cells * 2) values_.resize(cells * 2);
+  // Every state read below is written first: no clearing needed, only room. A row of values
+  // needs only the row after it, so two rows are kept, used in turn.
+  const std::size_t rowValues = static_cast<std::size_t>(width) * 2;
+  if (values_.size() < rowValues * 2) values_.resize(rowValues * 2);
   if (blocked_.size() < cells) blocked_.resize(cells);
+  // States the energy does not reach are never read (arrive below answers for them), so they
+  // are not worked out: at step j, those with fewer than j - holdableSteps full-speed steps.
+  auto firstReached = [&](int j) { return holdableSteps >= 0 ? std::max(0, j - holdableSteps) : 0; };
   // Whether the runner meets an obstacle on arriving at (j, r): worked out once per state, and
   // only against the tracks the runner's body can reach at that step. Row 0 is the committed step.
   for (int j = 0; j <= steps; ++j) {
@@ -151,15 +156,14 @@ HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fin
       std::fill(row, row + j + 1, static_cast<unsigned char>(0));
       continue;
     }
-    for (int r = 0; r <= j; ++r) {
+    for (int r = firstReached(j); r <= j; ++r) {
       const float clock =
           committedClock + (static_cast<float>(j - r) * slow + static_cast<float>(r)) * settings.stepTime;
       row[r] = BlockedBy(active_, j + 1, clock, lo, hi) ? 1 : 0;
     }
   }
   auto at = [&](int j, int r, bool down) -> Value& {
-    return values_[(static_cast<std::size_t>(j) * static_cast<std::size_t>(width) + static_cast<std::size_t>(r)) * 2 +
-                   (down ? 1 : 0)];
+    return values_[static_cast<std::size_t>(j & 1) * rowValues + static_cast<std::size_t>(r) * 2 + (down ? 1 : 0)];
   };
   auto better = [](const Value& a, const Value& b) {
     return a.clear != b.clear ? a.clear > b.clear : a.finalReleases > b.finalReleases;
@@ -176,7 +180,7 @@ HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fin
     return at(j, r, down);
   };
   for (int j = steps; j >= 0; --j) {
-    for (int r = 0; r <= j; ++r) {
+    for (int r = firstReached(j); r <= j; ++r) {
       for (int down = 0; down < 2; ++down) {
         Value& v = at(j, r, down != 0);
         if (j == steps) {
