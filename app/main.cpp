@@ -562,6 +562,9 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
   // Frame statistics for the log: real time, CPU time of the frame's step on every thread
   // (the software rasterizer's workers included, when they draw within it), draw calls.
   const auto loopStart = std::chrono::steady_clock::now();
+  // The process's own CPU time over the whole loop, swaps and waits included: what the frames
+  // cost the machine, the rasterizer's and the sound's threads with them.
+  const std::clock_t processCpuStart = std::clock();
   double cpuSeconds = 0;
   long long frames = 0, drawCalls = 0, triangles = 0, mostTriangles = 0, mostDrawCalls = 0;
   const int targetFps = engine::Application::targetFrameRate();
@@ -614,12 +617,14 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
   if (frames > 0 && wall > 0) {
-    char line[300];
+    const double processCpu = static_cast<double>(std::clock() - processCpuStart) / CLOCKS_PER_SEC;
+    char line[400];
     std::snprintf(line, sizeof line,
                   "Window frames: %lld in %.2f s, %.1f fps, %.2f ms CPU a frame on all threads, "
-                  "%.1f draw calls a frame (at most %lld), %.0f triangles a frame (at most %lld)",
+                  "%.1f draw calls a frame (at most %lld), %.0f triangles a frame (at most %lld), "
+                  "%.2f ms process CPU a frame (all threads, swaps included)",
                   frames, wall, frames / wall, 1000.0 * cpuSeconds / frames, static_cast<double>(drawCalls) / frames,
-                  mostDrawCalls, static_cast<double>(triangles) / frames, mostTriangles);
+                  mostDrawCalls, static_cast<double>(triangles) / frames, mostTriangles, 1000.0 * processCpu / frames);
     engine::Log::Info(line);
   }
   if (const std::string summary = frameWork.Summary(); !summary.empty()) engine::Log::Info(summary);
