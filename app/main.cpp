@@ -78,6 +78,22 @@
 
 namespace {
 
+// Taken while the program's statics are set up, before main: the start for the first frame's
+// time in the log.
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+/// Logs, once a process, how long after its start the first frame was done (drawn and shown,
+/// in a window).
+void LogFirstFrame(const char* what) {
+  static bool logged = false;
+  if (logged) return;
+  logged = true;
+  char line[120];
+  std::snprintf(line, sizeof line, "First %s frame %.1f ms after the start", what,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count());
+  engine::Log::Info(line);
+}
+
 constexpr const char* kGameScene = "scenes/game.json";
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
@@ -523,6 +539,7 @@ int RunHeadless(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, W
     auto next = std::chrono::steady_clock::now();
     while (!budget.Finished(options)) {
       game->loop->Step(kHeadlessFrame);
+      LogFirstFrame("headless");
       // Progress of a long check: one line a finished job.
       for (; game->checker && reported < game->checker->Results().size(); ++reported) {
         const LevelChecker::Result& r = game->checker->Results()[reported];
@@ -602,6 +619,7 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
         engine::Log::Error("Could not write the screenshot " + options.screenshotFile);
     }
     window.SwapBuffers();
+    LogFirstFrame("window");
     if (frames > 1) {
       const double work = window.lastFrameWorkSeconds();
       frameWork.Add(work);
