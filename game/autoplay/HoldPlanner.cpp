@@ -165,9 +165,7 @@ HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fin
   auto at = [&](int j, int r, bool down) -> Value& {
     return values_[static_cast<std::size_t>(j & 1) * rowValues + static_cast<std::size_t>(r) * 2 + (down ? 1 : 0)];
   };
-  auto better = [](const Value& a, const Value& b) {
-    return a.clear != b.clear ? a.clear > b.clear : a.finalReleases > b.finalReleases;
-  };
+  auto better = [](const Value& a, const Value& b) { return a.key > b.key; };
   // Steps chosen j (after the committed one), of which r at full speed; a step is slowed only
   // when the finger was already down before it (a new touch first sets full speed), and
   // letting go is full speed at once.
@@ -176,25 +174,34 @@ HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fin
   auto arrive = [&](int j, int r, bool down) -> Value {
     if (j - r > holdableSteps) return Value{};  // the energy does not reach this state
     if (blocked_[static_cast<std::size_t>(j) * static_cast<std::size_t>(width) + static_cast<std::size_t>(r)])
-      return {j, -1};
+      return Value::Of(j, -1);
     return at(j, r, down);
   };
   for (int j = steps; j >= 0; --j) {
+    Value* row = &at(j, 0, false);
+    if (j == steps) {
+      for (int r = firstReached(j); r <= j; ++r) row[2 * r] = row[2 * r + 1] = Value::Of(steps + 1, r);
+      continue;
+    }
+    // The row after this one, where every choice from this row arrives.
+    const int next = j + 1;
+    const Value* after = &at(next, 0, false);
+    const unsigned char* blockedAfter = &blocked_[static_cast<std::size_t>(next) * static_cast<std::size_t>(width)];
+    const std::int64_t unreached = Value{}.key;
+    const std::int64_t blockedThere = Value::Pack(next, -1);
+    auto arriveNext = [&](int r, int down) -> std::int64_t {
+      if (next - r > holdableSteps) return unreached;
+      if (blockedAfter[r]) return blockedThere;
+      return after[2 * r + down].key;
+    };
+    // A touch put down before the run takes touches again does nothing.
+    const bool pressReaches = j + 2 >= controlStep;
     for (int r = firstReached(j); r <= j; ++r) {
-      for (int down = 0; down < 2; ++down) {
-        Value& v = at(j, r, down != 0);
-        if (j == steps) {
-          v = {steps + 1, r};
-          continue;
-        }
-        v = arrive(j + 1, r + 1, false);
-        // A touch put down before the run takes touches again does nothing.
-        const bool pressReaches = j + 2 >= controlStep;
-        const Value held = down           ? arrive(j + 1, r, true)
-                           : pressReaches ? arrive(j + 1, r + 1, true)
-                                          : arrive(j + 1, r + 1, false);
-        if (better(held, v)) v = held;
-      }
+      const std::int64_t letGoNext = arriveNext(r + 1, 0);
+      // Finger up: let go, or press (full speed first) when a press reaches the run. Finger
+      // down: let go, or keep holding (a slowed step). Equal worths are the same plan value.
+      row[2 * r].key = pressReaches ? std::max(letGoNext, arriveNext(r + 1, 1)) : letGoNext;
+      row[2 * r + 1].key = std::max(letGoNext, arriveNext(r, 1));
     }
   }
   const Value letGo = arrive(1, 1, false);
@@ -202,7 +209,7 @@ HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fin
   decision.hold = better(held, letGo);
   const Value& best = decision.hold ? held : letGo;
   decision.lookedSteps = steps + 1;
-  decision.clearSteps = blocked_[0] ? 0 : best.clear;
-  decision.heldSteps = best.finalReleases >= 0 ? steps - best.finalReleases : 0;
+  decision.clearSteps = blocked_[0] ? 0 : best.clear();
+  decision.heldSteps = best.finalReleases() >= 0 ? steps - best.finalReleases() : 0;
   return decision;
 }
