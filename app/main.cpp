@@ -79,6 +79,22 @@
 
 namespace {
 
+// Taken while the program's statics are set up, before main: the start for the first frame's
+// time in the log.
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+/// Logs, once a process, how long after its start the first frame was done (drawn and shown,
+/// in a window).
+void LogFirstFrame(const char* what) {
+  static bool logged = false;
+  if (logged) return;
+  logged = true;
+  char line[120];
+  std::snprintf(line, sizeof line, "First %s frame %.1f ms after the start", what,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count());
+  engine::Log::Info(line);
+}
+
 constexpr const char* kGameScene = "scenes/game.json";
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
@@ -529,6 +545,7 @@ int RunHeadless(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, W
     auto next = std::chrono::steady_clock::now();
     while (!budget.Finished(options)) {
       game->loop->Step(kHeadlessFrame);
+      LogFirstFrame("headless");
       // Progress of a long check: one line a finished job.
       for (; game->checker && !options.Mapping() && reported < game->checker->Results().size(); ++reported) {
         const LevelChecker::Result& r = game->checker->Results()[reported];
@@ -569,6 +586,9 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
   // Frame statistics for the log: real time, CPU time of the frame's step on every thread
   // (the software rasterizer's workers included, when they draw within it), draw calls.
   const auto loopStart = std::chrono::steady_clock::now();
+  // The process's own CPU time over the whole loop, swaps and waits included: what the frames
+  // cost the machine, the rasterizer's and the sound's threads with them.
+  const std::clock_t processCpuStart = std::clock();
   double cpuSeconds = 0;
   long long frames = 0, drawCalls = 0, triangles = 0, mostTriangles = 0, mostDrawCalls = 0;
   const int targetFps = engine::Application::targetFrameRate();
@@ -606,6 +626,7 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
         engine::Log::Error("Could not write the screenshot " + options.screenshotFile);
     }
     window.SwapBuffers();
+    LogFirstFrame("window");
     if (frames > 1) {
       const double work = window.lastFrameWorkSeconds();
       frameWork.Add(work);
@@ -621,12 +642,14 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
   if (frames > 0 && wall > 0) {
-    char line[300];
+    const double processCpu = static_cast<double>(std::clock() - processCpuStart) / CLOCKS_PER_SEC;
+    char line[400];
     std::snprintf(line, sizeof line,
                   "Window frames: %lld in %.2f s, %.1f fps, %.2f ms CPU a frame on all threads, "
-                  "%.1f draw calls a frame (at most %lld), %.0f triangles a frame (at most %lld)",
+                  "%.1f draw calls a frame (at most %lld), %.0f triangles a frame (at most %lld), "
+                  "%.2f ms process CPU a frame (all threads, swaps included)",
                   frames, wall, frames / wall, 1000.0 * cpuSeconds / frames, static_cast<double>(drawCalls) / frames,
-                  mostDrawCalls, static_cast<double>(triangles) / frames, mostTriangles);
+                  mostDrawCalls, static_cast<double>(triangles) / frames, mostTriangles, 1000.0 * processCpu / frames);
     engine::Log::Info(line);
   }
   if (const std::string summary = frameWork.Summary(); !summary.empty()) engine::Log::Info(summary);

@@ -1,7 +1,8 @@
 // The headless frame of the real game over generated levels of 8 and 256 sections, side by
 // side: on the idle main menu with the level behind it, and during a run played by the
 // built-in player. A frame's cost should follow what the camera sees and what can touch the
-// runner, not the length of the level.
+// runner, not the length of the level. A level's build may cost with its length: LevelBuild
+// measures it.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -58,5 +59,31 @@ void AutoplayFrame(benchmark::State& state) {
   CountFrames(state, game, &core);
 }
 BENCHMARK(AutoplayFrame)->Arg(8)->Arg(256)->Iterations(900)->Unit(benchmark::kMicrosecond);
+
+// Building the level behind the menu again (the warm-up a retry or the next level does) and
+// the frame that follows it, with the level's allocations counted per section.
+void LevelBuild(benchmark::State& state) {
+  const int sections = static_cast<int>(state.range(0));
+  benchgame::GameScene game(sections);
+  std::vector<CoreController*> cores;
+  if (game.ok()) game.engine->scene().FindComponents(cores);
+  if (cores.empty()) {
+    state.SkipWithError("the game scene did not load");
+    return;
+  }
+  CoreController& core = *cores.front();
+  game.Steps(10);
+  long long builds = 0;
+  const long long before = benchalloc::Count();
+  for (auto _ : state) {
+    core.Warmup(0);
+    game.engine->Step(benchgame::kFrame);
+    ++builds;
+  }
+  state.counters["allocs_per_section"] =
+      static_cast<double>(benchalloc::Count() - before) / static_cast<double>(builds * sections);
+  state.counters["sections"] = sections;
+}
+BENCHMARK(LevelBuild)->Arg(8)->Arg(256)->Unit(benchmark::kMillisecond);
 
 }  // namespace

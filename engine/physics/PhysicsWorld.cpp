@@ -14,6 +14,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/QuickTouch.h"
 #include "engine/physics/TriggerBroadphase.h"
 
 namespace engine {
@@ -246,6 +247,24 @@ struct PhysicsWorld::Impl {
   // A pair's last answer, kept in the pair between steps (the pair cache does not use it).
   static constexpr int kUntested = 0, kApart = 1, kTouching = 2;
 
+  // The collision library's own test of a pair: a contact point at no distance or less.
+  static bool SolverTouches(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info,
+                            Impl& impl) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (!pair.m_algorithm) return false;
+    bool touches = false;
+    impl.manifoldsScratch.resize(0);
+    pair.m_algorithm->getAllContactManifolds(impl.manifoldsScratch);
+    for (int i = 0; i < impl.manifoldsScratch.size(); ++i) {
+      btPersistentManifold* manifold = impl.manifoldsScratch[i];
+      for (int j = 0; j < manifold->getNumContacts() && !touches; ++j)
+        touches = manifold->getContactPoint(j).getDistance() <= 0;
+      // Points kept from earlier steps would report a separation late.
+      manifold->clearManifold();
+    }
+    return touches;
+  }
+
   // The narrow phase of one pair: tested again only when one of its bodies was placed or
   // reshaped since the pair's last test (or the pair is new); otherwise the same poses and
   // shapes give the same answer, which is kept. Leaves the pair's manifold empty.
@@ -256,19 +275,10 @@ struct PhysicsWorld::Impl {
     const Body& b0 = BodyOf(o0);
     const Body& b1 = BodyOf(o1);
     if (pair.m_internalTmpValue == kUntested || b0.changed || b1.changed) {
-      btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-      bool touches = false;
-      if (pair.m_algorithm) {
-        impl.manifoldsScratch.resize(0);
-        pair.m_algorithm->getAllContactManifolds(impl.manifoldsScratch);
-        for (int i = 0; i < impl.manifoldsScratch.size(); ++i) {
-          btPersistentManifold* manifold = impl.manifoldsScratch[i];
-          for (int j = 0; j < manifold->getNumContacts() && !touches; ++j)
-            touches = manifold->getContactPoint(j).getDistance() <= 0;
-          // Points kept from earlier steps would report a separation late.
-          manifold->clearManifold();
-        }
-      }
+      // Spheres against spheres and boxes have a closed-form answer; the solver takes the rest.
+      const TouchAnswer quick = QuickTouch(*o0, *o1);
+      const bool touches =
+          quick == TouchAnswer::Unsure ? SolverTouches(pair, dispatcher, info, impl) : quick == TouchAnswer::Touching;
       pair.m_internalTmpValue = touches ? kTouching : kApart;
     }
     if (pair.m_internalTmpValue != kTouching || !impl.collecting) return;

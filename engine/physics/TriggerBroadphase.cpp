@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 
 namespace engine {
 namespace {
@@ -17,6 +18,10 @@ constexpr btScalar kMovingMargin = 0.25f;
 // volume over its whole path and stops touching the tree, while one travelling far does not
 // drag an ever larger volume behind it.
 constexpr btScalar kMaxSweep = 6.0f;
+
+// How far around a moving trigger's box its static neighbours are looked up: larger means
+// fewer lookups of a travelling trigger but more neighbours to check at each step.
+constexpr btScalar kNearbyMargin = 2.0f;
 
 bool BoxesOverlap(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
   return TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
@@ -35,6 +40,15 @@ struct TriggerBroadphase::Proxy : btBroadphaseProxy {
   std::size_t triggerIndex = 0;            // place in movingTriggers_, for moving triggers
   std::size_t pendingIndex = kNotPending;  // place in pending_ until it joins its tree
   std::size_t freshIndex = kNotPending;    // place in freshStatics_ until its first pass
+  // A moving trigger's neighbours in each static tree, in the tree's visiting order, as of the
+  // tree's change count, and the volume they were looked up with.
+  struct Nearby {
+    std::vector<Proxy*> leaves;
+    std::uint64_t changes = 0;
+    btDbvtVolume volume;
+    bool valid = false;
+  };
+  std::unique_ptr<Nearby[]> nearby;
 };
 
 // Turns tree leaves that a query reached into pairs with the querying proxy (or, for a
@@ -95,6 +109,7 @@ btBroadphaseProxy* TriggerBroadphase::createProxy(const btVector3& aabbMin, cons
   if (proxy->kind == MovingTrigger) {
     proxy->triggerIndex = movingTriggers_.size();
     movingTriggers_.push_back(proxy);
+    proxy->nearby = std::make_unique<Proxy::Nearby[]>(KindCount);
   } else if (!IsMoving(proxy->kind)) {
     proxy->freshIndex = freshStatics_.size();
     freshStatics_.push_back(proxy);
@@ -110,6 +125,7 @@ void TriggerBroadphase::InsertPending() {
   if (pending_.size() > 1) std::shuffle(pending_.begin(), pending_.end(), shuffler_);
   for (Proxy* proxy : pending_) {
     proxy->leaf = trees_[proxy->kind].insert(proxy->volume, proxy);
+    ++treeChanges_[proxy->kind];
     proxy->pendingIndex = kNotPending;
   }
   pending_.clear();
@@ -123,6 +139,7 @@ void TriggerBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* disp
     pending_.pop_back();
   } else {
     trees_[proxy->kind].remove(proxy->leaf);
+    ++treeChanges_[proxy->kind];
   }
   if (proxy->freshIndex != kNotPending) {
     freshStatics_[proxy->freshIndex] = freshStatics_.back();
@@ -157,7 +174,10 @@ void TriggerBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMi
     return;
   }
   proxy->volume = volume;
-  if (proxy->pendingIndex == kNotPending) trees_[proxy->kind].update(proxy->leaf, volume);
+  if (proxy->pendingIndex == kNotPending) {
+    trees_[proxy->kind].update(proxy->leaf, volume);
+    ++treeChanges_[proxy->kind];
+  }
 }
 
 void TriggerBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
@@ -186,19 +206,46 @@ void TriggerBroadphase::PairFreshStatics() {
   freshStatics_.clear();
 }
 
+void TriggerBroadphase::PairMovingTrigger(Proxy& trigger, Kind kind) {
+  const btDbvtVolume box = btDbvtVolume::FromMM(trigger.m_aabbMin, trigger.m_aabbMax);
+  if (IsMoving(kind)) {
+    // The moving trees change at nearly every step: queried each time.
+    PairAdder adder(*this);
+    adder.query = &trigger;
+    trees_[kind].collideTVNoStackAlloc(trees_[kind].m_root, box, queryStack_, adder);
+    return;
+  }
+  // A static tree is looked up with a volume around the box, and the leaves it meets are kept
+  // while the tree stays the same and the box inside that volume. The leaves the box's own
+  // query would reach are among them, in the same order: the pairs come out as from that query.
+  Proxy::Nearby& nearby = trigger.nearby[kind];
+  if (!nearby.valid || nearby.changes != treeChanges_[kind] || !nearby.volume.Contain(box)) {
+    struct Collect : btDbvt::ICollide {
+      std::vector<Proxy*>* leaves;
+      void Process(const btDbvtNode* leaf) override { leaves->push_back(static_cast<Proxy*>(leaf->data)); }
+    } collect;
+    collect.leaves = &nearby.leaves;
+    nearby.leaves.clear();
+    nearby.volume = box;
+    nearby.volume.Expand(btVector3(kNearbyMargin, kNearbyMargin, kNearbyMargin));
+    trees_[kind].collideTVNoStackAlloc(trees_[kind].m_root, nearby.volume, queryStack_, collect);
+    nearby.changes = treeChanges_[kind];
+    nearby.valid = true;
+  }
+  for (Proxy* other : nearby.leaves)
+    if (Intersect(other->leaf->volume, box)) AddPairIfOverlapping(trigger, *other);
+}
+
 void TriggerBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   InsertPending();
   StalePairs stale;
   pairs_.processAllOverlappingPairs(&stale, dispatcher);
   PairFreshStatics();
 
-  PairAdder adder(*this);
-  for (Proxy* trigger : movingTriggers_) {
-    adder.query = trigger;
-    const btDbvtVolume box = btDbvtVolume::FromMM(trigger->m_aabbMin, trigger->m_aabbMax);
-    for (btDbvt& tree : trees_) tree.collideTVNoStackAlloc(tree.m_root, box, queryStack_, adder);
-  }
+  for (Proxy* trigger : movingTriggers_)
+    for (int tree = 0; tree < KindCount; ++tree) PairMovingTrigger(*trigger, static_cast<Kind>(tree));
   // Static triggers never pair with static colliders, and the moving triggers were just done.
+  PairAdder adder(*this);
   btDbvt& staticTriggers = trees_[StaticTrigger];
   staticTriggers.collideTTpersistentStack(staticTriggers.m_root, trees_[MovingSolid].m_root, adder);
 

@@ -5,6 +5,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -71,7 +72,14 @@ class TriggerBroadphase final : public btBroadphaseInterface {
   void PairFreshStatics();
   void AddPairIfOverlapping(Proxy& a, Proxy& b);
 
+  /// Pairs one moving trigger with what its box overlaps in one tree, from the leaves its tree
+  /// volume met when the tree last changed or the volume last moved.
+  void PairMovingTrigger(Proxy& trigger, Kind tree);
+
   btDbvt trees_[KindCount];
+  // Bumped whenever a tree gains, loses or moves a leaf: a trigger's leaves kept from an older
+  // count are looked up again.
+  std::uint64_t treeChanges_[KindCount] = {};
   btHashedOverlappingPairCache pairs_;
   std::vector<Proxy*> movingTriggers_;
   // New proxies join their trees in one batch, so that a level's pieces can be inserted in a

@@ -33,7 +33,6 @@ void NullBackend::DrawView(const RenderView& view) {
   r.skyBottomColor = view.skyBottomColor;
   r.lighting = view.lighting;
   r.lines = view.lines;
-  r.draws.reserve(view.items.size());
   for (std::size_t b = 0; b < view.batches.size(); ++b) {
     const DrawBatch& batch = view.batches[b];
     for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {

@@ -53,13 +53,26 @@ void OcclusionFade::BeginView(Vec3 cameraPosition) {
   const Vec3 forward = t.TransformDirection(Vec3::Forward()) * targetExtents.z;
   const Vec3 points[kSightLines] = {c, c + right, c - right, c + up, c - up, c + forward, c - forward};
   std::copy(points, points + kSightLines, sights_);
+  sightMin_ = sightMax_ = eye_;
+  for (const Vec3& p : sights_) {
+    sightMin_ = {std::min(sightMin_.x, p.x), std::min(sightMin_.y, p.y), std::min(sightMin_.z, p.z)};
+    sightMax_ = {std::max(sightMax_.x, p.x), std::max(sightMax_.y, p.y), std::max(sightMax_.z, p.z)};
+  }
+}
+
+bool OcclusionFade::ClearOfSights(const Bounds& box) const {
+  // Clear by more than a hundredth of a unit, so that no rounding of the slab test could differ.
+  constexpr float kClear = 0.01f;
+  const Vec3 lo = box.min(), hi = box.max();
+  return hi.x < sightMin_.x - kClear || hi.y < sightMin_.y - kClear || hi.z < sightMin_.z - kClear ||
+         lo.x > sightMax_.x + kClear || lo.y > sightMax_.y + kClear || lo.z > sightMax_.z + kClear;
 }
 
 const Material* OcclusionFade::MaterialFor(const Renderer& renderer, const Bounds& world, const Material& material) {
   if (!targetTransform_) return &material;
   Entry* entry = Find(renderer.GetInstanceID());
   bool blocks = false;
-  if (!renderer.transform().IsChildOf(*targetTransform_)) {
+  if (!ClearOfSights(world) && !renderer.transform().IsChildOf(*targetTransform_)) {
     for (const Vec3& s : sights_)
       if (SegmentHitsBox(eye_, s, world)) {
         blocks = true;

@@ -65,10 +65,14 @@ class OcclusionFade final : public Component {
     std::vector<Copy> copies;
   };
   Entry* Find(int rendererId);
+  bool ClearOfSights(const Bounds& box) const;
 
   static constexpr int kSightLines = 7;
   Vec3 eye_{0, 0, 0};
   Vec3 sights_[kSightLines];
+  // The box around the eye and the sight points: a renderer's box clear of it meets no sight.
+  Vec3 sightMin_{0, 0, 0};
+  Vec3 sightMax_{0, 0, 0};
   const Transform* targetTransform_ = nullptr;
   float step_ = 0;
   std::int64_t frame_ = -1;

@@ -3,6 +3,7 @@
 #include "engine/render/ParticleSystemRenderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/GrowingReserve.h"
 
 namespace engine {
 
@@ -43,11 +44,11 @@ bool ParticleSystemRenderer::PrepareGeometry(const ViewInfo& view, RenderGeometr
   std::vector<Vec2>& uvs = g.uvs;
   std::vector<std::uint32_t>& indices = g.indices;
   const std::size_t n = particles.size();
-  positions.reserve(n * 4);
-  normals.reserve(n * 4);
-  colors.reserve(n * 4);
-  uvs.reserve(n * 4);
-  indices.reserve(n * 6);
+  ReserveGrowing(positions, n * 4);
+  ReserveGrowing(normals, n * 4);
+  ReserveGrowing(colors, n * 4);
+  ReserveGrowing(uvs, n * 4);
+  ReserveGrowing(indices, n * 6);
   const Vec3 facing = -view.forward;
   for (const Particle& p : particles) {
     const Vec3 centre = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;

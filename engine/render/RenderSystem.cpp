@@ -282,7 +282,6 @@ void RenderSystem::BuildView(const Camera& camera, Scene& scene, RenderView& out
 
   out.items.clear();
   out.batches.clear();
-  out.items.reserve(order_.size());
   for (const SortEntry& e : order_) {
     const DrawItem& item = scratch_[e.index];
     if (!out.batches.empty()) {

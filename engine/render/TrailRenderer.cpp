@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/GrowingReserve.h"
 
 namespace engine {
 
@@ -62,11 +63,11 @@ bool TrailRenderer::PrepareGeometry(const ViewInfo& view, RenderGeometry& out) {
   std::vector<Color32>& colors = g.colors;
   std::vector<Vec2>& uvs = g.uvs;
   std::vector<std::uint32_t>& indices = g.indices;
-  positions.reserve(n * 2);
-  normals.reserve(n * 2);
-  colors.reserve(n * 2);
-  uvs.reserve(n * 2);
-  indices.reserve((n - 1) * 6);
+  ReserveGrowing(positions, n * 2);
+  ReserveGrowing(normals, n * 2);
+  ReserveGrowing(colors, n * 2);
+  ReserveGrowing(uvs, n * 2);
+  ReserveGrowing(indices, (n - 1) * 6);
   float fromHead = 0;
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t i = n - 1 - k;  // walk from the head (newest) to the tail

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,16 @@ constexpr const char* kReviveButton = "GameUI/GameOver/Respawn/ReviveButton";
 constexpr const char* kNoThanksButton = "GameUI/GameOver/Respawn/NoThanks";
 constexpr const char* kRetryButton = "GameUI/GameOver/RetryCont/RetryButton";
 
+bool SameBits(const engine::Quat& a, const engine::Quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Entry (row, 3) of a * b where b's last column is column: the sums in the order the matrix
+// product makes them, so that the result is the product's to the last bit.
+float ProductEntry(const engine::Matrix4x4& a, const float (&column)[4], int row) {
+  float sum = 0;
+  for (int k = 0; k < 4; ++k) sum += a(row, k) * column[k];
+  return sum;
+}
+
 }  // namespace
 
 AutoPlayer* AutoPlayer::AddTo(engine::Scene& scene) {
@@ -81,8 +92,8 @@ bool AutoPlayer::Forecast(const engine::Collider& collider, const RunnerFrame& f
   track.spans.clear();
   track.realTime = false;
   track.reach = PathSpan{};
-  auto add = [&](const engine::Matrix4x4& world) {
-    const PathSpan span = CorridorSpan(BoxOf(local, world, frame), corridor_);
+  auto add = [&](const FrameBox& box) {
+    const PathSpan span = CorridorSpan(box, corridor_);
     track.spans.push_back(span);
     if (!span.Empty()) {
       track.reach.Include(span.min);
@@ -100,9 +111,27 @@ bool AutoPlayer::Forecast(const engine::Collider& collider, const RunnerFrame& f
     const engine::Vec3 scale = platform->local ? pt.localScale() : pt.lossyScale();
     MovingPlatforme::Motion motion = platform->CurrentMotion();
     track.realTime = platform->ignoreFreeze;
+    // Most platforms only slide: while the rotation stays the same, so do the box's axes, and
+    // only the product's translation is worked out again (in the product's own order of sums).
+    engine::Matrix4x4 placed;  // parent * TRS of the last full product
+    engine::Matrix4x4 world;
+    engine::Quat turnedBy{};
+    FrameBox box;
+    const float offset[4] = {relative(0, 3), relative(1, 3), relative(2, 3), relative(3, 3)};
     for (int i = 0; i < samples; ++i) {
       if (i > 0) platform->Advance(motion, 1.0f, sampleTime);
-      add(parent * engine::Matrix4x4::TRS(motion.position, motion.rotation, scale) * relative);
+      if (i == 0 || !SameBits(motion.rotation, turnedBy)) {
+        placed = parent * engine::Matrix4x4::TRS(motion.position, motion.rotation, scale);
+        world = placed * relative;
+        turnedBy = motion.rotation;
+        box = BoxOf(local, world, frame);
+      } else {
+        const float moved[4] = {motion.position.x, motion.position.y, motion.position.z, 1.0f};
+        for (int row = 0; row < 4; ++row) placed(row, 3) = ProductEntry(parent, moved, row);
+        for (int row = 0; row < 4; ++row) world(row, 3) = ProductEntry(placed, offset, row);
+        box.center = frame.Point(world.MultiplyPoint3x4(local.Center()));
+      }
+      add(box);
     }
   } else if (Bullet* bullet = InSelfOrParents<Bullet>(t); bullet && bullet->Started()) {
     // A bullet flies straight to the end of its range and is gone.
@@ -115,10 +144,11 @@ bool AutoPlayer::Forecast(const engine::Collider& collider, const RunnerFrame& f
         track.spans.push_back(PathSpan{});
         break;
       }
-      add(engine::Matrix4x4::TRS(bullet->PositionAt(clock), bt.rotation(), bt.lossyScale()) * relative);
+      add(BoxOf(local, engine::Matrix4x4::TRS(bullet->PositionAt(clock), bt.rotation(), bt.lossyScale()) * relative,
+                frame));
     }
   } else {
-    add(t.localToWorldMatrix());
+    add(BoxOf(local, t.localToWorldMatrix(), frame));
   }
   return !track.reach.Empty();
 }

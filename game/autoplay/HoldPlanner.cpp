@@ -133,9 +133,14 @@ HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fin
   if (nextRatio < 1) --holdableSteps;
   const int width = steps + 1;
   const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(width);
-  // Every state read below is written first: no clearing needed, only room.
-  if (values_.size() < cells * 2) values_.resize(cells * 2);
+  // Every state read below is written first: no clearing needed, only room. A row of values
+  // needs only the row after it, so two rows are kept, used in turn.
+  const std::size_t rowValues = static_cast<std::size_t>(width) * 2;
+  if (values_.size() < rowValues * 2) values_.resize(rowValues * 2);
   if (blocked_.size() < cells) blocked_.resize(cells);
+  // States the energy does not reach are never read (arrive below answers for them), so they
+  // are not worked out: at step j, those with fewer than j - holdableSteps full-speed steps.
+  auto firstReached = [&](int j) { return holdableSteps >= 0 ? std::max(0, j - holdableSteps) : 0; };
   // Whether the runner meets an obstacle on arriving at (j, r): worked out once per state, and
   // only against the tracks the runner's body can reach at that step. Row 0 is the committed step.
   for (int j = 0; j <= steps; ++j) {
@@ -151,19 +156,16 @@ HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fin
       std::fill(row, row + j + 1, static_cast<unsigned char>(0));
       continue;
     }
-    for (int r = 0; r <= j; ++r) {
+    for (int r = firstReached(j); r <= j; ++r) {
       const float clock =
           committedClock + (static_cast<float>(j - r) * slow + static_cast<float>(r)) * settings.stepTime;
       row[r] = BlockedBy(active_, j + 1, clock, lo, hi) ? 1 : 0;
     }
   }
   auto at = [&](int j, int r, bool down) -> Value& {
-    return values_[(static_cast<std::size_t>(j) * static_cast<std::size_t>(width) + static_cast<std::size_t>(r)) * 2 +
-                   (down ? 1 : 0)];
+    return values_[static_cast<std::size_t>(j & 1) * rowValues + static_cast<std::size_t>(r) * 2 + (down ? 1 : 0)];
   };
-  auto better = [](const Value& a, const Value& b) {
-    return a.clear != b.clear ? a.clear > b.clear : a.finalReleases > b.finalReleases;
-  };
+  auto better = [](const Value& a, const Value& b) { return a.key > b.key; };
   // Steps chosen j (after the committed one), of which r at full speed; a step is slowed only
   // when the finger was already down before it (a new touch first sets full speed), and
   // letting go is full speed at once.
@@ -172,25 +174,34 @@ HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fin
   auto arrive = [&](int j, int r, bool down) -> Value {
     if (j - r > holdableSteps) return Value{};  // the energy does not reach this state
     if (blocked_[static_cast<std::size_t>(j) * static_cast<std::size_t>(width) + static_cast<std::size_t>(r)])
-      return {j, -1};
+      return Value::Of(j, -1);
     return at(j, r, down);
   };
   for (int j = steps; j >= 0; --j) {
-    for (int r = 0; r <= j; ++r) {
-      for (int down = 0; down < 2; ++down) {
-        Value& v = at(j, r, down != 0);
-        if (j == steps) {
-          v = {steps + 1, r};
-          continue;
-        }
-        v = arrive(j + 1, r + 1, false);
-        // A touch put down before the run takes touches again does nothing.
-        const bool pressReaches = j + 2 >= controlStep;
-        const Value held = down           ? arrive(j + 1, r, true)
-                           : pressReaches ? arrive(j + 1, r + 1, true)
-                                          : arrive(j + 1, r + 1, false);
-        if (better(held, v)) v = held;
-      }
+    Value* row = &at(j, 0, false);
+    if (j == steps) {
+      for (int r = firstReached(j); r <= j; ++r) row[2 * r] = row[2 * r + 1] = Value::Of(steps + 1, r);
+      continue;
+    }
+    // The row after this one, where every choice from this row arrives.
+    const int next = j + 1;
+    const Value* after = &at(next, 0, false);
+    const unsigned char* blockedAfter = &blocked_[static_cast<std::size_t>(next) * static_cast<std::size_t>(width)];
+    const std::int64_t unreached = Value{}.key;
+    const std::int64_t blockedThere = Value::Pack(next, -1);
+    auto arriveNext = [&](int r, int down) -> std::int64_t {
+      if (next - r > holdableSteps) return unreached;
+      if (blockedAfter[r]) return blockedThere;
+      return after[2 * r + down].key;
+    };
+    // A touch put down before the run takes touches again does nothing.
+    const bool pressReaches = j + 2 >= controlStep;
+    for (int r = firstReached(j); r <= j; ++r) {
+      const std::int64_t letGoNext = arriveNext(r + 1, 0);
+      // Finger up: let go, or press (full speed first) when a press reaches the run. Finger
+      // down: let go, or keep holding (a slowed step). Equal worths are the same plan value.
+      row[2 * r].key = pressReaches ? std::max(letGoNext, arriveNext(r + 1, 1)) : letGoNext;
+      row[2 * r + 1].key = std::max(letGoNext, arriveNext(r, 1));
     }
   }
   const Value letGo = arrive(1, 1, false);
@@ -198,7 +209,7 @@ HoldPlanner::Decision HoldPlanner::Decide(float speed, float nextRatio, bool fin
   decision.hold = better(held, letGo);
   const Value& best = decision.hold ? held : letGo;
   decision.lookedSteps = steps + 1;
-  decision.clearSteps = blocked_[0] ? 0 : best.clear;
-  decision.heldSteps = best.finalReleases >= 0 ? steps - best.finalReleases : 0;
+  decision.clearSteps = blocked_[0] ? 0 : best.clear();
+  decision.heldSteps = best.finalReleases() >= 0 ? steps - best.finalReleases() : 0;
   return decision;
 }

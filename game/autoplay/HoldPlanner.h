@@ -3,6 +3,7 @@
 // and a search over when to hold and when to let go for the next few physics steps.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -97,9 +98,16 @@ class HoldPlanner {
  private:
   bool BlockedBy(const std::vector<const ForecastTrack*>& tracks, int step, float clock, float lo, float hi) const;
 
+  // A plan's worth, compared as one number: more clear steps first, then a later last release.
+  // Packed so that choosing the better of two is a single comparison.
   struct Value {
-    int clear = -1;
-    int finalReleases = -1;
+    std::int64_t key = Pack(-1, -1);
+    static constexpr std::int64_t Pack(int clear, int finalReleases) {
+      return static_cast<std::int64_t>(clear) * (std::int64_t{1} << 32) + (finalReleases + 1);
+    }
+    static constexpr Value Of(int clear, int finalReleases) { return Value{Pack(clear, finalReleases)}; }
+    int clear() const { return static_cast<int>((key - (key & 0xffffffff)) >> 32); }
+    int finalReleases() const { return static_cast<int>(key & 0xffffffff) - 1; }
   };
   // Per state (steps taken, of which at full speed, finger down): the best plan from there.
   std::vector<Value> values_;

@@ -148,6 +148,36 @@ TEST(TriggerPairing, AColliderTravellingFarOrJumpingStillTouchesWhatIsThere) {
   EXPECT_EQ(Entries(log, "sensor<far"), 1);
 }
 
+TEST(TriggerPairing, AMovingTriggerMeetsStillCollidersThatAppearOrGrowNextToIt) {
+  // The sensor sways by a hundredth of a unit a step, so it stays a moving trigger whose
+  // surroundings change while it hardly moves.
+  Log log;
+  Engine engine;
+  AddWorld(engine);
+  auto& sensor = AddBody<SphereCollider>(engine.scene(), "sensor", {0, 0, 0}, true, &log);
+  auto& grower = AddBody<BoxCollider>(engine.scene(), "grower", {3.2f, 0, 0}, false, &log);
+  int step = 0;
+  auto sway = [&](int steps) {
+    for (int i = 0; i < steps; ++i, ++step) {
+      sensor.transform().SetPosition({0.01f * static_cast<float>(step % 2), 0, 0});
+      RunPhysicsSteps(engine, 1);
+    }
+  };
+  sway(5);
+  EXPECT_TRUE(log.empty());
+  BoxCollider& first = AddBody<BoxCollider>(engine.scene(), "first", {0, 0, 0.8f}, false, &log);
+  sway(3);
+  EXPECT_EQ(Entries(log, "sensor<first"), 1);
+  engine.scene().Destroy(first.gameObject());
+  sway(3);
+  AddBody<BoxCollider>(engine.scene(), "second", {0, 0, -0.8f}, false, &log);
+  sway(3);
+  EXPECT_EQ(Entries(log, "sensor<second"), 1);
+  grower.size = {6, 6, 6};
+  sway(3);
+  EXPECT_EQ(Entries(log, "sensor<grower"), 1);
+}
+
 TEST(TriggerPairing, TheBeginsOfOneStepGoOutInJoiningOrderWhateverFoundThem) {
   Log log;
   Engine engine;
