@@ -1,0 +1,340 @@
+// Recording a session's replay and playing one back.
+#include "ReplaySession.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/PersistentDataFolder.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "game/app/AppController.h"
+
+namespace {
+
+constexpr const char* kSaveFile = "saveddata.json";
+constexpr const char* kPrefsFile = "prefs.json";
+constexpr double kTicksPerSecond = 10000.0;
+
+ReplaySession* active = nullptr;
+
+/// "major.minor.build branch@commit" from the built content's version asset.
+std::string BuildVersion(const std::string& assetsDir) {
+  engine::AssetDatabase database(assetsDir);
+  std::string text;
+  const std::string path = database.Locate("Version.json");
+  if (path.empty() || !engine::Files::ReadText(path, text)) return "unknown";
+  try {
+    const auto v = nlohmann::json::parse(text);
+    return std::to_string(v.value("VersionMajor", 0)) + "." + std::to_string(v.value("VersionMinor", 0)) + "." +
+           std::to_string(v.value("VersionBuild", 0)) + " " + v.value("Branch", std::string("?")) + "@" +
+           v.value("CommitId", std::string("?"));
+  } catch (const std::exception&) {
+    return "unknown";
+  }
+}
+
+/// The level index a saved record holds (0 without one).
+std::int64_t LevelOf(const std::string& saveText) {
+  try {
+    const auto save = nlohmann::json::parse(saveText);
+    const auto& keys = save.at("inventory").at("keys");
+    const auto& values = save.at("inventory").at("values");
+    for (std::size_t i = 0; i < keys.size() && i < values.size(); ++i)
+      if (keys[i].value("type", -1) == 11) return values[i].get<std::int64_t>();
+  } catch (const std::exception&) {
+  }
+  return 0;
+}
+
+/// The "/" path Scene::Find resolves to the object.
+std::string PathOf(engine::GameObject& object) {
+  std::string path;
+  for (const engine::Transform* t = &object.transform(); t; t = t->parent())
+    path = t->gameObject().Name() + (path.empty() ? "" : "/" + path);
+  return path;
+}
+
+nlohmann::ordered_json OptionsJson(const RunnerOptions& o) {
+  nlohmann::ordered_json j;
+  j["headless"] = o.headless;
+  j["autoplay"] = o.autoplay;
+  j["dev"] = o.dev;
+  j["lang"] = o.lang;
+  j["ads"] = o.adsMode;
+  j["adsSeconds"] = o.adsSeconds;
+  j["adsViewerCloses"] = o.adsViewerCloses.value_or(!o.headless);
+  j["section"] = o.section;
+  if (o.difficulty) j["difficulty"] = *o.difficulty;
+  return j;
+}
+
+}  // namespace
+
+/// Takes what the input layer receives outside the game's own frame pass: the built-in player
+/// acts from within that pass and plays again in the replay, so its input is not the player's.
+class ReplaySession::Recorder final : public engine::EngineSystem {
+ public:
+  explicit Recorder(ReplaySession& session) : session_(session) {
+    engine::Input::SetIntakeObserver([this](const engine::InputEvent& e) {
+      if (!Outside()) return;
+      ReplayEvent event;
+      event.kind = ReplayEvent::Kind::Input;
+      event.input = e;
+      session_.Record(std::move(event));
+    });
+    engine::EventSystem::SetTapObserver([this](engine::GameObject& object) {
+      if (!Outside()) return;
+      ReplayEvent event;
+      event.kind = ReplayEvent::Kind::Tap;
+      event.path = PathOf(object);
+      if (object.scene().Find(event.path) != &object)
+        engine::Log::Warning("Replay: the tapped object's path \"" + event.path + "\" names another object first");
+      session_.Record(std::move(event));
+    });
+  }
+  ~Recorder() override {
+    engine::Input::SetIntakeObserver(nullptr);
+    engine::EventSystem::SetTapObserver(nullptr);
+  }
+  void OnInput() override {
+    ++steps_;
+    inStep_ = true;
+  }
+  void OnFrameEnd(engine::Scene&) override { inStep_ = false; }
+
+ private:
+  /// Between frames, or in this frame's input pass before the input system applied the queue.
+  bool Outside() const { return !inStep_ || engine::Input::FramesBegun() < steps_; }
+
+  ReplaySession& session_;
+  std::int64_t steps_ = 0;
+  bool inStep_ = false;
+};
+
+/// Feeds the recorded input in at the input pass it was taken before.
+class ReplaySession::Player final : public engine::EngineSystem {
+ public:
+  Player(ReplaySession& session, engine::Engine& loop) : session_(session), loop_(loop) {}
+  void OnInput() override {
+    const std::int64_t pass = engine::Input::FramesBegun();
+    std::vector<ReplayEvent>& events = session_.replay_.events;
+    while (session_.nextEvent_ < events.size() && events[session_.nextEvent_].stamp <= pass)
+      Apply(events[session_.nextEvent_++]);
+  }
+
+ private:
+  void Apply(const ReplayEvent& e) {
+    engine::Scene& scene = loop_.scene();
+    switch (e.kind) {
+      case ReplayEvent::Kind::Input:
+        engine::Input::Push(e.input);
+        break;
+      case ReplayEvent::Kind::Tap: {
+        engine::GameObject* target = scene.Find(e.path);
+        if (!target || !engine::EventSystem::Tap(*target))
+          engine::Log::Warning("Replay: out of step, \"" + e.path + "\" takes no tap at frame " +
+                               std::to_string(e.stamp + 1));
+        break;
+      }
+      case ReplayEvent::Kind::Start: {
+        std::vector<AppController*> apps;
+        scene.FindComponents(apps);
+        if (apps.empty()) {
+          engine::Log::Warning("Replay: out of step, no AppController to start a run at frame " +
+                               std::to_string(e.stamp + 1));
+          break;
+        }
+        apps.front()->Go();
+        break;
+      }
+      case ReplayEvent::Kind::Focus:
+        // The window tells the engine and the frame loop tells it again, as a live change does.
+        loop_.SetFocus(e.focused);
+        loop_.SetFocus(e.focused);
+        break;
+    }
+  }
+
+  ReplaySession& session_;
+  engine::Engine& loop_;
+};
+
+ReplaySession::ReplaySession() = default;
+ReplaySession::~ReplaySession() {
+  if (active == this) active = nullptr;
+}
+
+bool ReplaySession::Prepare(RunnerOptions& options, const std::string& assetsDir, std::string& error) {
+  assetsDir_ = assetsDir;
+  if (!options.recordFile.empty()) {
+    if (options.watch) {
+      error = "--record keeps one game; it cannot be used with --watch, which restarts it";
+      return false;
+    }
+    if (options.checkLevels || options.checkSections) {
+      error = "--record keeps one session of play; the checker plays many runs of its own";
+      return false;
+    }
+    // The file must be writable before anything is played into it.
+    const std::filesystem::path folder = std::filesystem::path(options.recordFile).parent_path();
+    if (!folder.empty() && !engine::Files::CreateDirectories(folder.string())) {
+      error = "cannot create the folder of the replay \"" + options.recordFile + "\"";
+      return false;
+    }
+    if (!engine::Files::WriteTextAtomic(options.recordFile, "")) {
+      error = "cannot write the replay \"" + options.recordFile + "\"";
+      return false;
+    }
+    if (!options.seed) options.seed = static_cast<int>(std::random_device{}() & 0x7fffffff);
+    recording_ = true;
+    file_ = options.recordFile;
+    replay_.seed = *options.seed;
+    replay_.start["options"] = OptionsJson(options);
+    active = this;
+    return true;
+  }
+  if (options.replayFile.empty()) return true;
+  std::string bytes;
+  if (!engine::Files::ReadText(options.replayFile, bytes)) {
+    error = "cannot read the replay \"" + options.replayFile + "\"";
+    return false;
+  }
+  if (!DecodeReplay(bytes, replay_, error)) {
+    error = "cannot play \"" + options.replayFile + "\": " + error;
+    return false;
+  }
+  const std::string content = ContentHash(assetsDir);
+  if (content != replay_.contentHash) {
+    error = "cannot play \"" + options.replayFile + "\": it was recorded on other content (content hash " +
+            replay_.contentHash + "; the content folder \"" + assetsDir + "\" hashes to " + content + ")";
+    return false;
+  }
+  try {
+    const auto& o = replay_.start.at("options");
+    options.autoplay = o.at("autoplay").get<bool>();
+    options.dev = o.at("dev").get<bool>();
+    options.lang = o.at("lang").get<std::string>();
+    options.adsMode = o.at("ads").get<std::string>();
+    options.adsSeconds = o.at("adsSeconds").get<double>();
+    options.adsViewerCloses = o.at("adsViewerCloses").get<bool>();
+    options.section = o.at("section").get<std::string>();
+    if (o.contains("difficulty")) options.difficulty = o.at("difficulty").get<int>();
+  } catch (const std::exception& e) {
+    error = "cannot play \"" + options.replayFile + "\": its settings do not read (" + e.what() + ")";
+    return false;
+  }
+  if (!options.dataDir.empty()) {
+    error = "--replay plays in a data folder of its own, on the recorded starting save: leave out --data-dir";
+    return false;
+  }
+  std::string pattern = (std::filesystem::temp_directory_path() / "runner-replay-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    error = "cannot create a temporary data folder for the replay";
+    return false;
+  }
+  options.dataDir = pattern;
+  for (const char* name : {kSaveFile, kPrefsFile}) {
+    const auto text = replay_.start.find(name);
+    if (text != replay_.start.end() && text->is_string() &&
+        !engine::Files::WriteTextAtomic(engine::Files::Join(pattern, name), text->get<std::string>())) {
+      error = "cannot write the replay's starting save into " + pattern;
+      return false;
+    }
+  }
+  options.seed = replay_.seed;
+  const auto recorded = static_cast<std::int64_t>(replay_.frameSeconds.size());
+  options.frames = options.frames ? std::min(*options.frames, recorded) : recorded;
+  options.seconds.reset();
+  playing_ = true;
+  file_ = options.replayFile;
+  return true;
+}
+
+void ReplaySession::Begin() {
+  if (playing_) {
+    const std::string build = BuildVersion(assetsDir_);
+    engine::Log::Info("Replaying " + file_ + ": " + std::to_string(replay_.frameSeconds.size()) + " frames, " +
+                      std::to_string(replay_.events.size()) + " input events, level index " +
+                      std::to_string(replay_.start.value("level", std::int64_t{0})) + ", seed " +
+                      std::to_string(replay_.seed) + ", recorded by " + replay_.build);
+    if (build != replay_.build)
+      engine::Log::Warning("Replay: recorded by build " + replay_.build + ", played by " + build);
+    const auto screen = replay_.start.value("screen", nlohmann::ordered_json::array());
+    if (screen.size() == 2 && (screen[0] != engine::Screen::width() || screen[1] != engine::Screen::height()))
+      engine::Log::Warning("Replay: recorded on a " + screen[0].dump() + "x" + screen[1].dump() +
+                           " screen, played on " + std::to_string(engine::Screen::width()) + "x" +
+                           std::to_string(engine::Screen::height()) + ": taps may land elsewhere");
+    return;
+  }
+  if (!recording_) return;
+  replay_.build = BuildVersion(assetsDir_);
+  replay_.contentHash = ContentHash(assetsDir_);
+  const std::string folder = engine::PersistentDataFolder::Path();
+  std::string save;
+  if (engine::Files::ReadText(engine::Files::Join(folder, kSaveFile), save)) replay_.start[kSaveFile] = save;
+  replay_.start["level"] = LevelOf(save);
+  std::string prefs;
+  if (engine::Files::ReadText(engine::Files::Join(folder, kPrefsFile), prefs)) replay_.start[kPrefsFile] = prefs;
+  replay_.start["screen"] = {engine::Screen::width(), engine::Screen::height()};
+}
+
+void ReplaySession::AddTo(engine::Engine& loop) {
+  if (recording_) loop.AddSystem(std::make_unique<Recorder>(*this));
+  if (playing_) loop.AddSystem(std::make_unique<Player>(*this, loop));
+}
+
+float ReplaySession::FrameSeconds(float live, bool realClock) {
+  if (playing_) return nextFrame_ < replay_.frameSeconds.size() ? replay_.frameSeconds[nextFrame_++] : live;
+  if (!recording_) return live;
+  float step = live;
+  if (realClock) {
+    // Rounded on the running total, so game time never drifts from the clock by a tick.
+    realTicks_ += static_cast<double>(live) * kTicksPerSecond;
+    const auto total = std::llround(realTicks_);
+    step = static_cast<float>(static_cast<double>(total - stepTicks_) / kTicksPerSecond);
+    stepTicks_ = total;
+  }
+  replay_.frameSeconds.push_back(step);
+  return step;
+}
+
+void ReplaySession::Focus(bool focused) {
+  if (!recording_) return;
+  ReplayEvent event;
+  event.kind = ReplayEvent::Kind::Focus;
+  event.focused = focused;
+  Record(std::move(event));
+}
+
+void ReplaySession::NoteStart() {
+  if (!active || !active->recording_) return;
+  ReplayEvent event;
+  event.kind = ReplayEvent::Kind::Start;
+  active->Record(std::move(event));
+}
+
+void ReplaySession::Record(ReplayEvent event) {
+  event.stamp = engine::Input::FramesBegun();
+  replay_.events.push_back(std::move(event));
+}
+
+bool ReplaySession::Finish(std::string& error) {
+  if (!recording_) return true;
+  const std::string bytes = EncodeReplay(replay_);
+  if (!engine::Files::WriteTextAtomic(file_, bytes, &error)) {
+    error = "cannot write the replay \"" + file_ + "\": " + error;
+    return false;
+  }
+  engine::Log::Info("Replay written: " + file_ + ", " + std::to_string(replay_.frameSeconds.size()) + " frames, " +
+                    std::to_string(replay_.events.size()) + " input events, " + std::to_string(bytes.size()) +
+                    " bytes");
+  return true;
+}

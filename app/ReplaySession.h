@@ -1,0 +1,64 @@
+// --record and --replay: a session's replay is written from what the input layer takes (queued
+// touches and keys, interface taps, the script's start, focus changes) and each frame's step;
+// a replay is played back by feeding the same steps and input in at the same input passes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "RunnerOptions.h"
+#include "engine/core/Engine.h"
+#include "game/replay/Replay.h"
+
+class ReplaySession {
+ public:
+  ReplaySession();
+  ~ReplaySession();
+  ReplaySession(const ReplaySession&) = delete;
+  ReplaySession& operator=(const ReplaySession&) = delete;
+
+  /// Before the data folder is chosen. --record: checks the options it cannot go with and fixes
+  /// the seed (drawn now when none is given). --replay: reads the replay, refuses one of another
+  /// format or content or a damaged one, and sets the options it was recorded with (seed,
+  /// frames, language, built-in player, ...) and a fresh temporary data folder holding its
+  /// starting save. False with the reason in error.
+  bool Prepare(RunnerOptions& options, const std::string& assetsDir, std::string& error);
+  /// After the data folder is set, before the first game: the recording takes the starting
+  /// save, the screen and the content's hash; a replay says what it plays.
+  void Begin();
+
+  bool Recording() const { return recording_; }
+  bool Playing() const { return playing_; }
+
+  /// Adds the recorder or player to a game's engine, before the input system.
+  void AddTo(engine::Engine& loop);
+
+  /// The unscaled seconds the next frame steps by: live (the clock's) while recording, kept
+  /// to whole 0.1 ms ticks when it comes from the real clock so that the file stays small;
+  /// the recorded step when playing.
+  float FrameSeconds(float live, bool realClock);
+  /// The window's focus changed (recorded; a replay brings its own).
+  void Focus(bool focused);
+  /// The script's or the main menu's start of a run.
+  static void NoteStart();
+
+  /// Writes the recording; false with the reason in error.
+  bool Finish(std::string& error);
+
+ private:
+  class Recorder;
+  class Player;
+  friend class Recorder;
+  friend class Player;
+  void Record(ReplayEvent event);
+
+  bool recording_ = false;
+  bool playing_ = false;
+  std::string file_;
+  std::string assetsDir_;
+  Replay replay_;
+  std::size_t nextFrame_ = 0;
+  std::size_t nextEvent_ = 0;
+  double realTicks_ = 0;
+  std::int64_t stepTicks_ = 0;
+};
