@@ -170,6 +170,9 @@ class ReplaySession::Player final : public engine::EngineSystem {
 ReplaySession::ReplaySession() = default;
 ReplaySession::~ReplaySession() {
   if (active == this) active = nullptr;
+  // The replay's own data folder holds nothing of the player's.
+  std::error_code ec;
+  if (!tempFolder_.empty()) std::filesystem::remove_all(tempFolder_, ec);
 }
 
 bool ReplaySession::Prepare(RunnerOptions& options, const std::string& assetsDir, std::string& error) {
@@ -241,6 +244,7 @@ bool ReplaySession::Prepare(RunnerOptions& options, const std::string& assetsDir
     return false;
   }
   options.dataDir = pattern;
+  tempFolder_ = pattern;
   for (const char* name : {kSaveFile, kPrefsFile}) {
     const auto text = replay_.start.find(name);
     if (text != replay_.start.end() && text->is_string() &&

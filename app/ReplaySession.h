@@ -56,6 +56,8 @@ class ReplaySession {
   bool playing_ = false;
   std::string file_;
   std::string assetsDir_;
+  /// The replay's data folder, removed at the end.
+  std::string tempFolder_;
   Replay replay_;
   std::size_t nextFrame_ = 0;
   std::size_t nextEvent_ = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <deque>
 #include <string>
 #include <vector>
@@ -235,8 +236,11 @@ bool Input::HandleSdlEvent(const SDL_Event& event) {
       const TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
                                : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                             : TouchPhase::Moved;
-      const float x = event.tfinger.x * static_cast<float>(Screen::width());
-      const float y = (1.0f - event.tfinger.y) * static_cast<float>(Screen::height());
+      // Kept to whole sixteenths of a pixel: finer is the sensor's noise, and a recording packs
+      // whole sixteenths small.
+      const auto sixteenths = [](float pixels) { return std::round(pixels * 16.0f) / 16.0f; };
+      const float x = sixteenths(event.tfinger.x * static_cast<float>(Screen::width()));
+      const float y = sixteenths((1.0f - event.tfinger.y) * static_cast<float>(Screen::height()));
       PushTouch(phase, x, y, static_cast<std::int64_t>(event.tfinger.fingerId));
       return true;
     }

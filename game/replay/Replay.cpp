@@ -177,6 +177,15 @@ bool DecodeFrames(Reader& in, std::vector<float>& frames) {
   return in.ok() && frames.size() == count;
 }
 
+// An event's first byte after its stamp: what it is, and for a touch its phase and whether its
+// position is in whole sixteenths of a pixel.
+constexpr std::uint8_t kTapByte = 0x01;
+constexpr std::uint8_t kStartByte = 0x02;
+constexpr std::uint8_t kFocusLostByte = 0x03;
+constexpr std::uint8_t kFocusGainedByte = 0x04;
+constexpr std::uint8_t kKeyByte = 0x05;
+constexpr std::uint8_t kTouchByte = 0x10;  // 0x10..0x1f: | phase | kSixteenths
+
 void EncodeEvents(const std::vector<ReplayEvent>& events, std::string& out) {
   PutVarint(out, events.size());
   std::int64_t stamp = 0;
@@ -184,11 +193,10 @@ void EncodeEvents(const std::vector<ReplayEvent>& events, std::string& out) {
   for (const ReplayEvent& e : events) {
     PutVarint(out, static_cast<std::uint64_t>(e.stamp - stamp));
     stamp = e.stamp;
-    out.push_back(static_cast<char>(e.kind));
     switch (e.kind) {
       case ReplayEvent::Kind::Input:
-        out.push_back(static_cast<char>(e.input.kind));
         if (e.input.kind == engine::InputEvent::Kind::Key) {
+          out.push_back(static_cast<char>(kKeyByte));
           out.push_back(static_cast<char>(e.input.key));
           out.push_back(static_cast<char>(e.input.down ? 1 : 0));
           break;
@@ -197,7 +205,8 @@ void EncodeEvents(const std::vector<ReplayEvent>& events, std::string& out) {
           std::int64_t x = 0, y = 0, lastX = 0, lastY = 0;
           const bool sixteenths = AsSixteenths(e.input.position.x, x) && AsSixteenths(e.input.position.y, y) &&
                                   AsSixteenths(last.x, lastX) && AsSixteenths(last.y, lastY);
-          out.push_back(static_cast<char>(static_cast<std::uint8_t>(e.input.phase) | (sixteenths ? kSixteenths : 0)));
+          out.push_back(static_cast<char>(kTouchByte | static_cast<std::uint8_t>(e.input.phase) |
+                                          (sixteenths ? kSixteenths : 0)));
           PutVarint(out, ZigZag(e.input.fingerId));
           if (sixteenths) {
             PutVarint(out, ZigZag(x - lastX));
@@ -210,12 +219,14 @@ void EncodeEvents(const std::vector<ReplayEvent>& events, std::string& out) {
         }
         break;
       case ReplayEvent::Kind::Tap:
+        out.push_back(static_cast<char>(kTapByte));
         PutString(out, e.path);
         break;
       case ReplayEvent::Kind::Start:
+        out.push_back(static_cast<char>(kStartByte));
         break;
       case ReplayEvent::Kind::Focus:
-        out.push_back(static_cast<char>(e.focused ? 1 : 0));
+        out.push_back(static_cast<char>(e.focused ? kFocusGainedByte : kFocusLostByte));
         break;
     }
   }
@@ -233,52 +244,51 @@ bool DecodeEvents(Reader& in, std::vector<ReplayEvent>& events) {
     stamp += static_cast<std::int64_t>(step);
     e.stamp = stamp;
     const std::uint8_t kind = in.Byte();
+    if ((kind & 0xf0) == kTouchByte) {
+      e.kind = ReplayEvent::Kind::Input;
+      e.input.kind = engine::InputEvent::Kind::Touch;
+      const std::uint8_t phase = kind & kPhaseMask;
+      if (phase > static_cast<std::uint8_t>(engine::TouchPhase::Canceled) ||
+          phase == static_cast<std::uint8_t>(engine::TouchPhase::Stationary))
+        return false;
+      e.input.phase = static_cast<engine::TouchPhase>(phase);
+      e.input.fingerId = UnZigZag(in.Varint());
+      if (kind & kSixteenths) {
+        std::int64_t lastX = 0, lastY = 0;
+        if (!AsSixteenths(last.x, lastX) || !AsSixteenths(last.y, lastY)) return false;
+        const std::int64_t x = lastX + UnZigZag(in.Varint());
+        const std::int64_t y = lastY + UnZigZag(in.Varint());
+        e.input.position = {static_cast<float>(static_cast<double>(x) / 16.0),
+                            static_cast<float>(static_cast<double>(y) / 16.0)};
+      } else {
+        e.input.position.x = in.Float();
+        e.input.position.y = in.Float();
+      }
+      last = e.input.position;
+      events.push_back(std::move(e));
+      continue;
+    }
     switch (kind) {
-      case static_cast<std::uint8_t>(ReplayEvent::Kind::Input): {
+      case kKeyByte: {
         e.kind = ReplayEvent::Kind::Input;
-        const std::uint8_t inputKind = in.Byte();
-        if (inputKind == static_cast<std::uint8_t>(engine::InputEvent::Kind::Key)) {
-          e.input.kind = engine::InputEvent::Kind::Key;
-          const std::uint8_t key = in.Byte();
-          if (key == 0 || key > static_cast<std::uint8_t>(engine::KeyCode::RightArrow)) return false;
-          e.input.key = static_cast<engine::KeyCode>(key);
-          e.input.down = in.Byte() != 0;
-        } else if (inputKind == static_cast<std::uint8_t>(engine::InputEvent::Kind::Touch)) {
-          e.input.kind = engine::InputEvent::Kind::Touch;
-          const std::uint8_t flags = in.Byte();
-          const std::uint8_t phase = flags & kPhaseMask;
-          if (phase > static_cast<std::uint8_t>(engine::TouchPhase::Canceled) ||
-              phase == static_cast<std::uint8_t>(engine::TouchPhase::Stationary))
-            return false;
-          e.input.phase = static_cast<engine::TouchPhase>(phase);
-          e.input.fingerId = UnZigZag(in.Varint());
-          if (flags & kSixteenths) {
-            std::int64_t lastX = 0, lastY = 0;
-            if (!AsSixteenths(last.x, lastX) || !AsSixteenths(last.y, lastY)) return false;
-            const std::int64_t x = lastX + UnZigZag(in.Varint());
-            const std::int64_t y = lastY + UnZigZag(in.Varint());
-            e.input.position = {static_cast<float>(static_cast<double>(x) / 16.0),
-                                static_cast<float>(static_cast<double>(y) / 16.0)};
-          } else {
-            e.input.position.x = in.Float();
-            e.input.position.y = in.Float();
-          }
-          last = e.input.position;
-        } else {
-          return false;
-        }
+        e.input.kind = engine::InputEvent::Kind::Key;
+        const std::uint8_t key = in.Byte();
+        if (key == 0 || key > static_cast<std::uint8_t>(engine::KeyCode::RightArrow)) return false;
+        e.input.key = static_cast<engine::KeyCode>(key);
+        e.input.down = in.Byte() != 0;
         break;
       }
-      case static_cast<std::uint8_t>(ReplayEvent::Kind::Tap):
+      case kTapByte:
         e.kind = ReplayEvent::Kind::Tap;
         e.path = in.String();
         break;
-      case static_cast<std::uint8_t>(ReplayEvent::Kind::Start):
+      case kStartByte:
         e.kind = ReplayEvent::Kind::Start;
         break;
-      case static_cast<std::uint8_t>(ReplayEvent::Kind::Focus):
+      case kFocusLostByte:
+      case kFocusGainedByte:
         e.kind = ReplayEvent::Kind::Focus;
-        e.focused = in.Byte() != 0;
+        e.focused = kind == kFocusGainedByte;
         break;
       default:
         return false;
