@@ -1,8 +1,13 @@
 // Recording a session's replay and playing one back.
 #include "ReplaySession.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -16,12 +21,14 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "game/app/AppController.h"
+#include "game/core/run/CoreController.h"
 
 namespace {
 
 constexpr const char* kSaveFile = "saveddata.json";
 constexpr const char* kPrefsFile = "prefs.json";
 constexpr double kTicksPerSecond = 10000.0;
+constexpr const char* kReplaysFolder = "replays";
 
 ReplaySession* active = nullptr;
 
@@ -73,7 +80,33 @@ nlohmann::ordered_json OptionsJson(const RunnerOptions& o) {
   j["adsViewerCloses"] = o.adsViewerCloses.value_or(!o.headless);
   j["section"] = o.section;
   if (o.difficulty) j["difficulty"] = *o.difficulty;
+  j["checkLevels"] = o.checkLevels;
+  j["checkFrom"] = o.checkFrom;
+  j["checkTo"] = o.checkTo;
+  j["checkSections"] = o.checkSections;
+  j["checkSectionNames"] = o.checkSectionNames;
   return j;
+}
+
+/// Removes the oldest files of the folder whose names start with prefix, keeping keep of them
+/// (names hold the time or frame they were written at, so the name order is their age).
+void Prune(const std::string& folder, const std::string& prefix, std::size_t keep) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<fs::path> found;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().rfind(prefix, 0) == 0) found.push_back(it->path());
+  if (found.size() <= keep) return;
+  std::sort(found.begin(), found.end());
+  for (std::size_t i = 0; i + keep < found.size(); ++i) fs::remove(found[i], ec);
+}
+
+/// A file name's part from free text: letters, digits, '-' and '_' kept, the rest '_'.
+std::string FileNamePart(const std::string& text) {
+  std::string out;
+  for (char c : text.substr(0, 60))
+    out += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+  return out.empty() ? "run" : out;
 }
 
 }  // namespace
@@ -108,7 +141,20 @@ class ReplaySession::Recorder final : public engine::EngineSystem {
     ++steps_;
     inStep_ = true;
   }
-  void OnFrameEnd(engine::Scene&) override { inStep_ = false; }
+  void OnFrameEnd(engine::Scene& scene) override {
+    inStep_ = false;
+    if (!core_) {
+      std::vector<CoreController*> found;
+      scene.FindComponents(found);
+      if (!found.empty()) core_ = found.front();
+    }
+    const CoreController* core = core_.Get();
+    const GameStateType* state = core ? core->GameStateMachine.CurrentState() : nullptr;
+    if (state == seen_) return;
+    seen_ = state;
+    if (state && (state == core->GS_GAME_OVER || state == core->GS_WON))
+      session_.RunEnded(state == core->GS_GAME_OVER, core->CurrentLevelIdx);
+  }
 
  private:
   /// Between frames, or in this frame's input pass before the input system applied the queue.
@@ -117,6 +163,8 @@ class ReplaySession::Recorder final : public engine::EngineSystem {
   ReplaySession& session_;
   std::int64_t steps_ = 0;
   bool inStep_ = false;
+  engine::Ref<CoreController> core_;
+  const GameStateType* seen_ = nullptr;
 };
 
 /// Feeds the recorded input in at the input pass it was taken before.
@@ -177,15 +225,21 @@ ReplaySession::~ReplaySession() {
 
 bool ReplaySession::Prepare(RunnerOptions& options, const std::string& assetsDir, std::string& error) {
   assetsDir_ = assetsDir;
-  if (!options.recordFile.empty()) {
+  if (options.replayFile.empty()) {
     if (options.watch) {
+      if (options.recordFile.empty()) return true;
       error = "--record keeps one game; it cannot be used with --watch, which restarts it";
       return false;
     }
-    if (options.checkLevels || options.checkSections) {
-      error = "--record keeps one session of play; the checker plays many runs of its own";
-      return false;
-    }
+    // Every other session is recorded, for the copy kept in the data folder.
+    recording_ = true;
+    autoplay_ = options.autoplay;
+    checking_ = options.checkLevels || options.checkSections;
+    if (!options.seed) options.seed = static_cast<int>(std::random_device{}() & 0x7fffffff);
+    replay_.seed = *options.seed;
+    replay_.start["options"] = OptionsJson(options);
+    active = this;
+    if (options.recordFile.empty()) return true;
     // The file must be writable before anything is played into it.
     const std::filesystem::path folder = std::filesystem::path(options.recordFile).parent_path();
     if (!folder.empty() && !engine::Files::CreateDirectories(folder.string())) {
@@ -196,15 +250,9 @@ bool ReplaySession::Prepare(RunnerOptions& options, const std::string& assetsDir
       error = "cannot write the replay \"" + options.recordFile + "\"";
       return false;
     }
-    if (!options.seed) options.seed = static_cast<int>(std::random_device{}() & 0x7fffffff);
-    recording_ = true;
     file_ = options.recordFile;
-    replay_.seed = *options.seed;
-    replay_.start["options"] = OptionsJson(options);
-    active = this;
     return true;
   }
-  if (options.replayFile.empty()) return true;
   std::string bytes;
   if (!engine::Files::ReadText(options.replayFile, bytes)) {
     error = "cannot read the replay \"" + options.replayFile + "\"";
@@ -230,6 +278,11 @@ bool ReplaySession::Prepare(RunnerOptions& options, const std::string& assetsDir
     options.adsViewerCloses = o.at("adsViewerCloses").get<bool>();
     options.section = o.at("section").get<std::string>();
     if (o.contains("difficulty")) options.difficulty = o.at("difficulty").get<int>();
+    options.checkLevels = o.at("checkLevels").get<bool>();
+    options.checkFrom = o.at("checkFrom").get<std::int64_t>();
+    options.checkTo = o.at("checkTo").get<std::int64_t>();
+    options.checkSections = o.at("checkSections").get<bool>();
+    options.checkSectionNames = o.at("checkSectionNames").get<std::vector<std::string>>();
   } catch (const std::exception& e) {
     error = "cannot play \"" + options.replayFile + "\": its settings do not read (" + e.what() + ")";
     return false;
@@ -288,6 +341,20 @@ void ReplaySession::Begin() {
   std::string prefs;
   if (engine::Files::ReadText(engine::Files::Join(folder, kPrefsFile), prefs)) replay_.start[kPrefsFile] = prefs;
   replay_.start["screen"] = {engine::Screen::width(), engine::Screen::height()};
+  if (!engine::PersistentDataFolder::WritesAllowed()) return;
+  const std::string replays = engine::Files::Join(folder, kReplaysFolder);
+  if (!engine::Files::CreateDirectories(replays)) {
+    engine::Log::Warning("Replay: cannot create " + replays + "; this session's replay is not kept");
+    return;
+  }
+  // Named by the local time it started (and the process, for two the same second).
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char name[80];
+  std::strftime(name, sizeof name, "session-%Y%m%d-%H%M%S", &local);
+  Prune(replays, "session-", kKeptSessions - 1);
+  keptFile_ = engine::Files::Join(replays, std::string(name) + "-" + std::to_string(getpid()) + ".replay");
 }
 
 void ReplaySession::AddTo(engine::Engine& loop) {
@@ -306,7 +373,7 @@ float ReplaySession::FrameSeconds(float live, bool realClock) {
     step = static_cast<float>(static_cast<double>(total - stepTicks_) / kTicksPerSecond);
     stepTicks_ = total;
   }
-  replay_.frameSeconds.push_back(step);
+  if (!Full()) replay_.frameSeconds.push_back(step);
   return step;
 }
 
@@ -326,19 +393,63 @@ void ReplaySession::NoteStart() {
 }
 
 void ReplaySession::Record(ReplayEvent event) {
+  if (Full()) return;
   event.stamp = engine::Input::FramesBegun();
   replay_.events.push_back(std::move(event));
 }
 
+bool ReplaySession::Full() const {
+  if (replay_.frameSeconds.size() < kMaxFrames && replay_.events.size() < kMaxEvents) return false;
+  if (!fullLogged_) {
+    const_cast<ReplaySession*>(this)->fullLogged_ = true;
+    engine::Log::Warning("Replay: the recording stops here, at " + std::to_string(replay_.frameSeconds.size()) +
+                         " frames and " + std::to_string(replay_.events.size()) + " events");
+  }
+  return true;
+}
+
+bool ReplaySession::WriteTo(const std::string& path, std::string& error) const {
+  if (engine::Files::WriteTextAtomic(path, EncodeReplay(replay_), &error)) return true;
+  error = "cannot write the replay \"" + path + "\": " + error;
+  return false;
+}
+
+void ReplaySession::RunEnded(bool lost, std::int64_t level) {
+  std::string error;
+  if (!keptFile_.empty() && !WriteTo(keptFile_, error)) engine::Log::Warning("Replay: " + error);
+  // The checker names its own losses (SaveLoss from its report).
+  if (lost && autoplay_ && !checking_) SaveLoss("level-" + std::to_string(level + 1));
+}
+
+std::string ReplaySession::SaveLoss(const std::string& name) {
+  if (!recording_ || !engine::PersistentDataFolder::WritesAllowed()) return {};
+  const std::string replays = engine::Files::Join(engine::PersistentDataFolder::Path(), kReplaysFolder);
+  if (!engine::Files::CreateDirectories(replays)) return {};
+  // The frame number, zero-padded, keeps the names in the order of the losses.
+  char frame[24];
+  std::snprintf(frame, sizeof frame, "%010zu", replay_.frameSeconds.size());
+  Prune(replays, "lost-", kKeptLosses - 1);
+  const std::string path =
+      engine::Files::Join(replays, "lost-f" + std::string(frame) + "-" + FileNamePart(name) + ".replay");
+  std::string error;
+  if (!WriteTo(path, error)) {
+    engine::Log::Warning("Replay: " + error);
+    return {};
+  }
+  engine::Log::Info("Replay of the loss saved: " + path);
+  return path;
+}
+
 bool ReplaySession::Finish(std::string& error) {
   if (!recording_) return true;
-  const std::string bytes = EncodeReplay(replay_);
-  if (!engine::Files::WriteTextAtomic(file_, bytes, &error)) {
-    error = "cannot write the replay \"" + file_ + "\": " + error;
-    return false;
+  if (!keptFile_.empty()) {
+    std::string keptError;
+    if (!WriteTo(keptFile_, keptError)) engine::Log::Warning("Replay: " + keptError);
   }
+  if (file_.empty()) return true;
+  if (!WriteTo(file_, error)) return false;
   engine::Log::Info("Replay written: " + file_ + ", " + std::to_string(replay_.frameSeconds.size()) + " frames, " +
-                    std::to_string(replay_.events.size()) + " input events, " + std::to_string(bytes.size()) +
-                    " bytes");
+                    std::to_string(replay_.events.size()) + " input events, " +
+                    std::to_string(EncodeReplay(replay_).size()) + " bytes");
   return true;
 }

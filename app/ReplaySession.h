@@ -1,6 +1,7 @@
 // --record and --replay: a session's replay is written from what the input layer takes (queued
 // touches and keys, interface taps, the script's start, focus changes) and each frame's step;
-// a replay is played back by feeding the same steps and input in at the same input passes.
+// a replay is played back by feeding the same steps and input in at the same input passes. Every
+// session also keeps its replay in the data folder, and the built-in player's losses theirs.
 #pragma once
 
 #include <memory>
@@ -42,8 +43,22 @@ class ReplaySession {
   /// The script's or the main menu's start of a run.
   static void NoteStart();
 
-  /// Writes the recording; false with the reason in error.
+  /// Saves the session so far as the replay of a lost level into the data folder ("replays/
+  /// lost-NAME-fFRAME.replay", the oldest beyond a few removed); its path, or empty when the data
+  /// folder takes no writes.
+  std::string SaveLoss(const std::string& name);
+
+  /// Writes the recording (--record's file and the data folder's copy); false with the reason
+  /// in error.
   bool Finish(std::string& error);
+
+  /// Sessions' and losses' replays kept in the data folder's "replays" folder.
+  static constexpr std::size_t kKeptSessions = 5;
+  static constexpr std::size_t kKeptLosses = 10;
+  /// A recording stops growing after an hour at 60 frames a second, or this many events, so a
+  /// kept replay stays within a few megabytes however long the game stays open.
+  static constexpr std::size_t kMaxFrames = 60 * 60 * 60;
+  static constexpr std::size_t kMaxEvents = 200000;
 
  private:
   class Recorder;
@@ -51,10 +66,21 @@ class ReplaySession {
   friend class Recorder;
   friend class Player;
   void Record(ReplayEvent event);
+  /// A run ended (the recorder saw the game over or the win): the kept copy is brought up to
+  /// date, and a loss of the built-in player is saved.
+  void RunEnded(bool lost, std::int64_t level);
+  bool Full() const;
+  /// Writes the session so far to path; false with the reason in error.
+  bool WriteTo(const std::string& path, std::string& error) const;
 
   bool recording_ = false;
   bool playing_ = false;
   std::string file_;
+  /// The data folder's copy of this session's replay; empty when the folder takes no writes.
+  std::string keptFile_;
+  bool autoplay_ = false;
+  bool checking_ = false;
+  bool fullLogged_ = false;
   std::string assetsDir_;
   /// The replay's data folder, removed at the end.
   std::string tempFolder_;

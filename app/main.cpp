@@ -399,6 +399,7 @@ std::unique_ptr<Game> BuildGame(GameSetup& setup, std::unique_ptr<engine::AssetD
       error = "the level check needs an AppController with a run in the game scene";
       return nullptr;
     }
+    game->checker->saveLostReplay = [replay = setup.replay](const std::string& job) { return replay->SaveLoss(job); };
   }
   if (!options.traceFile.empty()) {
     auto trace = std::make_unique<RunnerTrace>();

@@ -171,6 +171,7 @@ void LevelChecker::EndAttempt(CoreController& core, bool won) {
   running_ = false;
   const Job& job = jobs_[current_];
   const bool last = won || attempt_ >= maxAttempts;
+  if (!won && saveLostReplay) lostReplay_ = saveLostReplay(job.name);
   if (!last) {
     // Where it was lost, for the designer to look at: the obstacle that met the runner.
     const RunSummary lost = recorder_.Summarize(halfDepth_);
@@ -187,6 +188,8 @@ void LevelChecker::EndAttempt(CoreController& core, bool won) {
   r.attempts = attempt_;
   r.run = recorder_.Summarize(halfDepth_);
   r.warned = !job.section || !(r.run.shortestWarning < minWarning);
+  r.lostReplay = std::move(lostReplay_);
+  lostReplay_.clear();
   results_.push_back(r);
   engine::Log::Info("Level check: " + job.name + (won ? " passed" : " NOT passed") + " after " +
                     std::to_string(attempt_) + " attempt(s)");
@@ -342,7 +345,8 @@ std::string LevelChecker::Json() const {
            ",\"hardestSection\":" + (s.hardestSection.empty() ? "null" : JsonString(s.hardestSection)) +
            ",\"shortestWarning\":" + Fixed(s.shortestWarning, 3) +
            ",\"warnedInTime\":" + (r.warned ? "true" : "false") +
-           ",\"warningSection\":" + (s.warningSection.empty() ? "null" : JsonString(s.warningSection)) + "}";
+           ",\"warningSection\":" + (s.warningSection.empty() ? "null" : JsonString(s.warningSection)) +
+           ",\"lostReplay\":" + (r.lostReplay.empty() ? "null" : JsonString(r.lostReplay)) + "}";
   }
   return out + "\n]\n";
 }

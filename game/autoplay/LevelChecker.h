@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ class LevelChecker : public engine::Component {
     int attempts = 0;
     /// The passing attempt's run, or the last one's when none passed.
     RunSummary run;
+    /// The replay saved at the last lost attempt; empty when none was lost or none was saved.
+    std::string lostReplay;
   };
 
   engine::Ref<AppController> app;
@@ -46,6 +49,10 @@ class LevelChecker : public engine::Component {
   /// Game seconds every hazard of a section must be in the camera's view before the runner can
   /// meet it; a section with less fails.
   float minWarning = 1.5f;
+
+  /// Called at every lost attempt with the job's name; returns where the session's replay up to
+  /// that loss was saved (empty when it was not). Unset, nothing is saved.
+  std::function<std::string(const std::string& job)> saveLostReplay;
 
   /// Adds a checker for the jobs to the scene of the first app controller; null without one.
   static LevelChecker* AddTo(engine::Scene& scene, std::vector<Job> jobs);
@@ -74,6 +81,7 @@ class LevelChecker : public engine::Component {
 
   std::vector<Job> jobs_;
   std::vector<Result> results_;
+  std::string lostReplay_;
   std::size_t current_ = 0;
   int attempt_ = 0;
   bool jobStarted_ = false, running_ = false, done_ = false;

@@ -153,3 +153,29 @@ TEST(ReplayRun, AReplayThatDoesNotFitIsRefusedBeforeAnythingIsPlayed) {
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_TRUE(Has(missing.err, "cannot read the replay")) << missing.err;
 }
+
+TEST(ReplayRun, EverySessionKeepsItsReplayInTheDataFolderAndOnlyTheLastFewStay) {
+  TempDir dir;
+  dir.Write("script.txt", "wait 0.3\nstart\nhold 1.5\nwait 2\n");
+  auto played = RunRunner({"--headless", "--seconds", "6", "--script", dir.File("script.txt"), "--data-dir",
+                           dir.File("data"), "--trace", dir.File("played.jsonl")},
+                          dir, kHeadlessEnv);
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File("data/replays")))
+    kept.push_back(entry.path().string());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(Has(kept[0], "/session-")) << kept[0];
+  auto replayed =
+      RunRunner({"--headless", "--replay", kept[0], "--trace", dir.File("replayed.jsonl")}, dir, kHeadlessEnv);
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+  EXPECT_EQ(Slurp(dir.File("replayed.jsonl")), Slurp(dir.File("played.jsonl")));
+
+  for (int i = 0; i < 6; ++i)
+    ASSERT_EQ(RunRunner({"--headless", "--frames", "10", "--data-dir", dir.File("data")}, dir, kHeadlessEnv).exitCode,
+              0);
+  std::size_t sessions = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File("data/replays")))
+    sessions += Has(entry.path().filename().string(), "session-") ? 1 : 0;
+  EXPECT_EQ(sessions, 5u);
+}
