@@ -19,6 +19,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/PersistentDataFolder.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/TextInput.h"
 #include "engine/ui/EventSystem.h"
 #include "game/app/AppController.h"
 #include "game/core/run/CoreController.h"
@@ -143,6 +144,13 @@ class ReplaySession::Recorder final : public engine::EngineSystem {
   }
   void OnFrameEnd(engine::Scene& scene) override {
     inStep_ = false;
+    // Typed text may be a password (the debug panel's): it is never written into a replay.
+    if (!textEntrySeen_ && engine::TextInput::active()) {
+      textEntrySeen_ = true;
+      session_.replay_.start["textEntry"] = true;
+      engine::Log::Warning(
+          "Replay: what is typed into a text field is not recorded; a replay of this session goes out of step here");
+    }
     if (!core_) {
       std::vector<CoreController*> found;
       scene.FindComponents(found);
@@ -165,6 +173,7 @@ class ReplaySession::Recorder final : public engine::EngineSystem {
   bool inStep_ = false;
   engine::Ref<CoreController> core_;
   const GameStateType* seen_ = nullptr;
+  bool textEntrySeen_ = false;
 };
 
 /// Feeds the recorded input in at the input pass it was taken before.
@@ -324,6 +333,9 @@ void ReplaySession::Begin() {
                       std::to_string(replay_.seed) + ", recorded by " + replay_.build);
     if (build != replay_.build)
       engine::Log::Warning("Replay: recorded by build " + replay_.build + ", played by " + build);
+    if (replay_.start.value("textEntry", false))
+      engine::Log::Warning(
+          "Replay: the session typed into a text field, which was not recorded; it goes out of step there");
     const auto screen = replay_.start.value("screen", nlohmann::ordered_json::array());
     if (screen.size() == 2 && (screen[0] != engine::Screen::width() || screen[1] != engine::Screen::height()))
       engine::Log::Warning("Replay: recorded on a " + screen[0].dump() + "x" + screen[1].dump() +

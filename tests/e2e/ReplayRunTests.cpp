@@ -179,3 +179,20 @@ TEST(ReplayRun, EverySessionKeepsItsReplayInTheDataFolderAndOnlyTheLastFewStay) 
     sessions += Has(entry.path().filename().string(), "session-") ? 1 : 0;
   EXPECT_EQ(sessions, 5u);
 }
+
+TEST(ReplayRun, ASessionThatEditsATextFieldIsMarkedSinceTypedTextIsNeverRecorded) {
+  // The debug panel's unlock word is typed into such a field: it must not land in a file.
+  TempDir dir;
+  std::string script = "await GameUI/Debug/DebugToggle\n";
+  for (int i = 0; i < 4; ++i) script += "tap GameUI/Debug/DebugToggle\n";
+  script += "wait 0.3\ntap GameUI/Debug/Password/Input\nwait 0.5\n";
+  dir.Write("script.txt", script);
+  auto recorded = RunRunner({"--headless", "--seconds", "2", "--data-dir", dir.File("data"), "--script",
+                             dir.File("script.txt"), "--record", dir.File("run.replay")},
+                            dir, kHeadlessEnv);
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+  EXPECT_TRUE(Has(recorded.err, "what is typed into a text field is not recorded")) << recorded.err;
+  auto replayed = RunRunner({"--headless", "--replay", dir.File("run.replay")}, dir, kHeadlessEnv);
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+  EXPECT_TRUE(Has(replayed.err, "typed into a text field, which was not recorded")) << replayed.err;
+}
