@@ -6,10 +6,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <random>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
@@ -224,8 +229,71 @@ class ReplaySession::Player final : public engine::EngineSystem {
   engine::Engine& loop_;
 };
 
+/// Writes the kept replays on a thread of its own, so that a slow disk never stalls the frame a
+/// run ends in; newer bytes for a path replace ones not yet written.
+class ReplaySession::Writer {
+ public:
+  Writer() : thread_([this] { Run(); }) {}
+  ~Writer() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  void Submit(const std::string& path, std::string bytes) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto same = std::find_if(queue_.begin(), queue_.end(), [&](const auto& q) { return q.first == path; });
+      if (same != queue_.end())
+        same->second = std::move(bytes);
+      else
+        queue_.emplace_back(path, std::move(bytes));
+    }
+    wake_.notify_all();
+  }
+  /// Waits until everything submitted is written or has failed.
+  void Flush() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  }
+  /// The failures since the last call, for the main thread's log.
+  std::vector<std::string> TakeErrors() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(errors_, {});
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (queue_.empty()) return;  // stopping, nothing left
+      auto [path, bytes] = std::move(queue_.front());
+      queue_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      std::string error;
+      const bool ok = engine::Files::WriteTextAtomic(path, bytes, &error);
+      lock.lock();
+      busy_ = false;
+      if (!ok) errors_.push_back("cannot write the replay \"" + path + "\": " + error);
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::deque<std::pair<std::string, std::string>> queue_;
+  std::vector<std::string> errors_;
+  bool busy_ = false, stop_ = false;
+  std::thread thread_;
+};
+
 ReplaySession::ReplaySession() = default;
 ReplaySession::~ReplaySession() {
+  writer_.reset();
   if (active == this) active = nullptr;
   // The replay's own data folder holds nothing of the player's.
   std::error_code ec;
@@ -426,9 +494,14 @@ bool ReplaySession::WriteTo(const std::string& path, std::string& error) const {
   return false;
 }
 
+void ReplaySession::Keep(const std::string& path) {
+  if (!writer_) writer_ = std::make_unique<Writer>();
+  for (const std::string& error : writer_->TakeErrors()) engine::Log::Warning("Replay: " + error);
+  writer_->Submit(path, EncodeReplay(replay_));
+}
+
 void ReplaySession::RunEnded(bool lost, std::int64_t level) {
-  std::string error;
-  if (!keptFile_.empty() && !WriteTo(keptFile_, error)) engine::Log::Warning("Replay: " + error);
+  if (!keptFile_.empty()) Keep(keptFile_);
   // The checker names its own losses (SaveLoss from its report).
   if (lost && autoplay_ && !checking_) SaveLoss("level-" + std::to_string(level + 1));
 }
@@ -443,20 +516,17 @@ std::string ReplaySession::SaveLoss(const std::string& name) {
   Prune(replays, "lost-", kKeptLosses - 1);
   const std::string path =
       engine::Files::Join(replays, "lost-f" + std::string(frame) + "-" + FileNamePart(name) + ".replay");
-  std::string error;
-  if (!WriteTo(path, error)) {
-    engine::Log::Warning("Replay: " + error);
-    return {};
-  }
+  Keep(path);
   engine::Log::Info("Replay of the loss saved: " + path);
   return path;
 }
 
 bool ReplaySession::Finish(std::string& error) {
   if (!recording_) return true;
-  if (!keptFile_.empty()) {
-    std::string keptError;
-    if (!WriteTo(keptFile_, keptError)) engine::Log::Warning("Replay: " + keptError);
+  if (!keptFile_.empty()) Keep(keptFile_);
+  if (writer_) {
+    writer_->Flush();
+    for (const std::string& e : writer_->TakeErrors()) engine::Log::Warning("Replay: " + e);
   }
   if (file_.empty()) return true;
   if (!WriteTo(file_, error)) return false;

@@ -63,6 +63,7 @@ class ReplaySession {
  private:
   class Recorder;
   class Player;
+  class Writer;
   friend class Recorder;
   friend class Player;
   void Record(ReplayEvent event);
@@ -72,6 +73,8 @@ class ReplaySession {
   bool Full() const;
   /// Writes the session so far to path; false with the reason in error.
   bool WriteTo(const std::string& path, std::string& error) const;
+  /// Hands the session so far to the background writer for path.
+  void Keep(const std::string& path);
 
   bool recording_ = false;
   bool playing_ = false;
@@ -85,6 +88,7 @@ class ReplaySession {
   /// The replay's data folder, removed at the end.
   std::string tempFolder_;
   Replay replay_;
+  std::unique_ptr<Writer> writer_;
   std::size_t nextFrame_ = 0;
   std::size_t nextEvent_ = 0;
   double realTicks_ = 0;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "RunnerProcess.h"
 #include "support/TempDir.h"
@@ -195,4 +196,31 @@ TEST(ReplayRun, ASessionThatEditsATextFieldIsMarkedSinceTypedTextIsNeverRecorded
   auto replayed = RunRunner({"--headless", "--replay", dir.File("run.replay")}, dir, kHeadlessEnv);
   ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
   EXPECT_TRUE(Has(replayed.err, "typed into a text field, which was not recorded")) << replayed.err;
+}
+
+TEST(ReplayRun, ALevelTheCheckerLosesIsSavedAsAReplayThatPlaysTheLossAgain) {
+  // Levels 25-32 at seed 3: the built-in player loses level 30 once before it passes it.
+  TempDir dir;
+  auto check = RunRunner(
+      {"--check-levels", "25-32", "--seed", "3", "--data-dir", dir.File("data"), "--log", dir.File("check.log")}, dir,
+      kHeadlessEnv);
+  ASSERT_TRUE(check.exitCode == 0 || check.exitCode == 1) << check.err;
+  const nlohmann::json report = nlohmann::json::parse(Slurp(dir.File("data/level-check.json")));
+  std::string lost;
+  for (const auto& row : report)
+    if (row["lostReplay"].is_string()) lost = row["lostReplay"].get<std::string>();
+  if (lost.empty()) GTEST_SKIP() << "the content changed: no level of this range is lost any more";
+  ASSERT_TRUE(std::filesystem::exists(lost)) << lost;
+
+  auto replayed = RunRunner({"--headless", "--replay", lost, "--log", dir.File("replay.log")}, dir, kHeadlessEnv);
+  // The replay ends at the loss, so the check it plays again is cut short.
+  EXPECT_EQ(replayed.exitCode, 1) << replayed.err;
+  const std::string checkLog = Slurp(dir.File("check.log"));
+  const std::string replayLog = Slurp(dir.File("replay.log"));
+  const std::size_t at = replayLog.rfind("Level check: ");
+  ASSERT_NE(at, std::string::npos) << replayLog;
+  const std::string lastLoss = replayLog.substr(at, replayLog.find('\n', at) - at);
+  EXPECT_TRUE(Has(lastLoss, "lost at attempt")) << lastLoss;
+  EXPECT_TRUE(Has(checkLog, lastLoss)) << "the replay lost differently: " << lastLoss;
+  EXPECT_FALSE(Has(replayLog, "out of step"));
 }
