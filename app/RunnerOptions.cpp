@@ -37,6 +37,7 @@ const char* RunnerUsage() {
          "              [--ads finished|skipped|failed|error|never|unavailable|noinit] [--ads-seconds S]\n"
          "              [--dev [--watch]] [--section NAME [--difficulty D]]\n"
          "              [--check-levels [FROM-TO]] [--check-sections [NAME...] [--watch]] [--maps DIR]\n"
+         "              [--record FILE | --replay FILE]\n"
          "       runner --map LEVEL FILE.png [--seed N] [--with-player]\n"
          "       runner --heat ANALYTICS.jsonl... FILE.png [--seed N]\n"
          "       runner --hash-password   (reads the word on standard input)\n";
@@ -166,6 +167,10 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       if (!value(o.traceFile)) return std::nullopt;
     } else if (arg == "--screenshot") {
       if (!value(o.screenshotFile)) return std::nullopt;
+    } else if (arg == "--record") {
+      if (!value(o.recordFile)) return std::nullopt;
+    } else if (arg == "--replay") {
+      if (!value(o.replayFile)) return std::nullopt;
     } else if (arg == "--audio-out") {
       if (!value(o.audioOutFile)) return std::nullopt;
     } else if (arg == "--lang") {
@@ -228,6 +233,23 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
   if (o.Mapping()) {
     o.headless = true;
     o.autoplay = o.mapWithPlayer;
+  }
+  if (!o.replayFile.empty()) {
+    // What was played comes from the replay, not from the command line.
+    const char* clash = !o.recordFile.empty()              ? "--record"
+                        : !o.scriptFile.empty()            ? "--script"
+                        : o.autoplay                       ? "--autoplay"
+                        : o.checkLevels || o.checkSections ? "the level checker"
+                        : o.Mapping()                      ? "--map and --heat"
+                        : o.watch                          ? "--watch"
+                        : !o.section.empty()               ? "--section"
+                        : o.seed                           ? "--seed"
+                        : !o.lang.empty()                  ? "--lang"
+                                                           : nullptr;
+    if (clash) {
+      error = std::string("--replay plays what was recorded, with its own input and settings: leave out ") + clash;
+      return std::nullopt;
+    }
   }
   // The checker plays headless with the built-in player.
   if (o.checkLevels || o.checkSections) o.headless = o.autoplay = true;

@@ -57,6 +57,12 @@ struct RunnerOptions {
   std::vector<std::string> heatLogs;
   std::string heatFile;
   bool Mapping() const { return !mapFile.empty() || !heatFile.empty(); }
+  /// --record: the replay of the session is written here; --replay: the replay played back
+  /// (it brings its own seed, settings, starting save and length).
+  std::string recordFile;
+  std::string replayFile;
+  /// Whether a viewer closes the advertising stand-in's shows; unset, one does in the window.
+  std::optional<bool> adsViewerCloses;
   /// Reads a word on standard input and prints its hash for the debug panel's lock.
   bool hashPassword = false;
 };

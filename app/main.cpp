@@ -25,6 +25,7 @@
 
 #include "ContentReload.h"
 #include "LevelMaps.h"
+#include "ReplaySession.h"
 #include "RunnerOptions.h"
 #include "RunnerScript.h"
 #include "RunnerTrace.h"
@@ -215,6 +216,7 @@ ScriptActions MakeScriptActions(engine::Scene& scene) {
     // The main menu's start exists once a run is warmed up behind it.
     if (core->GameStateMachine.CurrentState() != core->GS_WARMUP) return false;
     apps.front()->Go();
+    ReplaySession::NoteStart();
     return true;
   };
   a.touch = [](ScriptActions::Touch touch, float x, float y) {
@@ -337,6 +339,8 @@ struct GameSetup {
   std::optional<int> sceneSamples;
   /// The deaths --heat draws.
   HeatDeaths heat;
+  /// --record and --replay (neither when both are off).
+  ReplaySession* replay = nullptr;
 };
 
 /// Builds a game on the given content: the systems, the game scene, and what the options add to
@@ -360,7 +364,9 @@ std::unique_ptr<Game> BuildGame(GameSetup& setup, std::unique_ptr<engine::AssetD
   engine::AssetDatabase::SetMain(game->database.get());
   game->loop = std::make_unique<engine::Engine>();
   engine::Engine& loop = *game->loop;
-  // The script pushes its events before the input system applies the frame's queue.
+  // The script and the replay push their events before the input system applies the frame's
+  // queue.
+  setup.replay->AddTo(loop);
   if (!options.scriptFile.empty())
     game->script = &loop.AddSystem(
         std::make_unique<ScriptRunner>(setup.scriptSteps, MakeScriptActions(loop.scene()), options.scriptFile));
@@ -415,6 +421,7 @@ std::unique_ptr<Game> BuildGame(GameSetup& setup, std::unique_ptr<engine::AssetD
       return nullptr;
     }
     ConfigureMaps(*game->checker, options, setup.heat);
+    game->checker->saveLostReplay = [replay = setup.replay](const std::string& job) { return replay->SaveLoss(job); };
   }
   if (!options.traceFile.empty()) {
     auto trace = std::make_unique<RunnerTrace>();
@@ -544,7 +551,7 @@ int RunHeadless(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, W
     std::size_t reported = 0;
     auto next = std::chrono::steady_clock::now();
     while (!budget.Finished(options)) {
-      game->loop->Step(kHeadlessFrame);
+      game->loop->Step(setup.replay->FrameSeconds(kHeadlessFrame, false));
       LogFirstFrame("headless");
       // Progress of a long check: one line a finished job.
       for (; game->checker && !options.Mapping() && reported < game->checker->Results().size(); ++reported) {
@@ -580,7 +587,12 @@ int RunHeadless(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, W
 int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Watch& watch, engine::Window& window,
               std::string& error) {
   const RunnerOptions& options = *setup.options;
-  window.SetEventCallback([](const SDL_Event& e) { engine::Input::HandleSdlEvent(e); });
+  // A replay brings its own input: the window's only closes it.
+  const bool replaying = setup.replay->Playing();
+  window.SetEventCallback([replaying](const SDL_Event& e) {
+    if (!replaying) engine::Input::HandleSdlEvent(e);
+  });
+  window.SetForwardsFocus(!replaying);
   RealClock clock;
   bool shotTaken = false;
   // Frame statistics for the log: real time, CPU time of the frame's step on every thread
@@ -603,12 +615,15 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
   while (!budget.Finished(options)) {
     const engine::WindowEvents events = window.PollEvents();
     if (events.quit) break;
-    if (events.focusChanged) game->loop->SetFocus(events.focused);
+    if (events.focusChanged && !replaying) {
+      game->loop->SetFocus(events.focused);
+      setup.replay->Focus(events.focused);
+    }
     const std::clock_t cpuBefore = std::clock();
     // With --fixed-step the frame still waits for its pacing, but game time moves by whole
     // simulated frames.
     const float frameSeconds = clock.Next();
-    game->loop->Step(options.fixedStep ? kHeadlessFrame : frameSeconds);
+    game->loop->Step(setup.replay->FrameSeconds(options.fixedStep ? kHeadlessFrame : frameSeconds, !options.fixedStep));
     cpuSeconds += static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     ++frames;
     if (auto* renderSystem = game->loop->GetSystem<engine::RenderSystem>()) {
@@ -673,8 +688,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.hashPassword) return HashPassword();
+  ReplaySession replay;
+  if (!replay.Prepare(*parsed, options.assetsDir.empty() ? RUNNER_DEFAULT_ASSETS : options.assetsDir, error))
+    return Fail(error);
   GameSetup setup;
   setup.options = &options;
+  setup.replay = &replay;
   if (!options.scriptFile.empty()) {
     std::string text;
     if (!engine::Files::ReadText(options.scriptFile, text))
@@ -718,7 +737,7 @@ int main(int argc, char** argv) {
   ads.mode = *PellorAds::ParseAdsMode(options.adsMode);
   ads.showSeconds = static_cast<float>(options.adsSeconds);
   // In the window the show is drawn and the viewer skips or closes it.
-  ads.viewerCloses = !options.headless;
+  ads.viewerCloses = options.adsViewerCloses.value_or(!options.headless);
   PellorAds::Advertisement::Configure(ads);
   engine::Application::SetPlaying(true);
 
@@ -766,6 +785,7 @@ int main(int argc, char** argv) {
 #endif
   engine::AndroidBridge::SetCurrent(androidBridge.get());
   engine::Log::Info("Data folder: " + engine::PersistentDataFolder::Path());
+  replay.Begin();
   std::unique_ptr<Game> game = BuildGame(setup, std::make_unique<engine::AssetDatabase>(setup.assetsDir), error);
   if (!game) return Fail(error);
   if (game->gles) {
@@ -787,6 +807,7 @@ int main(int argc, char** argv) {
   EndGame(game, budget);
   engine::AndroidBridge::SetCurrent(nullptr);
   engine::Log::Info("Runner stopped after " + std::to_string(budget.framesBefore) + " frames");
+  if (!replay.Finish(error)) return Fail(error);
   if (!scriptFailure.empty()) return Fail(scriptFailure);
   return status;
 }

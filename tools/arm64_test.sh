@@ -10,7 +10,8 @@
 # --full (the default): every test executable and every test, and a ten-minute autoplay
 #   session (--seconds 600 --seed 11).
 # Both compare the session's VICTORY / GAME OVER lines with the same session played by the
-# host build (build/app/runner, when it exists): the same seed must win the same levels.
+# host build (build/app/runner, when it exists): the same seed must win the same levels; and
+# both play a replay the host build records, which must give the host's trace frame for frame.
 # The whole-game window tests (GoldenLook, MainMenuWindow) are left out: see below.
 # Installs what it needs on Debian 12: the cross compiler, qemu's user mode and the arm64
 # builds of the -dev packages (multiarch, beside the amd64 ones).
@@ -155,6 +156,21 @@ if [ -x build/app/runner ]; then
   else
     echo "arm64: the logs differ outside the level results"
   fi
+  # One replay recorded by the host build and played under qemu: the same steps and input must
+  # play the same frames, to the trace's last digit.
+  printf 'wait 0.3\nstart\nwait 4.5\ntap GameUI/GameOver/Respawn/ReviveButton\nwait 2\nhold 1.0 200 300\nwait 3\n' \
+    >"$scratch/replay-script.txt"
+  build/app/runner --headless --seed 5 --seconds 20 --ads-seconds 1 --script "$scratch/replay-script.txt" \
+    --data-dir "$scratch/host-replay-data" --record "$scratch/host.replay" --trace "$scratch/host-replay.jsonl"
+  timeout 600 "${emulator[@]}" "$build_dir/app/runner" --headless --replay "$scratch/host.replay" \
+    --trace "$scratch/arm-replay.jsonl"
+  if ! cmp -s "$scratch/host-replay.jsonl" "$scratch/arm-replay.jsonl"; then
+    echo "arm64: the host's replay played differently on ARM; the first frames that differ:" >&2
+    diff "$scratch/host-replay.jsonl" "$scratch/arm-replay.jsonl" | head -6 >&2
+    exit 1
+  fi
+  echo "arm64: the host's replay ($(wc -l <"$scratch/host-replay.jsonl") frames, $(wc -c <"$scratch/host.replay")" \
+    "bytes) played the same trace on ARM"
 else
-  echo "arm64: no host build at build/app/runner; the session was not compared"
+  echo "arm64: no host build at build/app/runner; the session and the replay were not compared"
 fi

@@ -7,7 +7,7 @@
 #   toolkit: the shared headers at its root → abtests | ads | audio | camera | fsm | inventory
 #            | localization | math | persistence | pooling | random | rating | screen | version
 #            | vibration → fx | ui
-#   game:    core/def (the run's vocabulary) → core/level | core/obstacles → core/runner
+#   game:    core/def (the run's vocabulary) | replay (a session's recorded input) → core/level | core/obstacles → core/runner
 #            → core/run → app → fx | sdk → ui → autoplay
 # The type registrations at each layer's root (EngineTypes, ToolkitTypes, GameTypes) name every
 # type and stand above all folders.
@@ -18,8 +18,8 @@ declare -A engine_rank=([math]=0 [core]=1 [events]=2 [assets]=3 [platform]=4 [ph
   [audio]=5 [model]=6 [ui]=7)
 declare -A toolkit_rank=([.]=0 [abtests]=1 [ads]=1 [audio]=1 [camera]=1 [fsm]=1 [inventory]=1 [localization]=1
   [math]=1 [persistence]=1 [pooling]=1 [random]=1 [rating]=1 [screen]=1 [version]=1 [vibration]=1 [fx]=2 [ui]=2)
-declare -A game_rank=([core/def]=0 [core/level]=1 [core/obstacles]=1 [core/runner]=2 [core/run]=3 [app]=4 [fx]=5
-  [sdk]=5 [ui]=6 [autoplay]=7)
+declare -A game_rank=([core/def]=0 [replay]=0 [core/level]=1 [core/obstacles]=1 [core/runner]=2 [core/run]=3
+  [app]=4 [fx]=5 [sdk]=5 [ui]=6 [autoplay]=7)
 
 # Includes against the order that stand on purpose, as "file include": fields that the scene
 # data names, whose type lives higher up.

@@ -10,7 +10,7 @@
 # them all. The test command runs `tools/fuzz.sh --parallel N 5` (a smoke run); the long run is
 # `tools/fuzz.sh --parallel 3 600 model sound font`.
 # Usage: tools/fuzz.sh [--replay] [--parallel N] [--keep-going] [SECONDS] [TARGET...]
-#   targets: saved_data preferences content script model sound font
+#   targets: saved_data preferences content script model sound font replay
 set -euo pipefail
 cd "$(dirname "$0")/.."
 replay=0
@@ -27,7 +27,7 @@ while [ $# -gt 0 ]; do
 done
 seconds="${1:-90}"
 [ $# -gt 0 ] && shift
-all_targets=(saved_data preferences content script model sound font)
+all_targets=(saved_data preferences content script model sound font replay)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 

@@ -60,7 +60,7 @@ RUNNER_ARM64_JOBS="$jobs" tools/arm64_test.sh --smoke
 if [ "$sanitize" = "1" ]; then
   # Only what its tests run: not the runner and the end-to-end tests (run above).
   BUILD_DIR=build-sanitize BUILD_TYPE=Debug \
-    BUILD_TARGETS="engine_tests toolkit_tests sdks_tests game_tests fuzz_saved_data fuzz_preferences fuzz_content fuzz_script fuzz_model fuzz_sound fuzz_font" \
+    BUILD_TARGETS="engine_tests toolkit_tests sdks_tests game_tests fuzz_saved_data fuzz_preferences fuzz_content fuzz_script fuzz_model fuzz_sound fuzz_font fuzz_replay" \
     tools/setup.sh -DRUNNER_SANITIZE=ON -DRUNNER_BUILD_E2E=OFF
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize -LE '^e2e_tests$' --output-on-failure --parallel "$jobs" --timeout 600

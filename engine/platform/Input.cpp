@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <deque>
 #include <string>
 #include <vector>
@@ -18,14 +19,7 @@
 namespace engine {
 namespace {
 
-struct Event {
-  enum Kind { TouchEvent, KeyEvent } kind = TouchEvent;
-  TouchPhase phase = TouchPhase::Began;
-  Vec2 position;
-  std::int64_t fingerId = 0;
-  KeyCode key = KeyCode::None;
-  bool down = false;
-};
+using Event = InputEvent;
 
 constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::RightArrow) + 1;
 
@@ -39,7 +33,13 @@ struct State {
   std::vector<Touch> touches;  // in the order the fingers went down
   std::array<KeyState, kKeyCount> keys{};
   std::deque<Event> queue;
+  std::int64_t framesBegun = 0;
 };
+
+std::function<void(const InputEvent&)>& IntakeObserver() {
+  static std::function<void(const InputEvent&)> observer;
+  return observer;
+}
 
 State& S() {
   static State state;
@@ -196,21 +196,34 @@ bool Input::GetKeyUp(std::string_view keyName) {
 void Input::PushTouch(TouchPhase phase, float x, float y, std::int64_t fingerId) {
   if (phase == TouchPhase::Stationary) return;
   Event e;
-  e.kind = Event::TouchEvent;
+  e.kind = Event::Kind::Touch;
   e.phase = phase;
   e.position = {x, y};
   e.fingerId = fingerId;
-  S().queue.push_back(e);
+  Push(e);
 }
 
 void Input::PushKey(KeyCode key, bool down) {
   if (key == KeyCode::None) return;
   Event e;
-  e.kind = Event::KeyEvent;
+  e.kind = Event::Kind::Key;
   e.key = key;
   e.down = down;
-  S().queue.push_back(e);
+  Push(e);
 }
+
+void Input::Push(const InputEvent& event) {
+  if (event.kind == Event::Kind::Touch && event.phase == TouchPhase::Stationary) return;
+  if (event.kind == Event::Kind::Key && event.key == KeyCode::None) return;
+  if (IntakeObserver()) IntakeObserver()(event);
+  S().queue.push_back(event);
+}
+
+void Input::SetIntakeObserver(std::function<void(const InputEvent&)> observer) {
+  IntakeObserver() = std::move(observer);
+}
+
+std::int64_t Input::FramesBegun() { return S().framesBegun; }
 
 bool Input::HandleSdlEvent(const SDL_Event& event) {
   // While a text field is edited its keys and typed text also go to the text input queue.
@@ -223,8 +236,11 @@ bool Input::HandleSdlEvent(const SDL_Event& event) {
       const TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
                                : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                             : TouchPhase::Moved;
-      const float x = event.tfinger.x * static_cast<float>(Screen::width());
-      const float y = (1.0f - event.tfinger.y) * static_cast<float>(Screen::height());
+      // Kept to whole sixteenths of a pixel: finer is the sensor's noise, and a recording packs
+      // whole sixteenths small.
+      const auto sixteenths = [](float pixels) { return std::round(pixels * 16.0f) / 16.0f; };
+      const float x = sixteenths(event.tfinger.x * static_cast<float>(Screen::width()));
+      const float y = sixteenths((1.0f - event.tfinger.y) * static_cast<float>(Screen::height()));
       PushTouch(phase, x, y, static_cast<std::int64_t>(event.tfinger.fingerId));
       return true;
     }
@@ -295,6 +311,7 @@ const char* Input::KeyName(KeyCode key) {
 
 void Input::BeginFrame() {
   State& s = S();
+  ++s.framesBegun;
   s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(), HasEnded), s.touches.end());
   for (Touch& t : s.touches) {
     t.phase = TouchPhase::Stationary;
@@ -305,7 +322,7 @@ void Input::BeginFrame() {
   // too, so a finger's or key's sequence is never reordered.
   while (!s.queue.empty()) {
     const Event& e = s.queue.front();
-    const bool applied = e.kind == Event::TouchEvent ? ApplyTouch(e) : ApplyKey(e);
+    const bool applied = e.kind == Event::Kind::Touch ? ApplyTouch(e) : ApplyKey(e);
     if (!applied) break;
     s.queue.pop_front();
   }
@@ -316,6 +333,7 @@ void Input::Reset() {
   s.touches.clear();
   s.keys = {};
   s.queue.clear();
+  s.framesBegun = 0;
 }
 
 std::size_t Input::PendingEventCount() { return S().queue.size(); }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -42,6 +43,18 @@ enum class KeyCode {
   RightArrow,
 };
 // clang-format on
+
+/// One event of the input queue, as the frame's input pass takes it: a finger's phase at a
+/// position, or a key going down or up. What a recording of the player's input keeps.
+struct InputEvent {
+  enum class Kind : std::uint8_t { Touch, Key };
+  Kind kind = Kind::Touch;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position;
+  std::int64_t fingerId = 0;
+  KeyCode key = KeyCode::None;
+  bool down = false;
+};
 
 /// Static input state. Main thread only. Pushed events take effect at the next frame's input
 /// pass, so everything read during one frame is consistent.
@@ -85,6 +98,15 @@ class Input {
   static std::optional<KeyCode> KeyCodeFromName(std::string_view name);
   /// The canonical name ("A", "Alpha5", "Escape", "UpArrow", ...); "None" for KeyCode::None.
   static const char* KeyName(KeyCode key);
+
+  /// Queues an event as PushTouch or PushKey would (a replay's way in).
+  static void Push(const InputEvent& event);
+  /// Called with every event as it is queued, before any frame applies it (a recorder's way
+  /// in); empty to stop. Kept over Reset.
+  static void SetIntakeObserver(std::function<void(const InputEvent&)> observer);
+  /// Input passes (BeginFrame calls) since the last Reset: an event queued while this reads N
+  /// is first applied by pass N + 1.
+  static std::int64_t FramesBegun();
 
   /// Applies the queued events to the frame's state (InputSystem calls it at frame start):
   /// ended and cancelled touches from the last frame go away, touches that did not move turn

@@ -141,7 +141,7 @@ WindowEvents Window::PollEvents() {
             const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
             out.focusChanged = true;
             out.focused = focused;
-            if (Engine::HasCurrent()) Engine::Current().SetFocus(focused);
+            if (forwardsFocus_ && Engine::HasCurrent()) Engine::Current().SetFocus(focused);
             break;
           }
           case SDL_WINDOWEVENT_SIZE_CHANGED:

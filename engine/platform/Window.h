@@ -56,6 +56,9 @@ class Window {
   /// mouse events that SDL made up from touches (touch input arrives as finger events, so
   /// desktop clicks and phone touches take the same path).
   WindowEvents PollEvents();
+  /// Whether PollEvents passes focus changes to the running engine (not while a replay brings
+  /// its own).
+  void SetForwardsFocus(bool forwards) { forwardsFocus_ = forwards; }
   /// Receives each raw SDL event during PollEvents (the input layer listens here).
   void SetEventCallback(std::function<void(const SDL_Event&)> callback) { callback_ = std::move(callback); }
 
@@ -99,6 +102,7 @@ class Window {
   std::uint64_t lastReturn_ = 0;
   double lastFrameWork_ = 0;
   std::function<void(const SDL_Event&)> callback_;
+  bool forwardsFocus_ = true;
 };
 
 }  // namespace engine

@@ -229,8 +229,18 @@ bool EventSystem::Tappable(const GameObject& gameObject) {
   return false;
 }
 
+namespace {
+std::function<void(GameObject&)>& TapObserver() {
+  static std::function<void(GameObject&)> observer;
+  return observer;
+}
+}  // namespace
+
+void EventSystem::SetTapObserver(std::function<void(GameObject&)> observer) { TapObserver() = std::move(observer); }
+
 bool EventSystem::Tap(GameObject& gameObject) {
   if (!Tappable(gameObject)) return false;
+  if (TapObserver()) TapObserver()(gameObject);
   const Vec2 centre = gameObject.GetComponent<RectTransform>()->GetScreenRect().center();
   // A pointer id no finger uses, so a tap never mixes with a real press.
   constexpr std::int64_t kTapPointer = -1000;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/math/Vec2.h"
@@ -59,6 +60,9 @@ class EventSystem {
   /// as a finger. False (nothing sent) when the object is not shown: inactive, outside the
   /// screen, or covered there by another element.
   static bool Tap(GameObject& gameObject);
+  /// Called with the object of every tap that Tap sends, before it is sent (a recorder's way
+  /// in); empty to stop. Kept over Reset.
+  static void SetTapObserver(std::function<void(GameObject&)> observer);
   /// False while a gate at or above gameObject refuses presses.
   static bool TakesPresses(const GameObject& gameObject);
   /// Whether Tap would reach gameObject now (shown, on the screen, not covered), sending nothing.

@@ -225,6 +225,7 @@ void LevelChecker::EndAttempt(CoreController& core, bool won) {
   running_ = false;
   const Job& job = jobs_[current_];
   const bool last = won || attempt_ >= maxAttempts;
+  if (!won && saveLostReplay) lostReplay_ = saveLostReplay(job.name);
   if (!last) {
     // Where it was lost, for the designer to look at: the obstacle that met the runner.
     const RunSummary lost = recorder_.Summarize(halfDepth_);
@@ -241,6 +242,8 @@ void LevelChecker::EndAttempt(CoreController& core, bool won) {
   r.attempts = attempt_;
   r.run = recorder_.Summarize(halfDepth_);
   r.warned = !job.section || !(r.run.shortestWarning < minWarning);
+  r.lostReplay = std::move(lostReplay_);
+  lostReplay_.clear();
   DrawMap(r);
   results_.push_back(r);
   engine::Log::Info("Level check: " + job.name + (won ? " passed" : " NOT passed") + " after " +
@@ -399,7 +402,8 @@ std::string LevelChecker::Json() const {
            ",\"shortestWarning\":" + Fixed(s.shortestWarning, 3) +
            ",\"warnedInTime\":" + (r.warned ? "true" : "false") +
            ",\"warningSection\":" + (s.warningSection.empty() ? "null" : JsonString(s.warningSection)) +
-           (r.map.empty() ? std::string() : ",\"map\":" + JsonString(r.map)) + "}";
+           (r.map.empty() ? std::string() : ",\"map\":" + JsonString(r.map)) +
+           ",\"lostReplay\":" + (r.lostReplay.empty() ? "null" : JsonString(r.lostReplay)) + "}";
   }
   return out + "\n]\n";
 }

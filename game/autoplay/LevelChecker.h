@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ class LevelChecker : public engine::Component {
     std::string map;
     /// Of the deaths given for its level: those drawn, and those in sections this draw lacks.
     int deathsDrawn = 0, deathsElsewhere = 0;
+    /// The replay saved at the last lost attempt; empty when none was lost or none was saved.
+    std::string lostReplay;
   };
   /// A death to draw on a level's map: the section it happened in (its index in the level and
   /// its template's name) and where in that section's frame (x across, z forward).
@@ -68,6 +71,10 @@ class LevelChecker : public engine::Component {
   /// The map titles' end (the seed the levels were drawn with), and what the file names in
   /// mapsDir start with.
   std::string mapNote, mapNamePrefix;
+
+  /// Called at every lost attempt with the job's name; returns where the session's replay up to
+  /// that loss was saved (empty when it was not). Unset, nothing is saved.
+  std::function<std::string(const std::string& job)> saveLostReplay;
 
   /// Adds a checker for the jobs to the scene of the first app controller; null without one.
   static LevelChecker* AddTo(engine::Scene& scene, std::vector<Job> jobs);
@@ -98,6 +105,7 @@ class LevelChecker : public engine::Component {
 
   std::vector<Job> jobs_;
   std::vector<Result> results_;
+  std::string lostReplay_;
   std::size_t current_ = 0;
   int attempt_ = 0;
   bool jobStarted_ = false, running_ = false, done_ = false;

@@ -328,3 +328,53 @@ TEST(InputSystemInEngine, ANewInputSystemStartsFromACleanState) {
   EXPECT_EQ(Input::touchCount(), 0);
   EXPECT_FALSE(Input::GetKey(KeyCode::A));
 }
+
+TEST_F(InputTest, TheIntakeSeesEveryQueuedEventOnceBeforeThePassThatAppliesIt) {
+  // What a recorder relies on: each event is seen as it is queued, with the count of passes
+  // so far, and is first applied by the next pass (an up held over waits one more).
+  std::vector<std::pair<engine::InputEvent, std::int64_t>> seen;
+  Input::SetIntakeObserver([&](const engine::InputEvent& e) { seen.emplace_back(e, Input::FramesBegun()); });
+  Input::PushTouch(TouchPhase::Began, 10, 20);
+  Input::PushTouch(TouchPhase::Stationary, 10, 20);  // never queued, never seen
+  Input::PushTouch(TouchPhase::Ended, 11, 21);
+  Input::PushKey(KeyCode::None, true);
+  Frame();
+  EXPECT_EQ(Input::FramesBegun(), 1);
+  EXPECT_EQ(FirstTouch(), "Began 10,20");
+  Input::PushKey(KeyCode::Space, true);
+  Frame();
+  EXPECT_EQ(FirstTouch(), "Ended 11,21");
+  Input::SetIntakeObserver(nullptr);
+  Input::PushKey(KeyCode::Space, false);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].first.phase, TouchPhase::Began);
+  EXPECT_EQ(seen[0].second, 0);
+  EXPECT_EQ(seen[1].first.phase, TouchPhase::Ended);
+  EXPECT_EQ(seen[1].second, 0);
+  EXPECT_EQ(seen[2].first.key, KeyCode::Space);
+  EXPECT_EQ(seen[2].second, 1);
+
+  // Replaying the seen events into a fresh queue at the same pass counts plays the same frames.
+  Input::Reset();
+  EXPECT_EQ(Input::FramesBegun(), 0);
+  Input::Push(seen[0].first);
+  Input::Push(seen[1].first);
+  Frame();
+  EXPECT_EQ(FirstTouch(), "Began 10,20");
+  Input::Push(seen[2].first);
+  Frame();
+  EXPECT_EQ(FirstTouch(), "Ended 11,21");
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+}
+
+TEST_F(InputTest, WindowTouchesAreKeptToWholeSixteenthsOfAPixel) {
+  engine::Screen::SetSize(540, 960);
+  SDL_Event e{};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.x = 0.123456f;  // 66.666 px
+  e.tfinger.y = 0.5f;
+  Input::HandleSdlEvent(e);
+  Frame();
+  EXPECT_EQ(Input::GetTouch(0).position.x, 66.6875f);
+  EXPECT_EQ(Input::GetTouch(0).position.y, 480.0f);
+}

@@ -118,6 +118,12 @@ TEST(LevelChecker, PlaysEverySectionOnItsOwnAndReportsTheOneThatCannotBePassed) 
   LevelChecker* checker = LevelChecker::AddTo(w.engine.scene(), LevelChecker::SectionJobs(*w.core));
   ASSERT_NE(checker, nullptr);
   checker->maxAttempts = 2;
+  // Each lost attempt saves a replay; the job's row names the last one.
+  std::vector<std::string> losses;
+  checker->saveLostReplay = [&](const std::string& job) {
+    losses.push_back(job);
+    return "replays/lost-" + std::to_string(losses.size()) + "-" + job + ".replay";
+  };
   ASSERT_TRUE(w.RunUntil([&] { return checker->Done(); }, 300));
 
   const auto& results = checker->Results();
@@ -135,10 +141,15 @@ TEST(LevelChecker, PlaysEverySectionOnItsOwnAndReportsTheOneThatCannotBePassed) 
   EXPECT_EQ(results[1].run.warningSection, "Wall");
   EXPECT_FALSE(results[1].warned);
   EXPECT_TRUE(results[0].warned);  // nothing in the way, nothing to warn of
+  EXPECT_EQ(losses, (std::vector<std::string>{"Wall", "Wall"}));
+  EXPECT_EQ(results[1].lostReplay, "replays/lost-2-Wall.replay");
+  EXPECT_EQ(results[0].lostReplay, "");
   for (std::size_t i = 2; i < results.size(); ++i) EXPECT_TRUE(results[i].passed) << results[i].name;
   EXPECT_FALSE(checker->AllPassed());
   // The report carries every row.
   const std::string json = checker->Json();
   EXPECT_NE(json.find("\"name\":\"Wall\",\"passed\":false"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"lostReplay\":\"replays/lost-2-Wall.replay\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"lostReplay\":null"), std::string::npos) << json;
   EXPECT_NE(checker->Table().find("Wall"), std::string::npos);
 }
