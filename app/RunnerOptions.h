@@ -2,6 +2,7 @@
 // folder, content, seed, log and development mode.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,6 +48,11 @@ struct RunnerOptions {
   /// started straight; --difficulty puts it into that difficulty for the level draw.
   std::string section;
   std::optional<int> difficulty;
+  /// The window's size in pixels (--window WxH); 540 x 960 unless given.
+  int windowWidth = 540, windowHeight = 960;
+  /// Pixels of the window's left, top, right and bottom edges to treat as covered by a notch
+  /// or rounded corners (--safe-area L,T,R,B), to try a phone's cutouts on the desktop.
+  std::optional<std::array<int, 4>> safeArea;
   /// Reads a word on standard input and prints its hash for the debug panel's lock.
   bool hashPassword = false;
 };

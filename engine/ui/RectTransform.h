@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class GameObject;
 class Transform;
 
 /// Positions and sizes are in layout units, which the root canvas's scaler turns into screen
@@ -56,6 +57,8 @@ class RectTransform : public Component {
   static float ScaleOf(const Transform& transform);
   /// (0, 0) to Screen's size.
   static Rect FullScreen();
+  /// What a root canvas covers: the whole screen, or its safe area when its scaler asks so.
+  static Rect RootArea(const GameObject& rootCanvas);
   /// Lays every interface out mirrored left to right (for right-to-left languages): each
   /// rectangle takes the mirror place inside its parent, so a corner button moves to the other
   /// corner; what is drawn inside a rectangle is not flipped.
