@@ -578,7 +578,8 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
     const engine::WindowEvents events = window.PollEvents();
     if (events.quit) break;
     if (events.focusChanged) game->loop->SetFocus(events.focused);
-    if (events.resized) ApplySafeArea(options.safeArea);
+    // A phone reports its insets once the window is attached, and new ones after a rotation.
+    if (events.resized || events.focusChanged) ApplySafeArea(options.safeArea);
     const std::clock_t cpuBefore = std::clock();
     // With --fixed-step the frame still waits for its pacing, but game time moves by whole
     // simulated frames.

@@ -267,3 +267,111 @@ TEST(ScreenLayout, EveryTranslatedLabelFitsItsBoxInAtMostTwoLinesAtAReadableSize
   engine::Font::SetLanguage("en");
   EXPECT_GT(checked, 200);
 }
+
+namespace {
+
+/// What a player reads or touches on a screen: controls, and texts outside them (a button's
+/// own label is part of the button).
+struct Widget {
+  const GameObject* go;
+  Rect rect;
+  bool control;
+};
+
+/// Shown, as the template sets its objects, below root (root's own flag left aside: screens
+/// are shown by the game).
+bool ShownBelow(const GameObject& go, const GameObject& root) {
+  for (const engine::Transform* t = &go.transform(); t && &t->gameObject() != &root; t = t->parent())
+    if (!t->gameObject().activeSelf()) return false;
+  return true;
+}
+
+std::vector<Widget> WidgetsOf(const GameObject& screen) {
+  std::vector<Widget> out;
+  Walk(screen, [&](const GameObject& go) {
+    // An invisible control still takes taps: it counts.
+    if (!ShownBelow(go, screen) || !go.GetComponent<engine::RectTransform>()) return;
+    const bool control = go.GetComponent<engine::Selectable>() != nullptr;
+    if (!control && (!go.GetComponent<engine::Text>() || ButtonAbove(go))) return;
+    out.push_back({&go, go.GetComponent<engine::RectTransform>()->GetScreenRect(), control});
+  });
+  return out;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  const float slack = 0.5f;  // pixels: neighbours that only touch do not overlap
+  return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height &&
+         b.y + slack < a.y + a.height;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  const float slack = 0.5f;
+  return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+         inner.x + inner.width <= outer.x + outer.width + slack &&
+         inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
+}  // namespace
+
+TEST(ScreenLayout, NoScreenOverlapsOrLeavesTheScreenOrItsSafeAreaFromNineByTwentyOneToTwentyOneByNine) {
+  struct Shape {
+    int width, height;
+    engine::Screen::Insets insets;
+  };
+  // Tall and wide phones, a tablet and a square window; with a notch and rounded corners on
+  // the edge they sit at when held.
+  const Shape shapes[] = {
+      {1080, 2520, {}}, {1080, 2520, {0, 120, 0, 60}},
+      {1080, 1920, {}}, {1080, 1920, {30, 90, 30, 48}},
+      {1080, 1440, {}}, {1080, 1080, {}},
+      {1440, 1080, {}}, {1920, 1080, {}},
+      {2520, 1080, {}}, {2520, 1080, {120, 0, 60, 40}},
+      {960, 540, {}},   {540, 960, {}},
+  };
+  // What shows at one time: the coins display and the hidden debug toggle stay over the menu
+  // and the run's screens; a screen's alternatives (the revive offer or the retry, the ad's
+  // skip or close) each with the rest of it.
+  const std::vector<std::vector<std::string>> groups = {{"MainMenu", "Hud", "Debug/DebugToggle"},
+                                                        {"CoreGame", "Hud", "Debug/DebugToggle"},
+                                                        {"GameOver", "GameOver/Respawn", "Hud", "Debug/DebugToggle"},
+                                                        {"GameOver", "GameOver/RetryCont", "Hud", "Debug/DebugToggle"},
+                                                        {"Victory", "Hud", "Debug/DebugToggle"},
+                                                        {"Settings"},
+                                                        {"Pause/Popup"},
+                                                        {"Pause/Countdown"},
+                                                        {"AdImitation/Video", "AdImitation/Video/SkipButton"},
+                                                        {"AdImitation/Video", "AdImitation/Video/CloseButton"},
+                                                        {"DataFolderNotice/Banner"}};
+  for (const Shape& shape : shapes) {
+    Templates t(shape.width, shape.height);
+    engine::Screen::SetSafeAreaInsets(shape.insets);
+    GameObject* root = t.Load("templates/ui/GameUI.json");
+    ASSERT_NE(root, nullptr);
+    const Rect screen = engine::RectTransform::FullScreen();
+    const Rect safe = engine::RectTransform::RootArea(*root);
+    const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height) + " insets " +
+                             std::to_string(shape.insets.left) + "," + std::to_string(shape.insets.top) + "," +
+                             std::to_string(shape.insets.right) + "," + std::to_string(shape.insets.bottom);
+    for (const auto& group : groups) {
+      std::vector<Widget> widgets;
+      for (const std::string& name : group) {
+        const engine::Transform* s = root->transform().Find(name);
+        ASSERT_NE(s, nullptr) << name;
+        const auto w = WidgetsOf(s->gameObject());
+        widgets.insert(widgets.end(), w.begin(), w.end());
+      }
+      ASSERT_FALSE(widgets.empty()) << group[0];
+      for (std::size_t i = 0; i < widgets.size(); ++i) {
+        const Widget& a = widgets[i];
+        EXPECT_TRUE(Inside(a.rect, screen)) << size << ": " << PathOf(*a.go) << " leaves the screen";
+        if (a.control)
+          EXPECT_TRUE(Inside(a.rect, safe)) << size << ": " << PathOf(*a.go) << " reaches under a notch or corner";
+        for (std::size_t j = i + 1; j < widgets.size(); ++j) {
+          const Widget& b = widgets[j];
+          if (IsAncestor(*a.go, *b.go) || IsAncestor(*b.go, *a.go)) continue;
+          EXPECT_FALSE(Overlap(a.rect, b.rect)) << size << ": " << PathOf(*a.go) << " overlaps " << PathOf(*b.go);
+        }
+      }
+    }
+  }
+}
