@@ -36,7 +36,8 @@ Rect RectTransform::RectIn(const Rect& parent, float scale) const {
   return r;
 }
 
-const Rect& RectTransform::LaidOut(const Rect& parent, float scale, bool rootCanvas) const {
+const Rect& RectTransform::LaidOut(const Rect& parentRect, float scale, bool rootCanvas) const {
+  const Rect parent = fullScreen && !rootCanvas ? FullScreen() : parentRect;
   Layout& l = layout_;
   if (l.valid && l.rootCanvas == rootCanvas && l.mirrored == Mirrored() && l.scale == scale && l.parent == parent &&
       l.anchorMin == anchorMin && l.anchorMax == anchorMax && l.anchoredPosition == anchoredPosition &&

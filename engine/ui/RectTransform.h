@@ -1,5 +1,6 @@
 // RectTransform: the screen-space rectangle of a user-interface element, placed by anchors in
-// its parent's rectangle (the screen, for a root canvas), a pivot, a position and a size.
+// its parent's rectangle (the screen or its safe area, for a root canvas), a pivot, a position
+// and a size.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -27,6 +28,9 @@ class RectTransform : public Component {
   Vec2 sizeDelta{100, 100};
   /// The point of the rectangle that anchoredPosition places: (0, 0) bottom left, (1, 1) top right.
   Vec2 pivot{0.5f, 0.5f};
+  /// Placed in the whole screen instead of its parent's rectangle: a backdrop (a popup's dim,
+  /// a tint) that reaches under the notch and the rounded corners its canvas keeps clear of.
+  bool fullScreen = false;
 
   template <class V>
   void Fields(V& v) {
@@ -35,6 +39,7 @@ class RectTransform : public Component {
     v("anchoredPosition", anchoredPosition);
     v("sizeDelta", sizeDelta);
     v("pivot", pivot);
+    v("fullScreen", fullScreen);
   }
 
   /// This rectangle placed inside a parent rectangle, with scale screen pixels per unit.
@@ -43,7 +48,7 @@ class RectTransform : public Component {
   /// any other element sits in the rectangle of its nearest ancestor with a RectTransform, or
   /// in the screen when there is none. Reads the rectangle kept by the layout (below).
   Rect GetScreenRect() const;
-  /// The layout of this element in a parent rectangle (the screen for a root canvas) at scale
+  /// The layout of this element in a parent rectangle (the root area for a root canvas) at scale
   /// pixels per unit: the rectangle kept from the last call, computed again only when the
   /// parent rectangle, the scale or one of this element's fields changed since. Drawing, hit
   /// testing and GetScreenRect all read it, so what is hit is what is drawn.
