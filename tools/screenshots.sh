@@ -20,14 +20,15 @@ printf 'wait 0.5\ntap GameUI/MainMenu/SettingsButton\nwait 0.8\ntap GameUI/Setti
 printf '%swait 1.5\nback\nwait 0.5\n' "$start" >"$work/pause.txt"
 printf '%swait 1.5\nback\nwait 0.5\ntap GameUI/Pause/Popup/Panel/ResumeButton\nwait 0.5\n' "$start" >"$work/countdown.txt"
 
-shot() {  # NAME SAVE(-|level4) RUNNER-ARGS...
-  local name=$1 save=$2
+shot() {  # NAME SAVE(-|level4) RUNNER-ARGS...  (docs/screen-NAME.png; NAME fx-* is docs/NAME.png)
+  local name=$1 save=$2 file=docs/screen-$1.png
+  [[ $name == fx-* ]] && file=docs/$name.png
   shift 2
   mkdir -p "$work/data-$name"
   [ "$save" = level4 ] && printf '%s' "$level4" >"$work/data-$name/saveddata.json"
   # On the simulated clock: a busy machine draws the same moment as an idle one.
   SDL_VIDEODRIVER=offscreen build/app/runner --fixed-step "$@" --data-dir "$work/data-$name" \
-    --screenshot "docs/screen-$name.png" --log "$work/$name.log" 2>/dev/null
+    --screenshot "$file" --log "$work/$name.log" 2>/dev/null
   echo "$name: $(grep 'Window frames' "$work/$name.log")"
 }
 shot main-menu - --frames 60
@@ -47,4 +48,7 @@ done
 # The same interface in a landscape window: the layout keeps its whole reference in view.
 shot main-menu-landscape - --frames 60 --window 960x540
 shot game-over-landscape level4 --frames 400 --script "$work/game-over.txt" --window 960x540
+# The runner's ghost trail after a first hold, behind the runner.
+printf '%swait 1\nhold 1\nwait 1.5\n' "$start" >"$work/ghosts.txt"
+shot fx-ghost-trail - --frames 240 --seed 11 --script "$work/ghosts.txt"
 tools/check_screenshots.sh --print >docs/screens.stamp
