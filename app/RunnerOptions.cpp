@@ -34,6 +34,7 @@ const char* RunnerUsage() {
   return "usage: runner [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--assets DIR]\n"
          "              [--seed N] [--script FILE] [--autoplay] [--log FILE] [--trace FILE]\n"
          "              [--screenshot FILE] [--fixed-step] [--msaa N] [--audio-out FILE] [--lang CODE]\n"
+         "              [--window WxH] [--safe-area L,T,R,B]\n"
          "              [--ads finished|skipped|failed|error|never|unavailable|noinit] [--ads-seconds S]\n"
          "              [--dev [--watch]] [--section NAME [--difficulty D]]\n"
          "              [--check-levels [FROM-TO]] [--check-sections [NAME...] [--watch]] [--maps DIR]\n"
@@ -173,6 +174,37 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       if (!value(o.replayFile)) return std::nullopt;
     } else if (arg == "--audio-out") {
       if (!value(o.audioOutFile)) return std::nullopt;
+    } else if (arg == "--window") {
+      if (!value(text)) return std::nullopt;
+      const std::size_t x = text.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseNumber(std::string_view(text).substr(0, x), w) ||
+          !ParseNumber(std::string_view(text).substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192) {
+        error = "--window expects WIDTHxHEIGHT in pixels, each 64 to 8192, not \"" + text + "\"";
+        return std::nullopt;
+      }
+      o.windowWidth = w;
+      o.windowHeight = h;
+    } else if (arg == "--safe-area") {
+      if (!value(text)) return std::nullopt;
+      std::array<int, 4> insets{};
+      std::size_t parts = 0, start = 0;
+      bool ok = true;
+      while (ok) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view part =
+            std::string_view(text).substr(start, comma == std::string::npos ? comma : comma - start);
+        ok = parts < insets.size() && ParseNumber(part, insets[parts]) && insets[parts] >= 0 && insets[parts] <= 4096;
+        ++parts;
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+      ok = ok && parts == insets.size();
+      if (!ok) {
+        error = "--safe-area expects four pixel counts LEFT,TOP,RIGHT,BOTTOM (0 to 4096), not \"" + text + "\"";
+        return std::nullopt;
+      }
+      o.safeArea = insets;
     } else if (arg == "--lang") {
       if (!value(o.lang)) return std::nullopt;
     } else if (arg == "--ads") {

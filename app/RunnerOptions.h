@@ -2,6 +2,7 @@
 // folder, content, seed, log and development mode.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,6 +64,11 @@ struct RunnerOptions {
   std::string replayFile;
   /// Whether a viewer closes the advertising stand-in's shows; unset, one does in the window.
   std::optional<bool> adsViewerCloses;
+  /// The window's size in pixels (--window WxH); 540 x 960 unless given.
+  int windowWidth = 540, windowHeight = 960;
+  /// Pixels of the window's left, top, right and bottom edges to treat as covered by a notch
+  /// or rounded corners (--safe-area L,T,R,B), to try a phone's cutouts on the desktop.
+  std::optional<std::array<int, 4>> safeArea;
   /// Reads a word on standard input and prints its hash for the debug panel's lock.
   bool hashPassword = false;
 };

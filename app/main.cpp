@@ -29,6 +29,7 @@
 #include "RunnerOptions.h"
 #include "RunnerScript.h"
 #include "RunnerTrace.h"
+#include "SafeArea.h"
 #include "SectionChoice.h"
 #include "engine/EngineTypes.h"
 #include "engine/anim/AnimationSystem.h"
@@ -619,6 +620,8 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
       game->loop->SetFocus(events.focused);
       setup.replay->Focus(events.focused);
     }
+    // A phone reports its insets once the window is attached, and new ones after a rotation.
+    if (events.resized || events.focusChanged) ApplySafeArea(options.safeArea);
     const std::clock_t cpuBefore = std::clock();
     // With --fixed-step the frame still waits for its pacing, but game time moves by whole
     // simulated frames.
@@ -773,6 +776,8 @@ int main(int argc, char** argv) {
     // that a slow device can give it up without a new context.
     engine::WindowOptions windowOptions;
     windowOptions.samples = 0;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
     if (!window.Open(windowOptions, &error)) return Fail("cannot open the game window: " + error);
     engine::Url::SetOpener(&engine::Url::OpenInSystemBrowser);
   }
@@ -784,6 +789,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::AndroidBridge> androidBridge = std::make_unique<engine::HostAndroidBridge>();
 #endif
   engine::AndroidBridge::SetCurrent(androidBridge.get());
+  ApplySafeArea(options.safeArea);
   engine::Log::Info("Data folder: " + engine::PersistentDataFolder::Path());
   replay.Begin();
   std::unique_ptr<Game> game = BuildGame(setup, std::make_unique<engine::AssetDatabase>(setup.assetsDir), error);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the interface's sprites (standard library only) into assets/ui/:
-a white rounded rectangle for sliced buttons and panels, a white disc for markers, and a gear
-for the settings button, white so each image tints them with its own colour; and the gem of
+a white rounded rectangle for sliced buttons and panels, a white disc for markers, a gear
+for the settings button and a soft glowing ring (the halo under the runner while time is held),
+white so each image or material tints them with its own colour; and the gem of
 the coin counter in the palette's collectible colours (assets/palette.json, the colours the
 3D models are made with), so the counter shows the gem the runner picks up."""
 import json, math, os, struct, sys, zlib
@@ -54,6 +55,18 @@ def gear(size=96, teeth=8):
         return white(min(coverage(outer - d), coverage(d - size * 0.15)))
     return pixel
 
+def halo(size=128):
+    """A bright ring that fades softly inward and outward, and a faint glow inside it: read as
+    light on the ground, not as a solid shape."""
+    c = size / 2
+    def pixel(x, y):
+        r = math.hypot(x - c, y - c) / c
+        ring = math.exp(-((r - 0.78) / 0.09) ** 2)
+        glow = 0.22 * max(0.0, 1 - r / 0.78) ** 1.5
+        edge = coverage((1 - r) * c - 1)
+        return white(min(1.0, ring + glow) * edge)
+    return pixel
+
 def inside(poly, x, y):
     # Even-odd rule: is (x, y) inside the polygon?
     hit = False
@@ -96,6 +109,7 @@ def main():
     png(os.path.join(out, "RoundedRect.png"), 64, 64, rounded_rect())
     png(os.path.join(out, "Disc.png"), 64, 64, disc())
     png(os.path.join(out, "Gear.png"), 96, 96, gear())
+    png(os.path.join(out, "Halo.png"), 128, 128, halo())
     with open(PALETTE_PATH) as f:
         palette = json.load(f)
     png(os.path.join(out, "Gem.png"), 64, 64, gem_icon(palette))

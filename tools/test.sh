@@ -28,6 +28,7 @@ tools/check_format.sh
 tools/check_layers.sh
 tools/check_listeners.sh
 tools/check_links.sh
+tools/check_screenshots.sh
 if [ "$(build/tests/jni_tests --gtest_list_tests | grep -c '^  ')" -eq 0 ]; then
   echo "test: the JNI tests are missing from the build" >&2
   exit 1

@@ -2,6 +2,7 @@
 // system settings, as the game's device services call them. JNI on Android, a host one elsewhere.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,6 +53,11 @@ class AndroidBridge {
   /// Activity.setRequestedOrientation(ActivityInfo.SCREEN_ORIENTATION_*): how the activity may
   /// turn. Does nothing on a bridge without an activity.
   virtual void SetRequestedOrientation(int /*orientation*/) {}
+
+  /// Pixels of the window's left, top, right and bottom edges that the display cutout, the
+  /// rounded corners or the system bars cover, as the activity reports them; none without an
+  /// activity (the whole window is then taken as safe).
+  virtual std::optional<std::array<int, 4>> GetSafeAreaInsets() { return std::nullopt; }
 
   /// The bridge the program uses, or null before the program installed one.
   static AndroidBridge* Current() { return current_; }

@@ -1,10 +1,11 @@
-// JNI calls into android.os.Vibrator, android.os.VibrationEffect, android.os.Build$VERSION and
-// android.provider.Settings$System.
+// JNI calls into android.os.Vibrator, android.os.VibrationEffect, android.os.Build$VERSION,
+// android.provider.Settings$System and the window's insets.
 // Every call runs in its own local frame so no local reference outlives it.
 #include "engine/platform/JniAndroidBridge.h"
 
 #if defined(__ANDROID__) || defined(RUNNER_BUILD_JNI)
 
+#include <algorithm>
 #include <type_traits>
 #include <variant>
 
@@ -336,6 +337,56 @@ void JniAndroidBridge::SetRequestedOrientation(int orientation) {
   if (Threw(env, "looking up setRequestedOrientation") || !request) return;
   env->CallVoidMethod(activity_, request, static_cast<jint>(orientation));
   Threw(env, "setRequestedOrientation(" + std::to_string(orientation) + ")");
+}
+
+std::optional<std::array<int, 4>> JniAndroidBridge::GetSafeAreaInsets() {
+  JNIEnv* env = Env();
+  if (!env || !activity_) return std::nullopt;
+  const int api = GetApiLevel();
+  if (api < 23) return std::nullopt;  // View.getRootWindowInsets() came with API level 23
+  LocalFrame frame(env);
+  if (!frame) return std::nullopt;
+  // A method of obj's class by name and signature, or null (logged) where this level lacks it.
+  const auto method = [&](jobject obj, const char* name, const char* signature) -> jmethodID {
+    jmethodID id = env->GetMethodID(env->GetObjectClass(obj), name, signature);
+    return Threw(env, std::string("looking up ") + name) ? nullptr : id;
+  };
+  const auto object = [&](jobject obj, const char* name, const char* signature) -> jobject {
+    jmethodID id = obj ? method(obj, name, signature) : nullptr;
+    if (!id) return nullptr;
+    jobject out = env->CallObjectMethod(obj, id);
+    return Threw(env, std::string(name) + "()") ? nullptr : out;
+  };
+  const auto integer = [&](jobject obj, const char* name) -> int {
+    jmethodID id = method(obj, name, "()I");
+    if (!id) return 0;
+    const jint v = env->CallIntMethod(obj, id);
+    return Threw(env, std::string(name) + "()") ? 0 : static_cast<int>(v);
+  };
+  jobject window = object(activity_, "getWindow", "()Landroid/view/Window;");
+  jobject decor = object(window, "getDecorView", "()Landroid/view/View;");
+  jobject insets = object(decor, "getRootWindowInsets", "()Landroid/view/WindowInsets;");
+  if (!insets) return std::nullopt;  // not attached to a window yet
+  // The system bars the window lets the game draw under, then the cutout's safe insets.
+  std::array<int, 4> out{integer(insets, "getSystemWindowInsetLeft"), integer(insets, "getSystemWindowInsetTop"),
+                         integer(insets, "getSystemWindowInsetRight"), integer(insets, "getSystemWindowInsetBottom")};
+  if (api >= 28)
+    if (jobject cutout = object(insets, "getDisplayCutout", "()Landroid/view/DisplayCutout;")) {
+      const char* names[4] = {"getSafeInsetLeft", "getSafeInsetTop", "getSafeInsetRight", "getSafeInsetBottom"};
+      for (int i = 0; i < 4; ++i) out[i] = std::max(out[i], integer(cutout, names[i]));
+    }
+  if (api >= 31) {
+    // A rounded corner of radius r leaves a rectangle clear once both its edges are 0.3 r in.
+    jmethodID corner = method(insets, "getRoundedCorner", "(I)Landroid/view/RoundedCorner;");
+    const int edges[4][2] = {{0, 1}, {2, 1}, {2, 3}, {0, 3}};  // top-left, top-right, bottom-right, bottom-left
+    for (int position = 0; corner && position < 4; ++position) {
+      jobject rounded = env->CallObjectMethod(insets, corner, static_cast<jint>(position));
+      if (Threw(env, "getRoundedCorner()") || !rounded) continue;
+      const int inset = static_cast<int>(0.3f * static_cast<float>(integer(rounded, "getRadius")) + 0.5f);
+      for (int edge : edges[position]) out[edge] = std::max(out[edge], inset);
+    }
+  }
+  return out;
 }
 
 }  // namespace engine

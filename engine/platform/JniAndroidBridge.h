@@ -42,6 +42,7 @@ class JniAndroidBridge : public AndroidBridge {
   void Cancel() override;
   std::optional<int> GetSystemSettingInt(const std::string& name) override;
   void SetRequestedOrientation(int orientation) override;
+  std::optional<std::array<int, 4>> GetSafeAreaInsets() override;
 
  private:
   JNIEnv* Env();

@@ -30,7 +30,8 @@ class Material final : public Asset {
   bool vertexColors = false;
   /// Alpha-blended, drawn after opaque objects from back to front, without writing depth.
   bool transparent = false;
-  /// Draw order among materials; -1 takes 2000 for opaque and 3000 for transparent.
+  /// Draw order among materials; -1 takes 2000 for opaque and 3000 for transparent. An opaque
+  /// material above 3000 draws after every transparent one.
   int renderQueue = -1;
   /// Draws back faces too (flat cards, ribbons).
   bool doubleSided = false;

@@ -250,7 +250,8 @@ void RenderSystem::BuildView(const Camera& camera, Scene& scene, RenderView& out
       item.transparent = m->transparent;
       order_.push_back({item.renderQueue, layerOrder, r->sortingOrder, m->GetInstanceID(),
                         geometry.mesh->GetInstanceID(), r->GetInstanceID(), depth,
-                        static_cast<std::uint32_t>(scratch_.size() - 1), m->transparent});
+                        static_cast<std::uint32_t>(scratch_.size() - 1), m->transparent,
+                        m->transparent ? 1 : (item.renderQueue > Material::kTransparentQueue ? 2 : 0)});
     }
   }
 
@@ -262,7 +263,9 @@ void RenderSystem::BuildView(const Camera& camera, Scene& scene, RenderView& out
   if (shadow.enabled) BatchShadowCasters(shadow);
 
   std::sort(order_.begin(), order_.end(), [](const SortEntry& a, const SortEntry& b) {
-    if (a.transparent != b.transparent) return !a.transparent;
+    // An opaque queue above the transparent one draws over what is transparent in front of it
+    // (a character over its own ghost trail).
+    if (a.phase != b.phase) return a.phase < b.phase;
     if (!a.transparent) {
       // Opaque: whole queues in order, and within one the same material and mesh side by
       // side so that they form one batch.

@@ -80,6 +80,8 @@ class RenderSystem final : public EngineSystem {
     float viewDepth;
     std::uint32_t index;
     bool transparent;
+    /// 0: opaque, 1: transparent, 2: opaque queued after the transparent ones.
+    int phase;
   };
 
   static void AddShadowCaster(ShadowView& shadow, const Renderer& r, const RenderGeometry& geometry);

@@ -155,8 +155,8 @@ void EventSystem::RaycastAll(const Scene& scene, Vec2 screenPoint, std::vector<R
     if (&canvas->gameObject().scene() != &scene || !canvas->IsRootCanvas()) continue;
     const std::size_t first = drawn.size();
     int depth = 0;
-    Collect(canvas->transform(), RectTransform::FullScreen(), true, canvas->scaleFactor(), screenPoint, *canvas, depth,
-            drawn);
+    Collect(canvas->transform(), RectTransform::RootArea(canvas->gameObject()), true, canvas->scaleFactor(),
+            screenPoint, *canvas, depth, drawn);
     if (drawn.size() == first) continue;
     canvases.push_back({canvas, HierarchyPath(scene, canvas->transform()), first, drawn.size() - first});
   }

@@ -3,6 +3,8 @@
 // pixels.
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
@@ -34,7 +36,8 @@ Rect RectTransform::RectIn(const Rect& parent, float scale) const {
   return r;
 }
 
-const Rect& RectTransform::LaidOut(const Rect& parent, float scale, bool rootCanvas) const {
+const Rect& RectTransform::LaidOut(const Rect& parentRect, float scale, bool rootCanvas) const {
+  const Rect parent = fullScreen && !rootCanvas ? FullScreen() : parentRect;
   Layout& l = layout_;
   if (l.valid && l.rootCanvas == rootCanvas && l.mirrored == Mirrored() && l.scale == scale && l.parent == parent &&
       l.anchorMin == anchorMin && l.anchorMax == anchorMax && l.anchoredPosition == anchoredPosition &&
@@ -56,7 +59,7 @@ const Rect& RectTransform::LaidOut(const Rect& parent, float scale, bool rootCan
 
 Rect RectTransform::GetScreenRect() const {
   if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->IsRootCanvas())
-    return LaidOut(FullScreen(), ScaleOf(transform()), true);
+    return LaidOut(RootArea(gameObject()), ScaleOf(transform()), true);
   return LaidOut(ParentRectOf(transform()), ScaleOf(transform()), false);
 }
 
@@ -69,7 +72,7 @@ Vec2 RectTransform::LayoutSize() const {
 Rect RectTransform::ParentRectOf(const Transform& transform) {
   for (const Transform* p = transform.parent(); p; p = p->parent()) {
     const GameObject& go = p->gameObject();
-    if (const Canvas* canvas = go.GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) return FullScreen();
+    if (const Canvas* canvas = go.GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) return RootArea(go);
     if (const RectTransform* rect = go.GetComponent<RectTransform>()) return rect->GetScreenRect();
   }
   return FullScreen();
@@ -82,11 +85,23 @@ float RectTransform::ScaleOf(const Transform& transform) {
   if (!root) return 1;
   const CanvasScaler* scaler = root->GetComponent<CanvasScaler>();
   if (!scaler || !scaler->enabled()) return 1;
-  return scaler->ScaleFactor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  const Rect area = RootArea(root->gameObject());
+  return scaler->ScaleFactor(area.width, area.height);
 }
 
 Rect RectTransform::FullScreen() {
   return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+Rect RectTransform::RootArea(const GameObject& rootCanvas) {
+  const CanvasScaler* scaler = rootCanvas.GetComponent<CanvasScaler>();
+  if (!scaler || !scaler->enabled() || !scaler->fitSafeArea) return FullScreen();
+  const Screen::Insets in = Screen::safeAreaInsets();
+  const Rect full = FullScreen();
+  // Insets wider than the screen leave a one-pixel area rather than a negative one.
+  const float width = std::max(1.0f, full.width - static_cast<float>(in.left + in.right));
+  const float height = std::max(1.0f, full.height - static_cast<float>(in.top + in.bottom));
+  return {static_cast<float>(in.left), static_cast<float>(in.bottom), width, height};  // y runs up
 }
 
 }  // namespace engine

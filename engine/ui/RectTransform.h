@@ -1,5 +1,6 @@
 // RectTransform: the screen-space rectangle of a user-interface element, placed by anchors in
-// its parent's rectangle (the screen, for a root canvas), a pivot, a position and a size.
+// its parent's rectangle (the screen or its safe area, for a root canvas), a pivot, a position
+// and a size.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -8,6 +9,7 @@
 
 namespace engine {
 
+class GameObject;
 class Transform;
 
 /// Positions and sizes are in layout units, which the root canvas's scaler turns into screen
@@ -26,6 +28,9 @@ class RectTransform : public Component {
   Vec2 sizeDelta{100, 100};
   /// The point of the rectangle that anchoredPosition places: (0, 0) bottom left, (1, 1) top right.
   Vec2 pivot{0.5f, 0.5f};
+  /// Placed in the whole screen instead of its parent's rectangle: a backdrop (a popup's dim,
+  /// a tint) that reaches under the notch and the rounded corners its canvas keeps clear of.
+  bool fullScreen = false;
 
   template <class V>
   void Fields(V& v) {
@@ -34,6 +39,7 @@ class RectTransform : public Component {
     v("anchoredPosition", anchoredPosition);
     v("sizeDelta", sizeDelta);
     v("pivot", pivot);
+    v("fullScreen", fullScreen);
   }
 
   /// This rectangle placed inside a parent rectangle, with scale screen pixels per unit.
@@ -42,7 +48,7 @@ class RectTransform : public Component {
   /// any other element sits in the rectangle of its nearest ancestor with a RectTransform, or
   /// in the screen when there is none. Reads the rectangle kept by the layout (below).
   Rect GetScreenRect() const;
-  /// The layout of this element in a parent rectangle (the screen for a root canvas) at scale
+  /// The layout of this element in a parent rectangle (the root area for a root canvas) at scale
   /// pixels per unit: the rectangle kept from the last call, computed again only when the
   /// parent rectangle, the scale or one of this element's fields changed since. Drawing, hit
   /// testing and GetScreenRect all read it, so what is hit is what is drawn.
@@ -56,6 +62,8 @@ class RectTransform : public Component {
   static float ScaleOf(const Transform& transform);
   /// (0, 0) to Screen's size.
   static Rect FullScreen();
+  /// What a root canvas covers: the whole screen, or its safe area when its scaler asks so.
+  static Rect RootArea(const GameObject& rootCanvas);
   /// Lays every interface out mirrored left to right (for right-to-left languages): each
   /// rectangle takes the mirror place inside its parent, so a corner button moves to the other
   /// corner; what is drawn inside a rectangle is not flipped.

@@ -481,8 +481,8 @@ bool Text::Raycast(Vec2 /*screenPoint*/) const { return true; }
 void Text::Layout(const Rect& rect, float scale) {
   if (text_ == shapedText_ && font == shapedFont_ && fontSize == shapedFontSize_ && scale == shapedScale_ &&
       rect.width == shapedWidth_ && rect.height == shapedHeight_ && wrap == shapedWrap_ && bestFit == shapedBestFit_ &&
-      bestFitMinSize == shapedMinSize_ && alignment == shapedAlignment_ && verticalAlignment == shapedVertical_ &&
-      lineSpacing == shapedLineSpacing_)
+      bestFitMinSize == shapedMinSize_ && maxLines == shapedMaxLines_ && alignment == shapedAlignment_ &&
+      verticalAlignment == shapedVertical_ && lineSpacing == shapedLineSpacing_)
     return;
   shapedText_ = text_;
   shapedFont_ = font;
@@ -493,6 +493,7 @@ void Text::Layout(const Rect& rect, float scale) {
   shapedWrap_ = wrap;
   shapedBestFit_ = bestFit;
   shapedMinSize_ = bestFitMinSize;
+  shapedMaxLines_ = maxLines;
   shapedAlignment_ = alignment;
   shapedVertical_ = verticalAlignment;
   shapedLineSpacing_ = lineSpacing;
@@ -504,7 +505,11 @@ void Text::Layout(const Rect& rect, float scale) {
   ParseSpans(text_, richText(), s.spans);
   int size = std::max(1, fontSize);
   Vec2 block = ShapeAndBreak(s.spans, font, size, scale, wrap, rect.width, lineSpacing, s);
-  const auto fits = [&](Vec2 b) { return b.x <= rect.width + 0.5f && b.y <= rect.height + 0.5f; };
+  // Read right after a shaping, whose lines are the scratch's.
+  const auto fits = [&](Vec2 b) {
+    return b.x <= rect.width + 0.5f && b.y <= rect.height + 0.5f &&
+           (maxLines <= 0 || s.lines.size() <= static_cast<std::size_t>(maxLines));
+  };
   if (bestFit && !fits(block)) {
     // The largest size that fits, found by halving the range of sizes.
     int lo = std::max(1, std::min(bestFitMinSize, size)), hi = size - 1;
@@ -524,6 +529,8 @@ void Text::Layout(const Rect& rect, float scale) {
   ReportMissing(s.missing);
   usedPixelSize_ = static_cast<float>(size) * scale;
   layoutWidth_ = block.x;
+  layoutHeight_ = block.y;
+  lineCount_ = static_cast<int>(s.lines.size());
 
   float y = verticalAlignment == TextVerticalAlignment::Top      ? 0
             : verticalAlignment == TextVerticalAlignment::Bottom ? rect.height - block.y

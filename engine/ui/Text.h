@@ -36,6 +36,9 @@ class Text : public Graphic {
   /// Shrinks the size, down to bestFitMinSize, until the text fits the rectangle.
   bool bestFit = false;
   int bestFitMinSize = 10;
+  /// With bestFit, a size fits only in at most this many lines (0: any number), so a long
+  /// text breaks into a second line before it shrinks, but not into a third.
+  int maxLines = 0;
   /// The font file in the content folder; its bold face is found by the "-Bold" suffix.
   std::string font = "fonts/DejaVuSans.ttf";
   float lineSpacing = 1;
@@ -56,6 +59,7 @@ class Text : public Graphic {
     v("wrap", wrap);
     v("bestFit", bestFit);
     v("bestFitMinSize", bestFitMinSize);
+    v("maxLines", maxLines);
     v("font", font);
     v("lineSpacing", lineSpacing);
     v("outlineColor", outlineColor);
@@ -83,6 +87,10 @@ class Text : public Graphic {
   float usedPixelSize() const { return usedPixelSize_; }
   /// Width of the widest line of the last layout, screen pixels.
   float layoutWidth() const { return layoutWidth_; }
+  /// Height of the lines of the last layout, screen pixels.
+  float layoutHeight() const { return layoutHeight_; }
+  /// Lines of the last layout.
+  int lineCount() const { return lineCount_; }
   /// How many times this label has been shaped.
   int shapeCount() const { return shapeCount_; }
   /// Whether the tags of rich text are read.
@@ -105,6 +113,9 @@ class Text : public Graphic {
   bool shapedWrap_ = false;
   bool shapedBestFit_ = false;
   int shapedMinSize_ = 0;
+  int shapedMaxLines_ = 0;
+  float layoutHeight_ = 0;
+  int lineCount_ = 0;
   TextAlignment shapedAlignment_ = TextAlignment::Left;
   TextVerticalAlignment shapedVertical_ = TextVerticalAlignment::Middle;
   float shapedLineSpacing_ = 1;

@@ -23,6 +23,8 @@ void Toggle::OnEnabled() { UpdateGraphic(); }
 
 void Toggle::UpdateGraphic() {
   if (Graphic* g = graphic.Get(); g && g != this) g->SetEnabled(isOn);
+  if (GameObject* on = onLook.Get(); on && on != &gameObject()) on->SetActive(isOn);
+  if (GameObject* off = offLook.Get(); off && off != &gameObject()) off->SetActive(!isOn);
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
-// Toggle: an on/off switch; a click flips it, its checkmark graphic shows when on.
+// Toggle: an on/off switch; a click flips it, its checkmark graphic shows when on, and its on
+// and off looks (whole subtrees: a track, a knob, a word) show in their own state.
 #pragma once
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/events/EditorEvent.h"
 #include "engine/ui/Selectable.h"
@@ -12,6 +14,9 @@ class Toggle : public Selectable {
   bool isOn = true;
   /// The checkmark: enabled while the switch is on.
   Ref<Graphic> graphic;
+  /// Objects active exactly while the switch is on, and exactly while it is off.
+  Ref<GameObject> onLook;
+  Ref<GameObject> offLook;
   /// Raised with the new value whenever it changes (by a click or by SetIsOn).
   EditorEvent<bool> onValueChanged;
 
@@ -20,6 +25,8 @@ class Toggle : public Selectable {
     Selectable::Fields(v);
     v("isOn", isOn);
     v("graphic", graphic);
+    v("onLook", onLook);
+    v("offLook", offLook);
     v("onValueChanged", onValueChanged);
   }
 

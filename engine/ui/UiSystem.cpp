@@ -165,7 +165,8 @@ void UiSystem::BuildDrawList(Scene& scene, UiDrawList& out) {
     }
     order[j] = c;
   }
-  for (Canvas* c : order) Draw(c->transform(), RectTransform::FullScreen(), true, c->scaleFactor(), 1, out);
+  for (Canvas* c : order)
+    Draw(c->transform(), RectTransform::RootArea(c->gameObject()), true, c->scaleFactor(), 1, out);
 }
 
 }  // namespace engine

@@ -32,6 +32,19 @@ TEST(RunnerCommand, HeadlessRunLoadsTheGameSceneAndStopsAfterTheFrames) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.File("data")));
 }
 
+TEST(RunnerCommand, SafeAreaInsetsFromTheCommandLineKeepTheButtonsClearOfThemAndTheRunPlays) {
+  TempDir dir;
+  const std::string log = dir.File("run.log");
+  dir.Write("start.txt", "wait 0.5\ntap GameUI/MainMenu/StartButton\nwait 1\n");
+  auto r = RunRunner({"--headless", "--frames", "120", "--safe-area", "30,140,30,90", "--script", dir.File("start.txt"),
+                      "--data-dir", dir.File("data"), "--log", log},
+                     dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string text = e2e::Slurp(log);
+  EXPECT_NE(text.find("INFO Safe area insets 30,140,30,90"), std::string::npos) << text;
+  EXPECT_NE(text.find("Enter Game"), std::string::npos) << "the start button is reached\n" << text;
+}
+
 TEST(RunnerCommand, SecondsCountSimulatedTime) {
   TempDir dir;
   const std::string log = dir.File("run.log");
@@ -70,6 +83,10 @@ TEST(RunnerCommand, BadArgumentsExitWithStatusTwoAndAReason) {
       {{"--headless", "--bogus"}, "unknown option \"--bogus\""},
       {{"--headless", "--assets", "/nonexistent/folder"}, "no content folder"},
       {{"--headless", "--screenshot", "x.png"}, "--screenshot needs the window"},
+      {{"--headless", "--window", "960"}, "--window expects WIDTHxHEIGHT"},
+      {{"--headless", "--safe-area", "0,40,0"}, "--safe-area expects four pixel counts"},
+      {{"--headless", "--safe-area", "0,40,0,10,5"}, "--safe-area expects four pixel counts"},
+      {{"--headless", "--safe-area", "0,-4,0,10"}, "--safe-area expects four pixel counts"},
   };
   for (const BadArgs& c : cases) {
     TempDir dir;

@@ -7,6 +7,7 @@
 
 #include <jni.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -35,6 +36,44 @@ public class Activity {
     if (failOrientationWith != null) throw new IllegalStateException(failOrientationWith);
     requestedOrientation = orientation;
   }
+  public android.view.Window getWindow() { return new android.view.Window(); }
+})"},
+      {"android/view/Window.java", R"(package android.view;
+public class Window { public View getDecorView() { return new View(); } })"},
+      {"android/view/View.java", R"(package android.view;
+public class View {
+  /** False stands for a view not yet attached to a window: it has no insets. */
+  public static boolean attached = true;
+  public WindowInsets getRootWindowInsets() { return attached ? new WindowInsets() : null; }
+})"},
+      {"android/view/WindowInsets.java", R"(package android.view;
+public class WindowInsets {
+  /** Left, top, right, bottom of the system bars and of the cutout (null: no cutout). */
+  public static int[] bars = {0, 0, 0, 0};
+  public static int[] cutout = null;
+  /** The radius of every rounded corner, 0 for square ones. */
+  public static int cornerRadius = 0;
+  public int getSystemWindowInsetLeft() { return bars[0]; }
+  public int getSystemWindowInsetTop() { return bars[1]; }
+  public int getSystemWindowInsetRight() { return bars[2]; }
+  public int getSystemWindowInsetBottom() { return bars[3]; }
+  public DisplayCutout getDisplayCutout() { return cutout == null ? null : new DisplayCutout(cutout); }
+  public RoundedCorner getRoundedCorner(int position) { return cornerRadius > 0 ? new RoundedCorner(cornerRadius) : null; }
+})"},
+      {"android/view/DisplayCutout.java", R"(package android.view;
+public class DisplayCutout {
+  private final int[] safe;
+  DisplayCutout(int[] safe) { this.safe = safe; }
+  public int getSafeInsetLeft() { return safe[0]; }
+  public int getSafeInsetTop() { return safe[1]; }
+  public int getSafeInsetRight() { return safe[2]; }
+  public int getSafeInsetBottom() { return safe[3]; }
+})"},
+      {"android/view/RoundedCorner.java", R"(package android.view;
+public class RoundedCorner {
+  private final int radius;
+  RoundedCorner(int radius) { this.radius = radius; }
+  public int getRadius() { return radius; }
 })"},
       {"android/content/ContentResolver.java", R"(package android.content;
 public class ContentResolver {})"},
@@ -219,6 +258,27 @@ inline void FailOrientation(JNIEnv* env, const char* message) {
   SetStaticString(env, "android/app/Activity", "failOrientationWith", message);
 }
 
+/// The window's insets as the stand-in view reports them: system bars, the cutout's safe
+/// insets (none when cutout is null), one radius for every corner, and whether it is attached.
+inline void SetWindowInsets(JNIEnv* env, std::array<int, 4> bars, const std::array<int, 4>* cutout, int cornerRadius,
+                            bool attached = true) {
+  jclass insets = env->FindClass("android/view/WindowInsets");
+  const auto array = [&](const std::array<int, 4>& v) {
+    jintArray a = env->NewIntArray(4);
+    env->SetIntArrayRegion(a, 0, 4, v.data());
+    return a;
+  };
+  jintArray barsArray = array(bars);
+  env->SetStaticObjectField(insets, env->GetStaticFieldID(insets, "bars", "[I"), barsArray);
+  jintArray cutoutArray = cutout ? array(*cutout) : nullptr;
+  env->SetStaticObjectField(insets, env->GetStaticFieldID(insets, "cutout", "[I"), cutoutArray);
+  env->SetStaticIntField(insets, env->GetStaticFieldID(insets, "cornerRadius", "I"), cornerRadius);
+  env->DeleteLocalRef(barsArray);
+  if (cutoutArray) env->DeleteLocalRef(cutoutArray);
+  env->DeleteLocalRef(insets);
+  SetStatic(env, "android/view/View", "attached", attached);
+}
+
 /// Puts every stand-in back to a device with a vibrator, no failing calls, API level 30 and no
 /// settings.
 inline void ResetStandIns(JNIEnv* env) {
@@ -229,6 +289,7 @@ inline void ResetStandIns(JNIEnv* env) {
   DrainVibrator(env);
   SetStatic(env, "android/app/Activity", "requestedOrientation", -1);
   FailOrientation(env, nullptr);
+  SetWindowInsets(env, {0, 0, 0, 0}, nullptr, 0);
 }
 
 }  // namespace testsupport::android

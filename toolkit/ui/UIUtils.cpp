@@ -21,14 +21,10 @@ void UIUtils::AlignToWorldPosition(engine::Vec3 targetWorldPosition, engine::Rec
   if (!camera) return;
   const engine::Vec3 v = camera->WorldToViewportPoint(targetWorldPosition);
   if (v.z <= 0) return;
-  // The viewport point on the nearest canvas's rectangle, in screen pixels.
+  // The viewport point in screen pixels: the view covers the whole screen, whatever part of it
+  // the canvas keeps clear of a notch.
   const engine::Transform& element = uiObjectToAlign->transform();
-  const engine::Canvas* canvas =
-      element.parent() ? element.parent()->gameObject().GetComponentInParent<engine::Canvas>() : nullptr;
-  engine::Rect canvasRect = engine::RectTransform::FullScreen();
-  if (canvas)
-    if (const auto* canvasRectTransform = canvas->GetComponent<engine::RectTransform>())
-      canvasRect = canvasRectTransform->GetScreenRect();
+  const engine::Rect canvasRect = engine::RectTransform::FullScreen();
   const engine::Vec2 target{canvasRect.x + v.x * canvasRect.width, canvasRect.y + v.y * canvasRect.height};
   // anchoredPosition counts, in layout units, from the anchors' reference point in the parent.
   const engine::Rect parent = engine::RectTransform::ParentRectOf(element);

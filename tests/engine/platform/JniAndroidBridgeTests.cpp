@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -68,6 +69,36 @@ TEST_F(JniAndroidBridgeTest, TheRequestedOrientationReachesTheActivityAndAJavaEx
   standins::FailOrientation(env, nullptr);
   bridge->SetRequestedOrientation(1);
   EXPECT_EQ(standins::RequestedOrientation(env), 1);
+}
+
+TEST_F(JniAndroidBridgeTest, TheSafeAreaIsTheLargestOfTheBarsTheCutoutAndTheRoundedCornersPerEdge) {
+  using Insets = std::optional<std::array<int, 4>>;
+  const std::array<int, 4> notch{0, 96, 0, 0};
+  struct Case {
+    int api;
+    std::array<int, 4> bars;
+    const std::array<int, 4>* cutout;
+    int cornerRadius;
+    Insets expected;
+  };
+  const Case cases[] = {
+      {30, {0, 24, 0, 48}, &notch, 0, std::array<int, 4>{0, 96, 0, 48}},
+      // Corners of radius 100 keep 30 pixels of every edge clear; the notch stays deeper.
+      {31, {0, 0, 0, 0}, &notch, 100, std::array<int, 4>{30, 96, 30, 30}},
+      // Before API level 28 there is no cutout to ask for; before 31 no rounded corners.
+      {27, {0, 24, 0, 0}, &notch, 100, std::array<int, 4>{0, 24, 0, 0}},
+      {22, {0, 24, 0, 0}, &notch, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    standins::SetApiLevel(env, c.api);
+    standins::SetWindowInsets(env, c.bars, c.cutout, c.cornerRadius);
+    EXPECT_EQ(bridge->GetSafeAreaInsets(), c.expected) << "API level " << c.api;
+  }
+  standins::SetApiLevel(env, 30);
+  standins::SetWindowInsets(env, {0, 24, 0, 0}, nullptr, 0, false);
+  EXPECT_EQ(bridge->GetSafeAreaInsets(), std::nullopt) << "a window not attached yet has no insets";
+  engine::JniAndroidBridge orphan(vm, nullptr);
+  EXPECT_EQ(orphan.GetSafeAreaInsets(), std::nullopt);
 }
 
 TEST_F(JniAndroidBridgeTest, WithoutAnActivityEveryCallFallsBackAndSaysWhy) {

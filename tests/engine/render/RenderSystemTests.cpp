@@ -118,6 +118,20 @@ TEST(RenderSystem, TransparentRenderersDrawAfterOpaqueOnesFromBackToFront) {
   EXPECT_EQ(s.DrawnNames(), (Names{"wall", "near", "middle", "far"}));
 }
 
+TEST(RenderSystem, AnOpaqueQueueAboveTheTransparentOneDrawsAfterEveryTransparentRenderer) {
+  HeadlessScene s;
+  Material* ghost = s.NewMaterial("ghost", true);
+  Material* body = s.NewMaterial("body");
+  body->renderQueue = Material::kTransparentQueue + 100;
+  Material* ground = s.NewMaterial("ground");
+  AddBox(s.scene(), "runner", {0, 0, 10}, body);
+  AddBox(s.scene(), "trail", {0, 0, 5}, ghost);  // between the camera and the runner
+  AddBox(s.scene(), "floor", {0, 0, 12}, ground);
+  s.engine.Step(kFrame);
+  EXPECT_EQ(s.DrawnNames(), (Names{"floor", "trail", "runner"}));
+  EXPECT_FALSE(s.View().draws[2].transparent) << "still drawn opaque, writing depth";
+}
+
 TEST(RenderSystem, SortingLayerThenOrderOutrankDistanceForTransparentRenderers) {
   engine::SortingLayers::Set({{"Background", -10}, {"Effects", 10}});
   HeadlessScene s;

@@ -158,6 +158,27 @@ TEST(PointerRouting, ATogglesClickFlipsItAndTellsTheNewValue) {
   EXPECT_EQ(told, (std::vector<bool>{false, true}));
 }
 
+TEST(PointerRouting, AToggleShowsItsOnLookOrItsOffLookWhateverSetsTheValue) {
+  uitest::UiFixture ui;
+  GameObject& canvas = ui.Canvas("canvas");
+  Toggle& sound = ui.Element<Toggle>("sound", canvas, {0, 0}, {200, 100});
+  Image& onLook = ui.Element<Image>("on", sound.gameObject(), {0, 0}, {50, 50});
+  Image& offLook = ui.Element<Image>("off", sound.gameObject(), {0, 0}, {50, 50});
+  sound.onLook = &onLook.gameObject();
+  sound.offLook = &offLook.gameObject();
+  const auto shows = [&](bool on) {
+    return onLook.gameObject().activeSelf() == on && offLook.gameObject().activeSelf() != on;
+  };
+  sound.SetIsOnWithoutNotify(false);  // as a screen sets a saved value
+  EXPECT_TRUE(shows(false));
+  EventSystem::PointerDown(0, {540, 960});
+  EventSystem::PointerUp(0, {540, 960});
+  EXPECT_TRUE(sound.isOn);
+  EXPECT_TRUE(shows(true));
+  sound.SetIsOn(false);
+  EXPECT_TRUE(shows(false));
+}
+
 TEST(PointerRouting, TapReachesOnlyWhatIsShown) {
   uitest::UiFixture ui;
   GameObject& canvas = ui.Canvas("canvas");

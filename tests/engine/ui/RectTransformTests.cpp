@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "support/UiFixture.h"
@@ -24,6 +25,52 @@ TEST(CanvasScaler, BlendsWidthAndHeightRatiosInTheLogarithm) {
     EXPECT_NEAR(scaler.ScaleFactor(c.width, c.height), c.scale, 1e-4f) << c.width << "x" << c.height << " " << c.match;
   }
   EXPECT_EQ(scaler.ScaleFactor(0, 1920), 1);
+}
+
+TEST(CanvasScaler, ExpandTakesTheSmallerRatioSoTheWholeReferenceFitsEveryShape) {
+  CanvasScaler scaler;
+  scaler.screenMatchMode = ScreenMatchMode::Expand;
+  scaler.matchWidthOrHeight = 1;  // not read in this mode
+  struct Case {
+    float width, height, scale;
+  };
+  // 9:21 follows the width, 21:9 and 960 x 540 the height: 1080 x 1920 units always fit.
+  for (const Case& c :
+       {Case{1080, 2520, 1}, Case{2520, 1080, 0.5625f}, Case{960, 540, 0.28125f}, Case{540, 960, 0.5f}}) {
+    const float s = scaler.ScaleFactor(c.width, c.height);
+    EXPECT_NEAR(s, c.scale, 1e-5f) << c.width << "x" << c.height;
+    EXPECT_GE(c.width / s, 1080 - 0.01f);
+    EXPECT_GE(c.height / s, 1920 - 0.01f);
+  }
+}
+
+TEST(RectTransform, ASafeAreaCanvasKeepsItsElementsInsideTheInsetsAndABackdropReachesTheWholeScreen) {
+  uitest::UiFixture ui(1080, 1920);
+  GameObject& canvas = ui.Canvas("canvas");
+  canvas.GetComponent<CanvasScaler>()->fitSafeArea = true;
+  Graphic& backdrop = ui.Element<Graphic>("backdrop", canvas, {0, 0}, {0, 0}, {0, 0}, {1, 1});
+  backdrop.rectTransform()->fullScreen = true;
+  Graphic& panel = ui.Element<Graphic>("panel", canvas, {0, 0}, {0, 0}, {0, 0}, {1, 1});
+  // A button pinned to the top left corner.
+  Graphic& corner = ui.Element<Graphic>("corner", canvas, {0, 0}, {100, 100}, {0, 1}, {0, 1});
+  corner.rectTransform()->pivot = {0, 1};
+  Screen::SetSafeAreaInsets({40, 120, 40, 80});  // left, top, right, bottom
+  // 1000 x 1720 pixels left: the scale follows them (Expand is off: the width ratio, 1000/1080).
+  const float scale = 1000.0f / 1080.0f;
+  EXPECT_EQ(canvas.GetComponent<RectTransform>()->GetScreenRect(), (Rect{40, 80, 1000, 1720}));
+  EXPECT_EQ(panel.rectTransform()->GetScreenRect(), (Rect{40, 80, 1000, 1720}));
+  EXPECT_EQ(backdrop.rectTransform()->GetScreenRect(), (Rect{0, 0, 1080, 1920}));
+  const Rect c = corner.rectTransform()->GetScreenRect();
+  EXPECT_NEAR(c.x, 40, 1e-3f);
+  EXPECT_NEAR(c.y + c.height, 1800, 1e-3f) << "below the top inset";
+  EXPECT_NEAR(c.width, 100 * scale, 1e-3f);
+  // A touch under the notch reaches the backdrop, not the panel.
+  std::vector<RaycastResult> hits;
+  EventSystem::RaycastAll(ui.engine.scene(), {540, 1900}, hits);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].gameObject, &backdrop.gameObject());
+  Screen::SetSafeAreaInsets({});
+  EXPECT_EQ(panel.rectTransform()->GetScreenRect(), (Rect{0, 0, 1080, 1920}));
 }
 
 TEST(RectTransform, AnchorsPivotsAndSizesFollowTheScreenAtTwoSizes) {

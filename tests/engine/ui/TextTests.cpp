@@ -122,6 +122,38 @@ TEST(Text, WrapsAtSpacesAlignsAndShrinksToFit) {
   EXPECT_EQ(label.usedPixelSize(), 80);
 }
 
+TEST(Text, BestFitWithALineLimitBreaksIntoASecondLineBeforeShrinkingButNeverIntoAThird) {
+  uitest::UiFixture ui;
+  GameObject& canvas = ui.Canvas("canvas");
+  Text& label = ui.Element<Text>("label", canvas, {0, 0}, {400, 200});
+  label.fontSize = 40;
+  label.bestFit = true;
+  label.bestFitMinSize = 8;
+  label.wrap = true;
+  const Rect box{0, 0, 400, 110};  // room for two lines at 40
+  label.SetText("Gedrückt halten, um die Zeit zu verlangsamen");
+  label.maxLines = 2;
+  label.Layout(box, 1);
+  EXPECT_EQ(label.lineCount(), 2);
+  const float twoLines = label.usedPixelSize();
+  EXPECT_GE(twoLines, 30) << "two lines keep it near its size";
+  EXPECT_LE(label.layoutHeight(), 110.5f);
+  label.maxLines = 1;
+  label.Layout(box, 1);
+  EXPECT_EQ(label.lineCount(), 1);
+  EXPECT_LT(label.usedPixelSize(), twoLines) << "on one line it has to shrink";
+  // A text that more lines would hold at full size still keeps to two, smaller.
+  label.maxLines = 0;
+  label.SetText("Gedrückt halten, um die Zeit zu verlangsamen, wieder und wieder und wieder");
+  label.Layout({0, 0, 400, 200}, 1);
+  EXPECT_GT(label.lineCount(), 2) << "without a limit";
+  const float unlimited = label.usedPixelSize();
+  label.maxLines = 2;
+  label.Layout({0, 0, 400, 200}, 1);
+  EXPECT_EQ(label.lineCount(), 2);
+  EXPECT_LT(label.usedPixelSize(), unlimited);
+}
+
 TEST(Text, ShapesAgainOnlyWhenItsTextSizeOrFontChanges) {
   uitest::UiFixture ui;
   GameObject& canvas = ui.Canvas("canvas");

@@ -21,6 +21,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/app/AppSettings.h"
 #include "game/app/SavedDataController.h"
+#include "game/core/def/LevelMarkers.h"
+#include "game/core/def/Section.h"
 #include "game/core/obstacles/ObstacleController.h"
 #include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/RunScene.h"
@@ -402,4 +404,42 @@ TEST(ScreenFlow, ScreensFadeInAndOutLettingTouchesThroughAsTheyGoAndARisingLevel
   EXPECT_TRUE(flashed);
   g.Seconds(1.0f);
   EXPECT_EQ(g.TextOf("CoreGame/Progress/Level"), "Level 2");
+}
+
+TEST(ScreenFlow, TheProgressBarFillsAsTheRunsSectionsAreCompletedAndStartsEmptyAgain) {
+  HeldRun g;
+  auto* fill = g.At("CoreGame/Progress/Track/Fill")
+                   ? g.At("CoreGame/Progress/Track/Fill")->GetComponent<engine::Image>()
+                   : nullptr;
+  ASSERT_NE(fill, nullptr) << "the bar between the markers has a fill";
+  EXPECT_TRUE(g.Shown("CoreGame/Progress/Start") && g.Shown("CoreGame/Progress/End"));
+  EXPECT_FLOAT_EQ(fill->fillAmount, 0);
+  // The sections the runner completes: those with targets (not the first and the last).
+  std::vector<Section*> withTargets;
+  for (const auto& section : g.core->CurrentLevel()) {
+    std::vector<SampleTarget*> targets;
+    section->gameObject().GetComponentsInChildren(targets);
+    if (!targets.empty()) withTargets.push_back(section.Get());
+  }
+  const auto sections = static_cast<float>(withTargets.size());
+  ASSERT_GE(sections, 3);
+  // Every target of the first two, as the runner reports and then consumes them.
+  for (int section = 0; section < 2; ++section) {
+    std::vector<SampleTarget*> targets;
+    withTargets[static_cast<std::size_t>(section)]->gameObject().GetComponentsInChildren(targets);
+    for (SampleTarget* t : targets) {
+      g.core->CurrentPlayer()->onHitTarget.Invoke(*t);
+      t->Consume();
+    }
+    EXPECT_NEAR(fill->fillAmount, static_cast<float>(section + 1) / sections, 1e-5f) << "section " << section;
+    g.Seconds(3);  // the section ends and the next begins: the bar keeps what is done
+    EXPECT_NEAR(fill->fillAmount, static_cast<float>(section + 1) / sections, 1e-5f) << "after section " << section;
+  }
+  g.Lose();
+  g.Frames(2);
+  g.Tap("GameOver/Respawn/ReviveButton");
+  g.Seconds(1.0f);  // the video, then the menu of the revived run
+  g.Tap("MainMenu/StartButton");
+  ASSERT_TRUE(g.Shown("CoreGame"));
+  EXPECT_FLOAT_EQ(fill->fillAmount, 0) << "a revive rebuilds the level: no section is done";
 }
