@@ -307,6 +307,11 @@ struct Game {
   engine::GlesBackend* gles = nullptr;  // owned by the loop's render system
 };
 
+/// One frame of the game given its time step (seconds of real time): input, physics, the
+/// components' frame, animation and drawing. Both frame loops below call it once a frame, as
+/// a browser's animation frame would.
+void StepFrame(Game& game, float seconds) { game.loop->Step(seconds); }
+
 /// What every game of the session is built from.
 struct GameSetup {
   const RunnerOptions* options = nullptr;
@@ -339,6 +344,8 @@ std::unique_ptr<Game> BuildGame(GameSetup& setup, std::unique_ptr<engine::AssetD
   }
   game->database = std::move(database);
   engine::AssetDatabase::SetMain(game->database.get());
+  // In the session's engine context (the process's root one): the data folder, the bridge, the
+  // seed and the flags set at start-up carry over to every game a reload builds.
   game->loop = std::make_unique<engine::Engine>();
   engine::Engine& loop = *game->loop;
   // The script pushes its events before the input system applies the frame's queue.
@@ -522,7 +529,7 @@ int RunHeadless(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, W
     std::size_t reported = 0;
     auto next = std::chrono::steady_clock::now();
     while (!budget.Finished(options)) {
-      game->loop->Step(kHeadlessFrame);
+      StepFrame(*game, kHeadlessFrame);
       // Progress of a long check: one line a finished job.
       for (; game->checker && reported < game->checker->Results().size(); ++reported) {
         const LevelChecker::Result& r = game->checker->Results()[reported];
@@ -581,7 +588,7 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
     // With --fixed-step the frame still waits for its pacing, but game time moves by whole
     // simulated frames.
     const float frameSeconds = clock.Next();
-    game->loop->Step(options.fixedStep ? kHeadlessFrame : frameSeconds);
+    StepFrame(*game, options.fixedStep ? kHeadlessFrame : frameSeconds);
     cpuSeconds += static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     ++frames;
     if (auto* renderSystem = game->loop->GetSystem<engine::RenderSystem>()) {

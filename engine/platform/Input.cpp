@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/TextInput.h"
@@ -41,10 +42,7 @@ struct State {
   std::deque<Event> queue;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return EngineContext::Current().Get<State>(); }
 
 Touch* FindTouch(std::int64_t fingerId) {
   for (Touch& t : S().touches)

@@ -63,7 +63,6 @@ struct GhostScene {
   GameObject& body = engine.scene().CreateGameObject("Body", &runner.transform());
 
   GhostScene() {
-    engine::Time::Reset();
     body.transform().SetLocalPosition({0, 0.9f, 0});
     body.transform().SetLocalScale({1, 1.5f, 1});
   }
