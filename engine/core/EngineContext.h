@@ -97,11 +97,14 @@ class ContextField<Member> {
     get() = value;
     return *this;
   }
-  const ContextField& operator+=(const T& value) const {
+  // Templates, so that an operand of another arithmetic type matches exactly.
+  template <class U>
+  const ContextField& operator+=(const U& value) const {
     get() += value;
     return *this;
   }
-  const ContextField& operator-=(const T& value) const {
+  template <class U>
+  const ContextField& operator-=(const U& value) const {
     get() -= value;
     return *this;
   }
