@@ -18,8 +18,8 @@ sanitize=1
 # and run twice: ctest gives every test a process of its own, so only here would a test that
 # leaves state behind for the next one fail.
 shuffled_twice() {
-  printf '%s\n' engine_tests toolkit_tests sdks_tests game_tests |
-    xargs -P "$jobs" -I{} "$1/tests/{}" --gtest_shuffle --gtest_repeat=2 --gtest_brief=1
+  printf "$1/tests/%s\n" game_tests engine_tests toolkit_tests sdks_tests |
+    xargs -P "$jobs" -I{} env {} --gtest_shuffle --gtest_repeat=2 --gtest_brief=1
 }
 
 SETUP_NO_BUILD=1 tools/setup.sh
