@@ -14,6 +14,7 @@
 #include "engine/platform/AndroidBridge.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "support/MainDatabase.h"
 
 namespace {
 
@@ -79,8 +80,7 @@ TEST(EngineContext, EveryStaticServiceStartsAfreshInANewContext) {
   engine::Screen::orientation = engine::ScreenOrientation::LandscapeLeft;
   engine::Screen::autorotateToPortrait = false;
   engine::Input::PushKey(engine::KeyCode::A, true);
-  engine::AssetDatabase database("assets");
-  engine::AssetDatabase::SetMain(&database);
+  testsupport::MainDatabase database("assets");
   EngineContext::Scope fresh;
   EXPECT_EQ(engine::Time::TimeScale(), 1);
   EXPECT_FALSE(engine::Application::IsDevMode());
