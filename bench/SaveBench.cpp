@@ -69,7 +69,7 @@ BENCHMARK(RecordTextStreamed);
 void ControllerSave(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
   testsupport::TempDir data;
-  engine::EngineContext::Scope context;  // the data folder and its lock end with it
+  engine::EngineContext::Scope session;  // the data folder and its lock end with it
   engine::PersistentDataFolder::Set(data.Path());
   {
     engine::Engine engine;

@@ -21,7 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/app/AppController.h"
-#include "game/core/run/CoreDef.h"
+#include "game/core/def/CoreDef.h"
 #include "support/TempDir.h"
 #include "toolkit/ToolkitTypes.h"
 
