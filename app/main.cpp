@@ -327,6 +327,11 @@ struct Game {
   engine::GlesBackend* gles = nullptr;  // owned by the loop's render system
 };
 
+/// One frame of the game given its time step (seconds of real time): input, physics, the
+/// components' frame, animation and drawing. Both frame loops below call it once a frame, as
+/// a browser's animation frame would.
+void StepFrame(Game& game, float seconds) { game.loop->Step(seconds); }
+
 /// What every game of the session is built from.
 struct GameSetup {
   const RunnerOptions* options = nullptr;
@@ -363,6 +368,8 @@ std::unique_ptr<Game> BuildGame(GameSetup& setup, std::unique_ptr<engine::AssetD
   }
   game->database = std::move(database);
   engine::AssetDatabase::SetMain(game->database.get());
+  // In the session's engine context (the process's root one): the data folder, the bridge, the
+  // seed and the flags set at start-up carry over to every game a reload builds.
   game->loop = std::make_unique<engine::Engine>();
   engine::Engine& loop = *game->loop;
   // The script and the replay push their events before the input system applies the frame's
@@ -552,7 +559,7 @@ int RunHeadless(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, W
     std::size_t reported = 0;
     auto next = std::chrono::steady_clock::now();
     while (!budget.Finished(options)) {
-      game->loop->Step(setup.replay->FrameSeconds(kHeadlessFrame, false));
+      StepFrame(*game, setup.replay->FrameSeconds(kHeadlessFrame, false));
       LogFirstFrame("headless");
       // Progress of a long check: one line a finished job.
       for (; game->checker && !options.Mapping() && reported < game->checker->Results().size(); ++reported) {
@@ -626,7 +633,7 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
     // With --fixed-step the frame still waits for its pacing, but game time moves by whole
     // simulated frames.
     const float frameSeconds = clock.Next();
-    game->loop->Step(setup.replay->FrameSeconds(options.fixedStep ? kHeadlessFrame : frameSeconds, !options.fixedStep));
+    StepFrame(*game, setup.replay->FrameSeconds(options.fixedStep ? kHeadlessFrame : frameSeconds, !options.fixedStep));
     cpuSeconds += static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     ++frames;
     if (auto* renderSystem = game->loop->GetSystem<engine::RenderSystem>()) {

@@ -10,6 +10,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PersistentDataFolder.h"
@@ -38,6 +39,8 @@
 namespace {
 
 struct RunWithGhosts {
+  // Every service the run sets (data folder, main database) ends with it.
+  engine::EngineContext::Scope context;
   testsupport::TempDir data;
   engine::AssetDatabase db{RUNNER_ASSETS_DIR};
   std::unique_ptr<engine::Engine> engine;
@@ -90,8 +93,6 @@ struct RunWithGhosts {
   }
   ~RunWithGhosts() {
     if (engine) engine->Shutdown();
-    engine::AssetDatabase::SetMain(nullptr);
-    engine::PersistentDataFolder::Reset();
   }
   void Step(int frames) {
     for (int i = 0; i < frames; ++i) engine->Step(1.0f / 60.0f);

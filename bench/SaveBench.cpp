@@ -9,6 +9,7 @@
 #include "engine/assets/JsonRecords.h"
 #include "engine/assets/JsonStreamWriter.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PersistentDataFolder.h"
 #include "game/app/SavedData.h"
@@ -68,6 +69,7 @@ BENCHMARK(RecordTextStreamed);
 void ControllerSave(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
   testsupport::TempDir data;
+  engine::EngineContext::Scope session;  // the data folder and its lock end with it
   engine::PersistentDataFolder::Set(data.Path());
   {
     engine::Engine engine;
@@ -90,7 +92,6 @@ void ControllerSave(benchmark::State& state) {
     ReportAllocations(state, "allocs_per_save", before);
     engine.Shutdown();
   }
-  engine::PersistentDataFolder::Reset();
 }
 BENCHMARK(ControllerSave)->Unit(benchmark::kMicrosecond);
 

@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 
@@ -34,11 +35,12 @@ class UniqueInstance : public engine::Component {
   /// The registered instance, or none. It may be one that was destroyed since (it stays
   /// until a new instance replaces it), so test it before use:
   /// `if (auto inst = T::Instance()) inst->...`.
-  static engine::Ref<T> Instance() { return instance; }
+  static engine::Ref<T> Instance() { return Registered(); }
 
  protected:
   /// Registration; derived types cannot replace it (use AwakeInstance).
   void OnCreated() final {
+    engine::Ref<T>& instance = Registered();
     if (instance) {
       engine::Log::Warning(DuplicateWarning(), this);
     } else {
@@ -56,8 +58,12 @@ class UniqueInstance : public engine::Component {
     return text;
   }
 
-  // Never cleared: a destroyed instance stays here (and tests false) until replaced.
-  static inline engine::Ref<T> instance;
+  // One a context, never cleared: a destroyed instance stays here (and tests false) until
+  // replaced.
+  struct Registration {
+    engine::Ref<T> instance;
+  };
+  static engine::Ref<T>& Registered() { return engine::EngineContext::Current().Get<Registration>().instance; }
 };
 
 }  // namespace TAMRIK::PellorToolkit

@@ -5,12 +5,22 @@
 # undefined-behaviour sanitizers, which also replays the fuzz corpus. Each test runs once: the
 # end-to-end tests, which start the optimized runner as a player gets it and take minutes in a
 # sanitized one, in the optimized build; the others, in process, in the sanitized build. With
-# RUNNER_SKIP_SANITIZE=1 all run in the optimized build.
+# RUNNER_SKIP_SANITIZE=1 all run in the optimized build. The unit test executables then run once
+# more in the same build, each in one process with its tests shuffled and repeated, so a test that
+# leaks state into the next one fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 sanitize=1
 [ "${RUNNER_SKIP_SANITIZE:-0}" = "1" ] && sanitize=0
+
+# The unit test executables of a build folder once more, each in one process, its tests shuffled
+# and run twice: ctest gives every test a process of its own, so only here would a test that
+# leaves state behind for the next one fail.
+shuffled_twice() {
+  printf "$1/tests/%s\n" game_tests engine_tests toolkit_tests sdks_tests |
+    xargs -P "$jobs" -I{} env {} --gtest_shuffle --gtest_repeat=2 --gtest_brief=1
+}
 
 SETUP_NO_BUILD=1 tools/setup.sh
 # The JNI bridge's tests against the JDK setup.sh installs (with stand-ins for Android's
@@ -27,13 +37,14 @@ JAVA_HOME="$(dirname "$(dirname "$(readlink -f "$javac_path")")")" BUILD_TARGETS
 tools/check_format.sh
 tools/check_layers.sh
 tools/check_listeners.sh
+tools/check_test_globals.sh
 tools/check_links.sh
 tools/check_screenshots.sh
 if [ "$(build/tests/jni_tests --gtest_list_tests | grep -c '^  ')" -eq 0 ]; then
   echo "test: the JNI tests are missing from the build" >&2
   exit 1
 fi
-build/tests/jni_tests --gtest_brief=1
+build/tests/jni_tests --gtest_shuffle --gtest_repeat=2 --gtest_brief=1
 if [ "$sanitize" = "1" ]; then
   ctest --test-dir build -L '^e2e_tests$' --output-on-failure --parallel "$jobs" --timeout 300
 fi
@@ -65,7 +76,9 @@ if [ "$sanitize" = "1" ]; then
     tools/setup.sh -DRUNNER_SANITIZE=ON -DRUNNER_BUILD_E2E=OFF
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize -LE '^e2e_tests$' --output-on-failure --parallel "$jobs" --timeout 600
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 shuffled_twice build-sanitize
   RUNNER_FUZZ_BUILD_JOBS="$jobs" tools/fuzz.sh --parallel "$jobs" 5
 else
   ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
+  shuffled_twice build
 fi

@@ -11,6 +11,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
@@ -33,6 +34,8 @@ namespace benchgame {
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct GameScene {
+  // Every service the scene sets (data folder, main database, seed) ends with it.
+  engine::EngineContext::Scope context;
   testsupport::TempDir data;
   engine::AssetDatabase db{RUNNER_ASSETS_DIR};
   std::unique_ptr<engine::Engine> engine;
@@ -72,8 +75,6 @@ struct GameScene {
   }
   ~GameScene() {
     if (engine) engine->Shutdown();
-    engine::AssetDatabase::SetMain(nullptr);
-    engine::PersistentDataFolder::Reset();
   }
   GameScene(const GameScene&) = delete;
   GameScene& operator=(const GameScene&) = delete;

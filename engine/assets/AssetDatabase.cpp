@@ -12,12 +12,15 @@
 #include "engine/assets/FieldLimits.h"
 #include "engine/assets/JsonText.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-AssetDatabase* mainDatabase = nullptr;
+struct MainDatabase {
+  AssetDatabase* database = nullptr;
+};
 
 std::vector<std::pair<std::string, FileImporter>>& Importers() {
   static std::vector<std::pair<std::string, FileImporter>> importers;
@@ -97,8 +100,10 @@ AssetDatabase::DepthGuard::DepthGuard(AssetDatabase& database, const std::string
   ++db.nesting_;
 }
 
-AssetDatabase* AssetDatabase::Main() { return mainDatabase; }
-void AssetDatabase::SetMain(AssetDatabase* database) { mainDatabase = database; }
+AssetDatabase* AssetDatabase::Main() { return EngineContext::Current().Get<MainDatabase>().database; }
+void AssetDatabase::SetMain(AssetDatabase* database) {
+  EngineContext::Current().Get<MainDatabase>().database = database;
+}
 
 AssetDatabase::AssetDatabase(std::string root, std::string builtRoot)
     : root_(std::move(root)), builtRoot_(std::move(builtRoot)) {}
@@ -122,7 +127,8 @@ std::string AssetDatabase::Locate(const std::string& path) const {
 }
 
 AssetDatabase::~AssetDatabase() {
-  if (mainDatabase == this) mainDatabase = nullptr;
+  if (MainDatabase* main = EngineContext::Current().Find<MainDatabase>(); main && main->database == this)
+    main->database = nullptr;
   templates_.Clear();
   cache_.clear();
 }

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -22,7 +23,11 @@ namespace engine {
 
 namespace {
 
-AudioSystem* gCurrent = nullptr;
+// The audio system of the current engine context.
+struct CurrentAudio {
+  AudioSystem* system = nullptr;
+};
+AudioSystem*& Installed() { return EngineContext::Current().Get<CurrentAudio>().system; }
 
 constexpr int kStreamBuffers = 4;
 constexpr std::size_t kStreamFrames = 4096;  // per buffer: ~90 ms at 44.1 kHz
@@ -108,7 +113,7 @@ struct AudioSystem::Impl {
 AudioSystem::AudioSystem(AudioOptions options) : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.options = options;
-  gCurrent = this;
+  Installed() = this;
   const bool wantLoopback = options.loopback || !options.outFile.empty();
   if (wantLoopback) {
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
@@ -192,7 +197,7 @@ AudioSystem::~AudioSystem() {
     alDeleteBuffers(kStreamBuffers, v.streamBuffers);
   }
   m.voices.clear();
-  if (gCurrent == this) gCurrent = nullptr;
+  if (Installed() == this) Installed() = nullptr;
   AudioClip::ReleaseBuffers();
   FinishRecording();
   if (m.context) {
@@ -202,7 +207,7 @@ AudioSystem::~AudioSystem() {
   if (m.device) alcCloseDevice(m.device);
 }
 
-AudioSystem* AudioSystem::Current() { return gCurrent; }
+AudioSystem* AudioSystem::Current() { return Installed(); }
 bool AudioSystem::HasDevice() const { return impl_->context != nullptr; }
 bool AudioSystem::IsRecording() const { return impl_->out != nullptr; }
 int AudioSystem::VoiceCount() const { return static_cast<int>(impl_->voices.size()); }

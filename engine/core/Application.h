@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/PlatformTarget.h"
 
 namespace engine {
@@ -28,26 +29,26 @@ struct ApplicationState {
 class Application {
  public:
   /// False while editor tools (not the game) run code, e.g. content checks.
-  static bool isPlaying() { return state_.playing; }
-  static void SetPlaying(bool playing) { state_.playing = playing; }
+  static bool isPlaying() { return S().playing; }
+  static void SetPlaying(bool playing) { S().playing = playing; }
   /// What the system does "in the editor": development checks and tools (--dev).
-  static bool IsDevMode() { return state_.devMode; }
-  static void SetDevMode(bool dev) { state_.devMode = dev; }
-  static RuntimePlatform platform() { return state_.platform; }
-  static void SetPlatform(RuntimePlatform p) { state_.platform = p; }
+  static bool IsDevMode() { return S().devMode; }
+  static void SetDevMode(bool dev) { S().devMode = dev; }
+  static RuntimePlatform platform() { return S().platform; }
+  static void SetPlatform(RuntimePlatform p) { S().platform = p; }
   /// Frames per second the main loop aims for; -1 means the platform default.
-  static int targetFrameRate() { return state_.targetFrameRate; }
-  static void SetTargetFrameRate(int fps) { state_.targetFrameRate = fps; }
+  static int targetFrameRate() { return S().targetFrameRate; }
+  static void SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
   /// Asks the main loop to stop after the current frame.
-  static void Quit() { state_.quitRequested = true; }
-  static bool QuitRequested() { return state_.quitRequested; }
+  static void Quit() { S().quitRequested = true; }
+  static bool QuitRequested() { return S().quitRequested; }
   /// Withdraws a quit request: a development session plays on (a check run again).
-  static void CancelQuit() { state_.quitRequested = false; }
-  static void Reset() { state_ = State{}; }
+  static void CancelQuit() { S().quitRequested = false; }
+  static void Reset() { S() = State{}; }
 
  private:
   using State = ApplicationState;
-  static inline State state_{};
+  static State& S() { return EngineContext::Current().Get<State>(); }
 };
 
 }  // namespace engine

@@ -17,7 +17,8 @@ Engine& Engine::Current() {
 }
 bool Engine::HasCurrent() { return current != nullptr; }
 
-Engine::Engine() : scene_(std::make_unique<Scene>(true, "game")), routines_(std::make_unique<RoutineScheduler>()) {
+Engine::Engine(EngineContext& context)
+    : scope_(context), scene_(std::make_unique<Scene>(true, "game")), routines_(std::make_unique<RoutineScheduler>()) {
   previous_ = current;
   current = this;
   previousActiveScene_ = Scene::Active();
@@ -37,6 +38,8 @@ Engine::~Engine() {
 
 void Engine::Step(float unscaledDelta) {
   if (shutDown_) return;
+  // The frame reads this engine's services, whatever context was entered since.
+  EngineContext::Scope running(context());
   for (auto& s : systems_) s->OnInput();
 
   Time::State& t = Time::Mutable();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -29,7 +30,11 @@ class EngineSystem {
 
 class Engine {
  public:
-  Engine();
+  /// Runs in the given context (by default the current one: a test's, the runner session's),
+  /// which is current while the engine lives and which the static services read. A new engine
+  /// starts the context's clocks at zero; the rest (data folder, asset database, flags) is
+  /// the session's and carries over to the next engine, as a content reload needs.
+  explicit Engine(EngineContext& context = EngineContext::Current());
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -38,6 +43,8 @@ class Engine {
   static Engine& Current();
   static bool HasCurrent();
 
+  /// Every service's state for this engine: EngineContext::Get<T>() for T's.
+  EngineContext& context() { return scope_.context(); }
   Scene& scene() { return *scene_; }
   RoutineScheduler& routines() { return *routines_; }
 
@@ -70,6 +77,8 @@ class Engine {
  private:
   void RunPhysicsSteps();
 
+  // First member: the context stays current until every other member is gone.
+  EngineContext::Scope scope_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;

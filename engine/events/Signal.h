@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -92,6 +93,28 @@ class Signal {
   std::vector<Entry> entries_;
   std::uint64_t nextId_ = 1;
   int invoking_ = 0;
+};
+
+/// A static signal whose listeners live in the current engine context: Owner::signal keeps its
+/// spelling (Subscribe, Invoke, ...) while each context has its own listeners. Member names the
+/// Signal in a state struct held by the context.
+template <auto Member>
+class ContextSignal;
+template <class State, class... Args, Signal<Args...> State::*Member>
+class ContextSignal<Member> {
+ public:
+  using Listener = typename Signal<Args...>::Listener;
+  Signal<Args...>& get() const { return EngineContext::Current().Get<State>().*Member; }
+  Connection Subscribe(const Object& owner, Listener listener) const {
+    return get().Subscribe(owner, std::move(listener));
+  }
+  Connection SubscribeUnowned(Listener listener) const { return get().SubscribeUnowned(std::move(listener)); }
+  void Unsubscribe(Connection& connection) const { get().Unsubscribe(connection); }
+  void Clear() const { get().Clear(); }
+  bool Empty() const { return get().Empty(); }
+  std::size_t Count() const { return get().Count(); }
+  void Invoke(Args... args) const { get().Invoke(args...); }
+  void operator()(Args... args) const { get().Invoke(args...); }
 };
 
 }  // namespace engine

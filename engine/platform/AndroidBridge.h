@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 /// One argument of a VibrationEffect factory call: Java long, int, long[] or int[].
@@ -60,11 +62,11 @@ class AndroidBridge {
   virtual std::optional<std::array<int, 4>> GetSafeAreaInsets() { return std::nullopt; }
 
   /// The bridge the program uses, or null before the program installed one.
-  static AndroidBridge* Current() { return current_; }
+  static AndroidBridge* Current() { return EngineContext::Current().Get<Installed>().bridge; }
   /// Installs the bridge (null removes it). The caller keeps ownership and must keep it alive
   /// while it is current.
   static void SetCurrent(AndroidBridge* bridge) {
-    current_ = bridge;
+    EngineContext::Current().Get<Installed>().bridge = bridge;
     ++generation_;
   }
   /// Changes at every SetCurrent, so callers that cache answers of the bridge can tell that
@@ -72,7 +74,10 @@ class AndroidBridge {
   static std::uint64_t Generation() { return generation_; }
 
  private:
-  static inline AndroidBridge* current_ = nullptr;
+  struct Installed {
+    AndroidBridge* bridge = nullptr;
+  };
+  // One count for the process: a cache made in one context never matches another's bridge.
   static inline std::uint64_t generation_ = 1;
 };
 

@@ -5,12 +5,14 @@
 
 #include <cctype>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
-std::string& Override() {
-  static std::string code;
-  return code;
-}
+struct OverrideState {
+  std::string code;
+};
+std::string& Override() { return EngineContext::Current().Get<OverrideState>().code; }
 std::string SystemCode() {
   std::string code;
   if (SDL_Locale* locales = SDL_GetPreferredLocales()) {

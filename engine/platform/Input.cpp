@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/TextInput.h"
@@ -34,17 +35,13 @@ struct State {
   std::array<KeyState, kKeyCount> keys{};
   std::deque<Event> queue;
   std::int64_t framesBegun = 0;
+  std::function<void(const InputEvent&)> intakeObserver;
 };
 
-std::function<void(const InputEvent&)>& IntakeObserver() {
-  static std::function<void(const InputEvent&)> observer;
-  return observer;
-}
+State& S() { return EngineContext::Current().Get<State>(); }
 
-State& S() {
-  static State state;
-  return state;
-}
+// Kept over a reset: the session's recorder watches every game's input.
+std::function<void(const InputEvent&)>& IntakeObserver() { return S().intakeObserver; }
 
 Touch* FindTouch(std::int64_t fingerId) {
   for (Touch& t : S().touches)

@@ -15,25 +15,33 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
 namespace engine {
 namespace {
 
-std::optional<std::string>& Folder() {
-  static std::optional<std::string> folder;
-  return folder;
-}
+struct FolderState {
+  std::optional<std::string> folder;
+};
+std::optional<std::string>& Folder() { return EngineContext::Current().Get<FolderState>().folder; }
 
+/// The data folder's lock, held until the context that took it ends.
 struct LockState {
   int fd = -1;
   bool refused = false;
+  LockState() = default;
+  LockState(const LockState&) = delete;
+  LockState& operator=(const LockState&) = delete;
+  ~LockState() { Release(); }
+  void Release() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    refused = false;
+  }
 };
-LockState& TheLock() {
-  static LockState lock;
-  return lock;
-}
+LockState& TheLock() { return EngineContext::Current().Get<LockState>(); }
 
 // "<name>.<process id>-<n>.tmp", the name Files gives the temporary file of an atomic write.
 // Other files, even ending in ".tmp", are not the game's: the data folder may be shared.
@@ -113,9 +121,7 @@ const std::string& PersistentDataFolder::Path() {
 
 void PersistentDataFolder::Reset() {
   Folder().reset();
-  LockState& lock = TheLock();
-  if (lock.fd >= 0) ::close(lock.fd);
-  lock = LockState{};
+  TheLock().Release();
 }
 
 bool PersistentDataFolder::Lock() {

@@ -18,16 +18,15 @@ class PersistentDataFolder {
   /// preference folder for "TAMRIK"/"Runner" (created by the platform). When the platform has
   /// none, logs a warning and falls back to the working folder ".".
   static const std::string& Path();
-  /// Forgets the folder given to Set and the cached platform folder, and releases the lock
-  /// (tests).
+  /// Forgets the folder given to Set and the cached platform folder, and releases the lock: a
+  /// restart of the game within one process (tools). Tests get a fresh engine context instead.
   static void Reset();
 
-  /// Takes the lock of the folder (the file ".lock" in it) for the rest of the process's life,
-  /// so two instances of the game never write the same files. When another process holds it,
-  /// logs an error saying so and returns false: from then on WritesAllowed() is false and this
-  /// instance runs without saving. Once the lock is held, temporary files that an earlier,
-  /// killed process left behind are removed. A lock file that cannot be created (a read-only
-  /// folder) is logged as a warning and does not stop saving: those saves fail on their own.
+  /// Takes the lock of the folder (the file ".lock" in it) for the rest of the engine context's life (the process's, in
+  /// the runner), so two instances of the game never write the same files. When another process holds it, logs an error
+  /// saying so and returns false: from then on WritesAllowed() is false and this instance runs without saving. Once the
+  /// lock is held, temporary files that an earlier, killed process left behind are removed. A lock file that cannot be
+  /// created (a read-only folder) is logged as a warning and does not stop saving: those saves fail on their own.
   static bool Lock();
   /// False once Lock found the folder in use by another process.
   static bool WritesAllowed();

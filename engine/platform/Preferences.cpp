@@ -11,6 +11,7 @@
 #include <utility>
 #include <variant>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PersistentDataFolder.h"
@@ -45,10 +46,7 @@ struct PrefsState {
   bool refusedLogged = false;
 };
 
-PrefsState& State() {
-  static PrefsState state;
-  return state;
-}
+PrefsState& State() { return EngineContext::Current().Get<PrefsState>(); }
 
 // One value of the file into values. False when it is not one SetString, SetInt or SetFloat
 // writes, with the reason in problem.

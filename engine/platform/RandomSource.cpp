@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/core/EngineContext.h"
 #include "engine/platform/Random.h"
 
 namespace engine {
@@ -19,10 +20,7 @@ struct SourceState {
   std::optional<Random> shared;
 };
 
-SourceState& State() {
-  static SourceState state;
-  return state;
-}
+SourceState& State() { return EngineContext::Current().Get<SourceState>(); }
 
 std::uint64_t ClockBits() {
   const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
@@ -76,7 +74,5 @@ int RandomSource::Range(int min, int maxExclusive) {
 }
 
 void RandomSource::InitState(int seed) { State().shared.emplace(seed); }
-
-void RandomSource::Reset() { State() = SourceState{}; }
 
 }  // namespace engine

@@ -22,9 +22,6 @@ class RandomSource {
   static int Range(int min, int maxExclusive);
   /// Re-seeds the shared source only; the default seeds are untouched.
   static void InitState(int seed);
-
-  /// Back to the start-up state: time-based seeds and a fresh time-seeded shared source.
-  static void Reset();
 };
 
 }  // namespace engine

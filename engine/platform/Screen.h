@@ -1,7 +1,8 @@
-// Screen: the size in pixels of the surface the cameras draw to, and the part of it clear of a
-// phone's notch and rounded corners. The window sets the size when it opens and on every
-// resize; headless runs keep the portrait default of 540 x 960.
+// Screen: the size in pixels of the surface the cameras draw to. The window sets it when it
+// opens and on every resize; headless runs keep the portrait default of 540 x 960.
 #pragma once
+
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 
@@ -15,47 +16,56 @@ struct ScreenInsets {
   bool operator==(const ScreenInsets&) const = default;
 };
 
+/// The screen's state in an engine context; the defaults are a fresh game's.
+struct ScreenState {
+  static constexpr int kDefaultWidth = 540;
+  static constexpr int kDefaultHeight = 960;
+  int width = kDefaultWidth;
+  int height = kDefaultHeight;
+  ScreenInsets insets{};
+  ScreenOrientation orientation = ScreenOrientation::Portrait;
+  bool autorotateToPortrait = true;
+  bool autorotateToPortraitUpsideDown = true;
+  bool autorotateToLandscapeLeft = true;
+  bool autorotateToLandscapeRight = true;
+};
+
 class Screen {
  public:
-  static int width() { return width_; }
-  static int height() { return height_; }
+  static int width() { return S().width; }
+  static int height() { return S().height; }
   /// Width over height; 1 for a degenerate size so projections stay finite.
-  static float aspect() { return (width_ > 0 && height_ > 0) ? static_cast<float>(width_) / height_ : 1.0f; }
+  static float aspect() {
+    const ScreenState& s = S();
+    return (s.width > 0 && s.height > 0) ? static_cast<float>(s.width) / s.height : 1.0f;
+  }
   /// Sizes below one pixel are raised to one.
   static void SetSize(int w, int h) {
-    width_ = w < 1 ? 1 : w;
-    height_ = h < 1 ? 1 : h;
+    S().width = w < 1 ? 1 : w;
+    S().height = h < 1 ? 1 : h;
   }
   using Insets = ScreenInsets;
-  static Insets safeAreaInsets() { return insets_; }
+  static Insets safeAreaInsets() { return S().insets; }
   /// Negative insets are taken as 0.
   static void SetSafeAreaInsets(Insets insets) {
     const auto clamp = [](int v) { return v < 0 ? 0 : v; };
-    insets_ = {clamp(insets.left), clamp(insets.top), clamp(insets.right), clamp(insets.bottom)};
+    S().insets = {clamp(insets.left), clamp(insets.top), clamp(insets.right), clamp(insets.bottom)};
   }
-  static void Reset() {
-    SetSize(kDefaultWidth, kDefaultHeight);
-    insets_ = Insets{};
-    orientation = ScreenOrientation::Portrait;
-    autorotateToPortrait = autorotateToPortraitUpsideDown = autorotateToLandscapeLeft = autorotateToLandscapeRight =
-        true;
-  }
+  static void Reset() { S() = ScreenState{}; }
   /// The orientation asked for. On a phone the platform layer applies it; the desktop window
   /// keeps portrait whatever is asked.
-  static inline ScreenOrientation orientation = ScreenOrientation::Portrait;
+  static constexpr ContextField<&ScreenState::orientation> orientation{};
   /// The orientations automatic rotation may turn to.
-  static inline bool autorotateToPortrait = true;
-  static inline bool autorotateToPortraitUpsideDown = true;
-  static inline bool autorotateToLandscapeLeft = true;
-  static inline bool autorotateToLandscapeRight = true;
+  static constexpr ContextField<&ScreenState::autorotateToPortrait> autorotateToPortrait{};
+  static constexpr ContextField<&ScreenState::autorotateToPortraitUpsideDown> autorotateToPortraitUpsideDown{};
+  static constexpr ContextField<&ScreenState::autorotateToLandscapeLeft> autorotateToLandscapeLeft{};
+  static constexpr ContextField<&ScreenState::autorotateToLandscapeRight> autorotateToLandscapeRight{};
 
-  static constexpr int kDefaultWidth = 540;
-  static constexpr int kDefaultHeight = 960;
+  static constexpr int kDefaultWidth = ScreenState::kDefaultWidth;
+  static constexpr int kDefaultHeight = ScreenState::kDefaultHeight;
 
  private:
-  static inline int width_ = kDefaultWidth;
-  static inline int height_ = kDefaultHeight;
-  static inline Insets insets_{};
+  static ScreenState& S() { return EngineContext::Current().Get<ScreenState>(); }
 };
 
 }  // namespace engine

@@ -37,19 +37,19 @@ int ScreenOrientationRequest::ForScreen() {
 void ScreenOrientationRequest::Apply() {
   AndroidBridge* bridge = AndroidBridge::Current();
   if (!bridge) return;
-  if (generation_ != AndroidBridge::Generation()) {
-    generation_ = AndroidBridge::Generation();
-    last_ = kPortrait;
+  if (R().generation != AndroidBridge::Generation()) {
+    R().generation = AndroidBridge::Generation();
+    R().last = kPortrait;
   }
   const int wanted = ForScreen();
-  if (wanted == last_) return;
-  last_ = wanted;
+  if (wanted == R().last) return;
+  R().last = wanted;
   bridge->SetRequestedOrientation(wanted);
 }
 
 void ScreenOrientationRequest::Reset() {
-  last_ = kPortrait;
-  generation_ = 0;
+  R().last = kPortrait;
+  R().generation = 0;
 }
 
 }  // namespace engine

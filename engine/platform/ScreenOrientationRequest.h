@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/core/EngineContext.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
@@ -37,8 +38,11 @@ class ScreenOrientationRequest {
   static void Reset();
 
  private:
-  static inline int last_ = kPortrait;
-  static inline std::uint64_t generation_ = 0;
+  struct Requested {
+    int last = kPortrait;
+    std::uint64_t generation = 0;
+  };
+  static Requested& R() { return EngineContext::Current().Get<Requested>(); }
 };
 
 }  // namespace engine

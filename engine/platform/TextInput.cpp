@@ -3,16 +3,15 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 struct State {
   bool active = false;
   std::vector<TextInputEvent> events;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return EngineContext::Current().Get<State>(); }
 }  // namespace
 
 void TextInput::Start() {

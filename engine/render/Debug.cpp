@@ -5,14 +5,15 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 namespace {
-std::vector<DebugLine>& Queue() {
-  static std::vector<DebugLine> lines;
-  return lines;
-}
+struct DebugLines {
+  std::vector<DebugLine> lines;
+};
+std::vector<DebugLine>& Queue() { return EngineContext::Current().Get<DebugLines>().lines; }
 }  // namespace
 
 void Debug::DrawLine(Vec3 from, Vec3 to, Color color, float duration) {

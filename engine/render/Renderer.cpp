@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/RendererIndex.h"
@@ -45,8 +46,11 @@ int Renderer::SortingLayerOrder() const {
   layerName_ = sortingLayer;
   if (!SortingLayers::TryGetOrder(sortingLayer, layerOrder_)) {
     layerOrder_ = 0;
-    static std::set<std::string> reported;
-    if (reported.insert(sortingLayer).second)
+    // Once a layer name and context.
+    struct Reported {
+      std::set<std::string> names;
+    };
+    if (EngineContext::Current().Get<Reported>().names.insert(sortingLayer).second)
       Log::Warning("Unknown sorting layer \"" + sortingLayer + "\": drawn in \"Default\"", this);
   }
   return layerOrder_;

@@ -3,6 +3,7 @@
 #include "engine/render/SortingLayers.h"
 
 #include "engine/assets/AssetError.h"
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 namespace {
@@ -12,10 +13,7 @@ struct LayerState {
   std::uint32_t version = 1;
 };
 
-LayerState& State() {
-  static LayerState state;
-  return state;
-}
+LayerState& State() { return EngineContext::Current().Get<LayerState>(); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -73,10 +74,10 @@ struct Press {
   Vec2 pressPosition{0, 0};
 };
 
-std::vector<Press>& Presses() {
-  static std::vector<Press> presses;
-  return presses;
-}
+struct PressState {
+  std::vector<Press> presses;
+};
+std::vector<Press>& Presses() { return EngineContext::Current().Get<PressState>().presses; }
 
 std::vector<RaycastResult>& HitScratch() {
   static std::vector<RaycastResult> hits;

@@ -3,6 +3,8 @@
 #include "engine/ui/Font.h"
 
 #include <ft2build.h>
+
+#include "engine/core/EngineContext.h"
 #include FT_FREETYPE_H
 #include <hb-ft.h>
 #include <hb.h>
@@ -101,9 +103,11 @@ std::unique_ptr<Font> Font::LoadBytes(std::vector<unsigned char> bytes, std::str
 }
 
 namespace {
+struct LoadedFontCache {
+  std::unordered_map<std::string, std::unique_ptr<Font>> fonts;
+};
 std::unordered_map<std::string, std::unique_ptr<Font>>& LoadedFonts() {
-  static std::unordered_map<std::string, std::unique_ptr<Font>> fonts;
-  return fonts;
+  return EngineContext::Current().Get<LoadedFontCache>().fonts;
 }
 }  // namespace
 

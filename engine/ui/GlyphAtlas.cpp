@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 namespace {
 constexpr int kWhiteSize = 4;
@@ -66,10 +68,7 @@ GlyphAtlas::GlyphAtlas() {
   shelfHeight_ = kWhiteSize;
 }
 
-GlyphAtlas& GlyphAtlas::Shared() {
-  static GlyphAtlas atlas;
-  return atlas;
-}
+GlyphAtlas& GlyphAtlas::Shared() { return EngineContext::Current().Get<GlyphAtlas>(); }
 
 float GlyphAtlas::whiteU() const { return (kWhiteSize * 0.5f) / static_cast<float>(texture_.width); }
 float GlyphAtlas::whiteV() const { return (kWhiteSize * 0.5f) / static_cast<float>(texture_.height); }

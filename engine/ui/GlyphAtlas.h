@@ -38,7 +38,7 @@ struct GlyphBitmap {
 class GlyphAtlas {
  public:
   GlyphAtlas();
-  /// The shared atlas.
+  /// The current engine context's atlas.
   static GlyphAtlas& Shared();
 
   const Texture& texture() const { return texture_; }

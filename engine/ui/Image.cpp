@@ -7,6 +7,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiDrawList.h"
@@ -15,9 +16,11 @@
 namespace engine {
 namespace {
 
+struct SpriteCache {
+  std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
+};
 std::unordered_map<std::string, std::shared_ptr<Texture>>& Sprites() {
-  static std::unordered_map<std::string, std::shared_ptr<Texture>> cache;
-  return cache;
+  return EngineContext::Current().Get<SpriteCache>().textures;
 }
 
 std::shared_ptr<Texture> LoadSprite(const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Screen.h"
@@ -13,10 +14,11 @@
 
 namespace engine {
 namespace {
-bool& Mirrored() {
-  static bool mirrored = false;
-  return mirrored;
-}
+// Right-to-left layout, per engine context.
+struct Layout {
+  bool mirrored = false;
+};
+bool& Mirrored() { return EngineContext::Current().Get<Layout>().mirrored; }
 }  // namespace
 
 void RectTransform::SetMirrored(bool mirrored) { Mirrored() = mirrored; }

@@ -1,24 +1,29 @@
 // Interactive widgets: the press state, the colour transition and the keyboard focus.
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 namespace {
-Selectable* focused = nullptr;
-}
+// The keyboard focus of the current engine context.
+struct Focus {
+  Selectable* selectable = nullptr;
+};
+Selectable*& Focused() { return EngineContext::Current().Get<Focus>().selectable; }
+}  // namespace
 
 bool Selectable::IsInteractable() const {
   return interactable && IsActiveAndEnabled() && CanvasGroup::EffectOn(transform()).interactable;
 }
 
-Selectable* Selectable::current() { return focused; }
+Selectable* Selectable::current() { return Focused(); }
 
 void Selectable::Select(Selectable* s) {
-  if (s == focused) return;
-  Selectable* previous = focused;
-  focused = s;
+  if (s == Focused()) return;
+  Selectable* previous = Focused();
+  Focused() = s;
   if (previous) previous->OnDeselected();
   if (s) s->OnSelected();
 }
@@ -43,11 +48,11 @@ void Selectable::Populate(UiDrawList& /*out*/, const UiDrawContext& /*context*/)
 
 void Selectable::OnDisabled() {
   pressed_ = false;
-  if (focused == this) Select(nullptr);
+  if (Focused() == this) Select(nullptr);
 }
 
 void Selectable::OnDestroyed() {
-  if (focused == this) focused = nullptr;
+  if (Focused() == this) Focused() = nullptr;
 }
 
 }  // namespace engine

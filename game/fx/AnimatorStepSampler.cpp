@@ -13,14 +13,29 @@ AnimatorStepSampler* AnimatorStepSampler::Get(engine::GameObject* animatorObject
   return &animatorObject->AddComponent<AnimatorStepSampler>();
 }
 
+namespace {
+// The sampler of a Get that added a listener: its step set, the listener's connection kept.
+AnimatorStepSampler* Listening(AnimatorStepSampler& sampler, float step, engine::Connection added,
+                               engine::Connection* connection) {
+  if (connection) *connection = added;
+  sampler.timeStep = step;
+  return &sampler;
+}
+}  // namespace
+
+AnimatorStepSampler* AnimatorStepSampler::Get(engine::GameObject* animatorObject, float step,
+                                              const engine::Object& owner, StepListener onStepUpdate,
+                                              engine::Connection* connection) {
+  AnimatorStepSampler* sampler = Get(animatorObject);
+  if (!sampler) return nullptr;
+  return Listening(*sampler, step, sampler->AddStepListener(owner, std::move(onStepUpdate)), connection);
+}
+
 AnimatorStepSampler* AnimatorStepSampler::Get(engine::GameObject* animatorObject, float step, StepListener onStepUpdate,
                                               engine::Connection* connection) {
   AnimatorStepSampler* sampler = Get(animatorObject);
   if (!sampler) return nullptr;
-  const engine::Connection c = sampler->AddStepListener(std::move(onStepUpdate));
-  if (connection) *connection = c;
-  sampler->timeStep = step;
-  return sampler;
+  return Listening(*sampler, step, sampler->AddStepListener(std::move(onStepUpdate)), connection);
 }
 
 void AnimatorStepSampler::RemoveStepListener(engine::Connection& connection) {

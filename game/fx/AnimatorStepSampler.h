@@ -25,15 +25,21 @@ class AnimatorStepSampler : public engine::Component {
 
   /// Null for a missing object; otherwise the live sampler on it, or a new one added to it.
   static AnimatorStepSampler* Get(engine::GameObject* animatorObject);
-  /// The same, then adds onStepUpdate to its callbacks (its connection in *connection when
-  /// given) and sets its timeStep.
+  /// The same, then adds onStepUpdate to its callbacks for as long as owner lives (its
+  /// connection in *connection when given) and sets its timeStep.
+  static AnimatorStepSampler* Get(engine::GameObject* animatorObject, float timeStep, const engine::Object& owner,
+                                  StepListener onStepUpdate, engine::Connection* connection = nullptr);
+  /// The same with an unowned callback: its user removes it (RemoveStepListener).
   static AnimatorStepSampler* Get(engine::GameObject* animatorObject, float timeStep, StepListener onStepUpdate,
                                   engine::Connection* connection = nullptr);
 
   /// The callbacks, each called with every sub-step's end time (game seconds).
   engine::Signal<float>& OnStepUpdate() { return _onStepUpdate; }
-  /// An unowned callback: its user removes it (RemoveStepListener), which also lets the sampler
-  /// go when none remain.
+  /// A callback that ends with owner (the usual form for components); its user may still
+  /// remove it early (RemoveStepListener), which also lets the sampler go when none remain.
+  engine::Connection AddStepListener(const engine::Object& owner, StepListener listener) {
+    return _onStepUpdate.Subscribe(owner, std::move(listener));
+  }
   /// An unowned callback: its user removes it (RemoveStepListener), which also lets the sampler
   /// go when none remain.
   engine::Connection AddStepListener(StepListener listener) {

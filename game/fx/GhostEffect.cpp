@@ -57,7 +57,7 @@ void GhostEffect::BeginSnapping() {
   _snapping = true;
   if (AnimatorStepSampler* sampler = animSamp_.Get(); sampler && sampler->IsLive()) return;
   animSamp_ = AnimatorStepSampler::Get(
-      &gameObject(), snapInterval, [this](float t) { SnapLegacyGhost(t); }, &stepConnection_);
+      &gameObject(), snapInterval, *this, [this](float t) { SnapLegacyGhost(t); }, &stepConnection_);
 }
 
 void GhostEffect::EndSnapping() {

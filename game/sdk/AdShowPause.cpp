@@ -4,18 +4,18 @@
 #include "game/core/run/GamePause.h"
 
 void AdShowPause::Begin() {
-  if (depth_++ > 0) return;
+  if (S().depth++ > 0) return;
   GamePause::Hold(PauseReason::AdShow);
-  changed_.Invoke(true);
+  S().changed.Invoke(true);
 }
 
 void AdShowPause::End() {
-  if (depth_ == 0 || --depth_ > 0) return;
+  if (S().depth == 0 || --S().depth > 0) return;
   GamePause::Release(PauseReason::AdShow);
-  changed_.Invoke(false);
+  S().changed.Invoke(false);
 }
 
 void AdShowPause::Reset() {
-  if (depth_ > 0) GamePause::Release(PauseReason::AdShow);
-  depth_ = 0;
+  if (S().depth > 0) GamePause::Release(PauseReason::AdShow);
+  S().depth = 0;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "sdks/SdkClock.h"
@@ -47,10 +48,7 @@ struct NetworkState {
   bool bannerShown = false;
 };
 
-NetworkState& State() {
-  static NetworkState state;
-  return state;
-}
+NetworkState& State() { return engine::EngineContext::Current().Get<NetworkState>(); }
 
 // Reports go to the listeners registered now; a listener that removes itself while being
 // called stays alive until its call returns.

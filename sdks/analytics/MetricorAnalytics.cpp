@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PersistentDataFolder.h"
@@ -39,10 +40,7 @@ struct AnalyticsState {
 #endif
 };
 
-AnalyticsState& State() {
-  static AnalyticsState state;
-  return state;
-}
+AnalyticsState& State() { return engine::EngineContext::Current().Get<AnalyticsState>(); }
 
 std::string UtcNow() {
   const auto now = std::chrono::system_clock::now();

@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "support/MainDatabase.h"
 
 namespace uitest {
 
@@ -22,15 +23,10 @@ class UiFixture {
   UiFixture(int width = 1080, int height = 1920) : database_("assets") {
     engine::RegisterEngineTypes();
     engine::Screen::SetSize(width, height);
-    engine::AssetDatabase::SetMain(&database_);
-    engine::EventSystem::Reset();
   }
-  ~UiFixture() {
-    engine::Selectable::Select(nullptr);
-    engine::EventSystem::Reset();
-    engine::AssetDatabase::SetMain(nullptr);
-    engine::Screen::Reset();
-  }
+
+  /// From here on nothing is read through a content folder: paths are taken as they are.
+  void WithoutContentFolder() { engine::AssetDatabase::SetMain(nullptr); }
 
   engine::GameObject& Canvas(const std::string& name, bool scaler = true, float match = 0) {
     engine::GameObject& go = engine.scene().CreateGameObject(name);
@@ -52,7 +48,7 @@ class UiFixture {
     return go.AddComponent<G>();
   }
 
-  engine::AssetDatabase database_;
+  testsupport::MainDatabase database_;
   engine::Engine engine;
 };
 

@@ -3,16 +3,17 @@
 
 #include <utility>
 
+#include "engine/core/EngineContext.h"
 #include "engine/platform/DeviceLanguage.h"
 
 namespace TAMRIK::PellorToolkit::Localization {
 
 namespace {
 
-DeviceLanguage::Source& Override() {
-  static DeviceLanguage::Source source;
-  return source;
-}
+struct OverrideState {
+  DeviceLanguage::Source source;
+};
+DeviceLanguage::Source& Override() { return engine::EngineContext::Current().Get<OverrideState>().source; }
 
 // The system's preferred locale, or the command line's --lang.
 SystemLanguage FromPlatform() { return SystemLanguageFromCode(engine::DeviceLanguage::Code()); }

@@ -1,6 +1,7 @@
 // Choosing the current locale from the device's language, and the manager's lookups.
 #include "toolkit/localization/LocalizationManager.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -9,10 +10,10 @@
 
 namespace TAMRIK::PellorToolkit::Localization {
 namespace {
-std::optional<PseudoLocaleKind>& PseudoKind() {
-  static std::optional<PseudoLocaleKind> kind;
-  return kind;
-}
+struct PseudoState {
+  std::optional<PseudoLocaleKind> kind;
+};
+std::optional<PseudoLocaleKind>& PseudoKind() { return engine::EngineContext::Current().Get<PseudoState>().kind; }
 
 // Shared scripts (Chinese characters in Japanese) take the locale's letter forms, and a
 // right-to-left language lays the interface out mirrored.

@@ -16,6 +16,12 @@ class Renderer;
 class Bullet;
 class ObstacleController;
 class TriggerMovingPlatforme;
+class EnemyIA;
+
+/// The enemies' shot signal of the current engine context.
+struct EnemyIAShots {
+  engine::Signal<EnemyIA&> fired;
+};
 
 class EnemyIA : public engine::Component {
  public:
@@ -70,7 +76,7 @@ class EnemyIA : public engine::Component {
   }
 
   /// Raised by every enemy at each shot (the game's sounds listen to it).
-  static inline engine::Signal<EnemyIA&> Fired;
+  static constexpr engine::ContextSignal<&EnemyIAShots::fired> Fired{};
 
   /// The enemy acts only while set.
   bool Started() const { return started_; }

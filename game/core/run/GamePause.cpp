@@ -6,27 +6,27 @@
 
 void GamePause::Hold(PauseReason reason) {
   const unsigned bit = static_cast<unsigned>(reason);
-  if (holds_ & bit) return;
-  const bool first = holds_ == 0;
-  holds_ |= bit;
+  if (S().reasons & bit) return;
+  const bool first = S().reasons == 0;
+  S().reasons |= bit;
   if (!first) return;
-  savedTimeScale_ = engine::Time::TimeScale();
+  S().savedTimeScale = engine::Time::TimeScale();
   engine::Time::SetTimeScale(0);
   if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->SetPaused(true);
 }
 
 void GamePause::Release(PauseReason reason) {
   const unsigned bit = static_cast<unsigned>(reason);
-  if (!(holds_ & bit)) return;
-  holds_ &= ~bit;
-  if (holds_ != 0) return;
-  engine::Time::SetTimeScale(savedTimeScale_);
+  if (!(S().reasons & bit)) return;
+  S().reasons &= ~bit;
+  if (S().reasons != 0) return;
+  engine::Time::SetTimeScale(S().savedTimeScale);
   if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->SetPaused(false);
 }
 
 void GamePause::Reset() {
-  if (holds_ != 0) {
-    holds_ = static_cast<unsigned>(PauseReason::AdShow);
+  if (S().reasons != 0) {
+    S().reasons = static_cast<unsigned>(PauseReason::AdShow);
     Release(PauseReason::AdShow);
   }
 }

@@ -11,6 +11,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
+#include "support/MainDatabase.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -171,7 +172,6 @@ TEST(DecodeWav, UnusableFilesAreRefusedWithTheReason) {
     EXPECT_FALSE(DecodeWav(c.file, channels, rate, out, error)) << c.reason;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
-  AssetDatabase::SetMain(nullptr);
 }
 
 TEST(AudioClip, OggVorbisIsDecodedWholeAtLoadUnlessStreamed) {
@@ -204,8 +204,7 @@ TEST(AudioClip, ABadSoundFileStopsTheContentLoadNamingIt) {
   content.Write("audio/broken.wav", "RIFF....WAVEjunk");
   content.Write("audio/Outside.json", R"({"$type": "AudioClip", "file": "../secret.wav"})");
   content.Write("audio/Text.json", R"({"$type": "AudioClip", "file": "audio/notes.txt"})");
-  AssetDatabase db(content.Path());
-  AssetDatabase::SetMain(&db);  // sound files are found under the main content folder
+  testsupport::MainDatabase db(content.Path());  // sound files are found under the main content folder
   struct Case {
     const char* path;
     const char* reason;

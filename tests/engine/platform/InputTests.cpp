@@ -48,8 +48,6 @@ std::string FirstTouch() {
 
 class InputTest : public ::testing::Test {
  protected:
-  InputTest() { engine::Screen::Reset(); }
-  ~InputTest() override { engine::Screen::Reset(); }
   void Frame() { system.OnInput(); }
   InputSystem system;  // starts from a clean state
 };
@@ -119,7 +117,7 @@ TEST_F(InputTest, NoPhaseIsLostWhenEventsOutrunTheFrames) {
        {"Began 3,3", "Canceled 3,3", "-"}},
   };
   for (const Case& c : cases) {
-    Input::Reset();
+    engine::EngineContext::Scope fresh;  // each case starts without touches
     for (const auto& [phase, pos] : c.events) Input::PushTouch(phase, pos.x, pos.y);
     for (std::size_t i = 0; i < c.frames.size(); ++i) {
       Frame();

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PersistentDataFolder.h"
 #include "support/LogCapture.h"
@@ -27,10 +28,8 @@ class PersistentDataFolderTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     if (const char* xdg = std::getenv("XDG_DATA_HOME")) savedXdg = xdg;
-    PersistentDataFolder::Reset();
   }
   void TearDown() override {
-    PersistentDataFolder::Reset();
     if (savedXdg) {
       setenv("XDG_DATA_HOME", savedXdg->c_str(), 1);
     } else {
@@ -56,14 +55,17 @@ TEST_F(PersistentDataFolderTest, WithoutASetFolderUsesThePlatformPreferenceFolde
   EXPECT_TRUE(fs::is_directory(dir + "/TAMRIK/Runner"));
 }
 
-TEST_F(PersistentDataFolderTest, EmptyPathAndResetGoBackToThePlatformFolder) {
+TEST_F(PersistentDataFolderTest, EmptyPathAndAFreshContextGoBackToThePlatformFolder) {
   setenv("XDG_DATA_HOME", dir.c_str(), 1);
   PersistentDataFolder::Set(dir + "/custom");
   PersistentDataFolder::Set("");
   EXPECT_EQ(PersistentDataFolder::Path(), dir + "/TAMRIK/Runner");
   PersistentDataFolder::Set(dir + "/custom");
-  PersistentDataFolder::Reset();
-  EXPECT_EQ(PersistentDataFolder::Path(), dir + "/TAMRIK/Runner");
+  {
+    engine::EngineContext::Scope fresh;
+    EXPECT_EQ(PersistentDataFolder::Path(), dir + "/TAMRIK/Runner");
+  }
+  EXPECT_EQ(PersistentDataFolder::Path(), dir + "/custom") << "the outer context keeps its own folder";
 }
 
 TEST_F(PersistentDataFolderTest, FolderThatCannotBeCreatedIsReported) {
@@ -95,7 +97,7 @@ TEST_F(PersistentDataFolderTest, ASecondLockOfTheFolderIsRefusedAndStopsWrites) 
   EXPECT_TRUE(fs::exists(dir + "/saveddata.json.4242-0.tmp")) << "the other instance's files are not touched";
 
   ::close(other);
-  PersistentDataFolder::Reset();
+  engine::EngineContext::Scope nextInstance;
   PersistentDataFolder::Set(dir);
   EXPECT_TRUE(PersistentDataFolder::Lock());
   EXPECT_TRUE(PersistentDataFolder::WritesAllowed());
@@ -105,6 +107,20 @@ TEST_F(PersistentDataFolderTest, ASecondLockOfTheFolderIsRefusedAndStopsWrites) 
   const int late = ::open((dir + "/.lock").c_str(), O_RDWR);
   EXPECT_NE(::flock(late, LOCK_EX | LOCK_NB), 0);
   ::close(late);
+}
+
+TEST_F(PersistentDataFolderTest, TheLockIsReleasedWithTheContextThatTookIt) {
+  {
+    engine::EngineContext::Scope game;
+    PersistentDataFolder::Set(dir);
+    ASSERT_TRUE(PersistentDataFolder::Lock());
+    const int during = ::open((dir + "/.lock").c_str(), O_RDWR);
+    EXPECT_NE(::flock(during, LOCK_EX | LOCK_NB), 0) << "held while the context lives";
+    ::close(during);
+  }
+  const int after = ::open((dir + "/.lock").c_str(), O_RDWR);
+  EXPECT_EQ(::flock(after, LOCK_EX | LOCK_NB), 0) << "the ended context's lock is gone";
+  ::close(after);
 }
 
 TEST_F(PersistentDataFolderTest, ALinkPlantedAsTheLockFileIsReplacedNotFollowed) {

@@ -39,11 +39,7 @@ class PreferencesTest : public ::testing::Test {
     engine::PersistentDataFolder::Set(dir);
     Preferences::Reload();
   }
-  void TearDown() override {
-    Preferences::Reload();
-    engine::PersistentDataFolder::Reset();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { fs::remove_all(dir); }
 
   // What a new run of the game would see: the cache is dropped and the file read again.
   static void Restart() { Preferences::Reload(); }

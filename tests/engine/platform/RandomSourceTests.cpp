@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/RandomSource.h"
 
@@ -11,12 +12,6 @@ namespace {
 
 using engine::Random;
 using engine::RandomSource;
-
-class RandomSourceTest : public ::testing::Test {
- protected:
-  void SetUp() override { RandomSource::Reset(); }
-  void TearDown() override { RandomSource::Reset(); }
-};
 
 std::vector<int> Seeds(int n) {
   std::vector<int> seeds;
@@ -30,7 +25,7 @@ std::vector<float> Values(int n) {
   return values;
 }
 
-TEST_F(RandomSourceTest, FixedSeedMakesDefaultGeneratorsRepeatable) {
+TEST(RandomSource, FixedSeedMakesDefaultGeneratorsRepeatable) {
   RandomSource::FixSeed(1234);
   Random first;
   Random second;
@@ -44,34 +39,34 @@ TEST_F(RandomSourceTest, FixedSeedMakesDefaultGeneratorsRepeatable) {
   EXPECT_NE(a, b) << "successive default generators must not share a seed";
 }
 
-TEST_F(RandomSourceTest, DifferentFixedSeedsGiveDifferentSeedSequences) {
+TEST(RandomSource, DifferentFixedSeedsGiveDifferentSeedSequences) {
   RandomSource::FixSeed(1);
   const std::vector<int> one = Seeds(4);
   RandomSource::FixSeed(2);
   EXPECT_NE(Seeds(4), one);
 }
 
-TEST_F(RandomSourceTest, TimeBasedSeedsDifferBetweenSuccessiveCalls) {
+TEST(RandomSource, TimeBasedSeedsDifferBetweenSuccessiveCalls) {
   const std::vector<int> seeds = Seeds(3);
   EXPECT_NE(seeds[0], seeds[1]);
   EXPECT_NE(seeds[1], seeds[2]);
 }
 
-TEST_F(RandomSourceTest, ResetLeavesTheFixedSequence) {
+TEST(RandomSource, AFreshContextLeavesTheFixedSequence) {
   RandomSource::FixSeed(77);
   const std::vector<int> fixed = Seeds(3);
-  RandomSource::Reset();
+  engine::EngineContext::Scope fresh;
   EXPECT_NE(Seeds(3), fixed);
 }
 
-TEST_F(RandomSourceTest, FixSeedReseedsTheSharedSource) {
+TEST(RandomSource, FixSeedReseedsTheSharedSource) {
   RandomSource::FixSeed(5);
   const std::vector<float> values = Values(8);
   RandomSource::FixSeed(5);
   EXPECT_EQ(Values(8), values);
 }
 
-TEST_F(RandomSourceTest, SharedSourceDoesNotShiftDefaultSeeds) {
+TEST(RandomSource, SharedSourceDoesNotShiftDefaultSeeds) {
   RandomSource::FixSeed(9);
   const std::vector<int> untouched = Seeds(3);
   RandomSource::FixSeed(9);
@@ -80,7 +75,7 @@ TEST_F(RandomSourceTest, SharedSourceDoesNotShiftDefaultSeeds) {
   EXPECT_EQ(Seeds(3), untouched);
 }
 
-TEST_F(RandomSourceTest, InitStateReseedsOnlyTheSharedSource) {
+TEST(RandomSource, InitStateReseedsOnlyTheSharedSource) {
   RandomSource::InitState(42);
   const std::vector<float> values = Values(8);
   RandomSource::InitState(42);
@@ -89,7 +84,7 @@ TEST_F(RandomSourceTest, InitStateReseedsOnlyTheSharedSource) {
   EXPECT_NE(Values(8), values);
 }
 
-TEST_F(RandomSourceTest, SharedDrawsStayWithinTheirRanges) {
+TEST(RandomSource, SharedDrawsStayWithinTheirRanges) {
   RandomSource::InitState(3);
   bool sawLowHalf = false, sawHighHalf = false;
   for (int i = 0; i < 5000; ++i) {
@@ -106,7 +101,7 @@ TEST_F(RandomSourceTest, SharedDrawsStayWithinTheirRanges) {
   EXPECT_TRUE(sawLowHalf && sawHighHalf);
 }
 
-TEST_F(RandomSourceTest, EmptyIntegerRangeReturnsMin) {
+TEST(RandomSource, EmptyIntegerRangeReturnsMin) {
   EXPECT_EQ(RandomSource::Range(4, 4), 4);
   EXPECT_EQ(RandomSource::Range(4, 1), 4);
 }

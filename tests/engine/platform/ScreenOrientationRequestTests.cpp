@@ -14,17 +14,7 @@ using engine::ScreenOrientationRequest;
 
 namespace {
 
-class ScreenOrientationRequestTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Screen::Reset();
-    ScreenOrientationRequest::Reset();
-  }
-  void TearDown() override {
-    Screen::Reset();
-    ScreenOrientationRequest::Reset();
-  }
-};
+class ScreenOrientationRequestTest : public ::testing::Test {};
 
 }  // namespace
 

@@ -25,6 +25,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "support/LogCapture.h"
+#include "support/MainDatabase.h"
 #include "support/TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -144,8 +145,7 @@ TEST_F(GlesWindow, RendersSkyGroundAndRunnerIntoAPortraitScreenshot) {
   EXPECT_EQ(window.width(), 540);
   EXPECT_EQ(window.height(), 960);
   EXPECT_EQ(engine::Screen::width(), 540);
-  engine::AssetDatabase db(kFixtures.string());
-  engine::AssetDatabase::SetMain(&db);
+  testsupport::MainDatabase db(kFixtures.string());
   std::string error;
   ASSERT_TRUE(db.LoadScene("scenes/runner_view.json", engine.scene(), &error)) << error;
   const Image image = Shoot("runner_view.png");
@@ -167,7 +167,6 @@ TEST_F(GlesWindow, RendersSkyGroundAndRunnerIntoAPortraitScreenshot) {
   EXPECT_LT(mid.r, 0xBB / 255.0f);
 
   EXPECT_EQ(gles->LastFrameDrawCalls(), 3) << "sky, ground, runner";
-  engine::AssetDatabase::SetMain(nullptr);
 }
 
 TEST_F(GlesWindow, InstancedBatchesPlaceEveryObjectAndCostOneCallPerMaterial) {
@@ -213,8 +212,7 @@ TEST_F(GlesWindow, TransparencyBlendsAndTexturesTint) {
     pixels[i + 3] = 255;
   }
   ASSERT_TRUE(stbi_write_png(dir.File("magenta.png").c_str(), 4, 4, 4, pixels.data(), 16));
-  engine::AssetDatabase db(dir.Path());
-  engine::AssetDatabase::SetMain(&db);
+  testsupport::MainDatabase db(dir.Path());
   engine::Material* textured = NewMaterial(Color::White());
   textured->texture = "magenta.png";
   rendertest::AddBox(engine.scene(), "card", {1.5f, 0, 0}, textured, {2, 2, 0.1f});
@@ -225,7 +223,6 @@ TEST_F(GlesWindow, TransparencyBlendsAndTexturesTint) {
       << "half blue over red";
   EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({1.5f, 0, 0})), Color::Magenta()));
   EXPECT_TRUE(Near(image.AtScreen(cam.WorldToScreenPoint({0, 3, 0})), Color::Red()));
-  engine::AssetDatabase::SetMain(nullptr);
 }
 
 TEST_F(GlesWindow, TrailsAndParticlesAreDrawnFromStreamedBuffers) {

@@ -22,8 +22,6 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
 }
 
 struct CameraTest : ::testing::Test {
-  CameraTest() { Screen::Reset(); }
-  ~CameraTest() override { Screen::Reset(); }
   engine::Engine engine;
 };
 

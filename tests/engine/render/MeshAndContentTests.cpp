@@ -190,7 +190,6 @@ TEST_F(ContentTest, AHeadlessSceneFromContentIsDrawnWithItsMaterials) {
   EXPECT_TRUE(view.draws[1].transparent);
   EXPECT_EQ(view.draws[1].renderer->SortingLayerOrder(), 10);
   EXPECT_NEAR(view.draws[0].mesh->bounds().size().z, 50, 1e-4f);
-  engine::SortingLayers::Reset();
 }
 
 TEST_F(ContentTest, UnknownPrimitivesAndBadLayerTablesStopTheLoad) {

@@ -153,7 +153,6 @@ TEST(RenderSystem, SortingLayerThenOrderOutrankDistanceForTransparentRenderers) 
   s.engine.Step(kFrame);
   EXPECT_TRUE(logs.Contains("Unknown sorting layer \"NoSuchLayer\"")) << "reported, then sorted as Default";
   EXPECT_EQ(s.DrawnNames(), (Names{"backdropNear", "defaultFar", "defaultOrder5", "defaultNear", "effectFar"}));
-  engine::SortingLayers::Reset();
 }
 
 TEST(RenderSystem, CamerasDrawInDepthOrderAndOnlyTheirLayers) {

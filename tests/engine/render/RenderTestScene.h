@@ -42,7 +42,6 @@ inline engine::MeshRenderer& AddBox(engine::Scene& scene, const std::string& nam
 /// An engine with a RenderSystem over a NullBackend and a camera at (0, 0, -10).
 struct HeadlessScene {
   HeadlessScene() {
-    engine::Screen::Reset();
     system = &engine.AddSystem(std::make_unique<engine::RenderSystem>());
     backend = system->BackendAs<engine::NullBackend>();
     camera = &AddCamera(engine.scene());

@@ -25,7 +25,6 @@ namespace {
 class UiTest : public ::testing::Test {
  protected:
   UiTest() { Screen::SetSize(400, 800); }
-  ~UiTest() override { Screen::Reset(); }
 
   GameObject& MakeCanvas(const std::string& name, int sortingOrder = 0) {
     GameObject& go = engine.scene().CreateGameObject(name);

@@ -76,7 +76,6 @@ TEST(PointerRouting, ALabelOnAButtonPassesTheClickToTheButton) {
   EXPECT_EQ(count.clicks, 1);
   // The whole path works from the frame's touches (the mouse arrives the same way).
   UiSystem system;
-  Input::Reset();
   Input::PushTouch(TouchPhase::Began, 540, 960);
   Input::BeginFrame();
   system.OnInput();
@@ -84,7 +83,6 @@ TEST(PointerRouting, ALabelOnAButtonPassesTheClickToTheButton) {
   Input::BeginFrame();
   system.OnInput();
   EXPECT_EQ(count.clicks, 2);
-  Input::Reset();
 }
 
 TEST(PointerRouting, CanvasGroupsLetTouchesThroughOrSwitchReactionsOff) {

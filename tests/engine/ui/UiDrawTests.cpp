@@ -67,7 +67,7 @@ TEST(UiDraw, TextAndPlainImagesShareOneRunAndSpritesStartNewOnes) {
   }
   Image& sprite = ui.Element<Image>("sprite", canvas, {0, 0}, {100, 100});
   // An absolute path, read as it is without a content folder (the font is loaded already).
-  AssetDatabase::SetMain(nullptr);
+  ui.WithoutContentFolder();
   sprite.sprite = dir.File("box.png");
   sprite.transform().SetSiblingIndex(2);
   ui.engine.Step(1.0f / 60);

@@ -60,12 +60,6 @@ class AppSettingsTest : public ::testing::Test {
     game::RegisterGameTypes();
     content.Write("scenes/app.json", kScene);
     engine::PersistentDataFolder::Set(data.Path());
-    VibrationManager::lastVibrationFrameTime = -1;
-    VibrationManager::lastVibrationType = VibrationType::SMALL;
-  }
-  void TearDown() override {
-    engine::PersistentDataFolder::Reset();
-    VibrationManager::Enabled = true;
   }
 
   /// Writes a mixer with a music and an effects group and the scene that uses it.

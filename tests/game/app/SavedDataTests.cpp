@@ -92,7 +92,6 @@ TEST(SavedData, FirstStartIsLevelZeroWithNothingOwnedAndBothSwitchesOn) {
     EXPECT_TRUE(data.audioEnabled);
   }
   EXPECT_EQ(FlushedRead(dir, "saveddata.json"), kInitialRecord);
-  engine::PersistentDataFolder::Reset();
 }
 
 TEST(SavedData, DamagedFileIsKeptAsideAndTheGameStartsFromTheInitialRecord) {
@@ -124,7 +123,6 @@ TEST(SavedData, DamagedFileIsKeptAsideAndTheGameStartsFromTheInitialRecord) {
     EXPECT_EQ(FlushedRead(dir, "saveddata.json"), kInitialRecord);
     EXPECT_EQ(FlushedRead(dir, "saveddata.json.unreadable-1"), text);
     EXPECT_TRUE(logs.Contains("saveddata.json.unreadable-1"));
-    engine::PersistentDataFolder::Reset();
   }
 }
 
@@ -171,7 +169,6 @@ SavedFiles SavePlayer() {
     EXPECT_TRUE(controller.FlushSaves());
   }
   SavedFiles files{dir.Read("saveddata.json"), dir.Read("saveddata.json.bak"), dir.Read("saveddata.json.sum")};
-  engine::PersistentDataFolder::Reset();
   return files;
 }
 
@@ -203,7 +200,6 @@ TEST(SavedData, NoSingleBitFlipOfTheFileLosesProgressOrAddsCoinsWhileTheBackupIs
     EXPECT_EQ(loaded, good.backup) << "bit " << bit << " flipped: " << damaged;
     // A flip can turn 57 into 56, the backup's own text, which is then a sound file to load.
     if (damaged != good.backup) EXPECT_EQ(dir.Read("saveddata.json.unreadable-1"), damaged) << "bit " << bit;
-    engine::PersistentDataFolder::Reset();
   }
   EXPECT_GT(stillParsing, 0) << "some flips leave a record that reads";
   engine::Log::SetConsoleEnabled(true);
@@ -242,6 +238,5 @@ TEST(SavedData, ImpossibleValuesMarkAFileWithoutChecksumsAsDamaged) {
     EXPECT_EQ(loaded, backup);
     EXPECT_TRUE(logs.Contains(c.problem));
     EXPECT_EQ(FlushedRead(dir, "saveddata.json.unreadable-1"), c.file);
-    engine::PersistentDataFolder::Reset();
   }
 }

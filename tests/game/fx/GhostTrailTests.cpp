@@ -63,7 +63,6 @@ struct GhostScene {
   GameObject& body = engine.scene().CreateGameObject("Body", &runner.transform());
 
   GhostScene() {
-    engine::Time::Reset();
     body.transform().SetLocalPosition({0, 0.9f, 0});
     body.transform().SetLocalScale({1, 1.5f, 1});
   }
@@ -152,6 +151,26 @@ TEST(AnimatorStepSampler, OneSamplerPerObjectThatLeavesWithItsLastCallback) {
   ASSERT_NE(again, nullptr) << "a new sampler replaces the removed one";
   EXPECT_TRUE(again->IsLive());
   EXPECT_FALSE(anim.enabled());
+}
+
+namespace {
+struct StepOwner : engine::Component {};
+}  // namespace
+
+TEST(AnimatorStepSampler, AnOwnedCallbackEndsWithItsOwner) {
+  GhostScene s;
+  s.Anim();
+  GameObject& ownerObject = s.engine.scene().CreateGameObject("Owner");
+  const engine::Component& owner = ownerObject.AddComponent<StepOwner>();
+  int calls = 0;
+  AnimatorStepSampler::Get(&s.runner, 0.02f, owner, [&](float) { ++calls; });
+  s.engine.Step(0.05f);
+  EXPECT_GT(calls, 0);
+  engine::Destroy(ownerObject);
+  s.engine.Step(1.0f / 60);  // the destroy takes effect at the end of the frame
+  const int before = calls;
+  s.engine.Step(0.05f);
+  EXPECT_EQ(calls, before) << "a destroyed owner's callback is never called again";
 }
 
 TEST(GhostEffect, BuildsItsPoolBesideTheCharacterBeforeTheFirstFrame) {

@@ -24,6 +24,7 @@
 #include "game/core/runner/Player.h"
 #include "game/core/runner/RunnerSensors.h"
 #include "game/fx/RunEffects.h"
+#include "support/MainDatabase.h"
 #include "support/TempDir.h"
 #include "toolkit/ToolkitTypes.h"
 #include "toolkit/fx/FX.h"
@@ -39,7 +40,7 @@ const std::filesystem::path kAssets =
 
 struct ShippedGame {
   testsupport::TempDir data;
-  engine::AssetDatabase db{kAssets.string()};
+  testsupport::MainDatabase db{kAssets.string()};  // clips load their files from the main database
   std::unique_ptr<engine::Engine> engine;
   CoreController* core = nullptr;
   RunEffects* effects = nullptr;
@@ -50,7 +51,6 @@ struct ShippedGame {
     TAMRIK::PellorToolkit::RegisterToolkitTypes();
     game::RegisterGameTypes();
     engine::PersistentDataFolder::Set(data.Path());
-    engine::AssetDatabase::SetMain(&db);  // clips load their files from the main database
     engine = std::make_unique<engine::Engine>();
     engine->AddSystem(std::make_unique<engine::AnimationSystem>());
     std::string error;
@@ -69,8 +69,6 @@ struct ShippedGame {
   }
   ~ShippedGame() {
     engine->Shutdown();
-    engine::AssetDatabase::SetMain(nullptr);
-    engine::PersistentDataFolder::Reset();
     engine::Log::SetConsoleEnabled(true);
   }
   void Step(int frames) {

@@ -15,6 +15,7 @@
 #include "game/sdk/AnalyticsController.h"
 #include "sdks/analytics/MetricorAnalytics.h"
 #include "support/LogCapture.h"
+#include "support/MainDatabase.h"
 #include "support/TempDir.h"
 #include "toolkit/ToolkitTypes.h"
 
@@ -79,9 +80,7 @@ TEST(AnalyticsController, TheBuildStringIsTheVersionAssetsMajorAndMinor) {
   testsupport::TempDir content;
   content.Write("Version.json", R"({"$type": "VersionData", "VersionMajor": 3, "VersionMinor": 17, "VersionBuild": 42,)"
                                 R"( "CloudBuildNumber": 0, "Branch": "b", "CommitId": "c"})");
-  engine::AssetDatabase db(content.Path(), content.Path());
-  engine::AssetDatabase::SetMain(&db);
-  Metricor::MetricorAnalytics::Reset();
+  testsupport::MainDatabase db(content.Path(), content.Path());
   {
     engine::Engine loop;
     engine::GameObject& go = loop.scene().CreateGameObject("Game");
@@ -92,8 +91,6 @@ TEST(AnalyticsController, TheBuildStringIsTheVersionAssetsMajorAndMinor) {
     loop.Step(1.0f / 60);
   }
   EXPECT_EQ(Metricor::MetricorAnalytics::Build(), "3.17");
-  engine::AssetDatabase::SetMain(nullptr);
-  Metricor::MetricorAnalytics::Reset();
 }
 
 }  // namespace

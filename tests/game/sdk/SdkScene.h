@@ -56,9 +56,7 @@ class SdkSceneTest : public ::testing::Test {
     TAMRIK::PellorToolkit::RegisterToolkitTypes();
     engine::PersistentDataFolder::Set(data.Path());
     engine::Preferences::Reload();
-    Metricor::MetricorAnalytics::Reset();
     Metricor::MetricorAnalytics::Initialize();
-    AdShowPause::Reset();
     SetAds(PellorAds::AdsMode::Finished, 2);
     content.Write("defs/Cohorts.json", R"({"$type": "ABCohortsDef", "cohortPercentageChance": 0.5, "cohorts": ["A"]})");
     content.Write("scenes/sdk.json", kScene);
@@ -66,21 +64,12 @@ class SdkSceneTest : public ::testing::Test {
   void TearDown() override {
     loop.reset();
     db.reset();
-    PellorAds::Advertisement::Configure({});
-    PellorAds::Advertisement::Reset();
-    Metricor::MetricorAnalytics::Reset();
-    AdShowPause::Reset();
-    engine::Time::Reset();
-    engine::Preferences::DeleteAll();
-    engine::PersistentDataFolder::Reset();
-    engine::Preferences::Reload();
   }
   void SetAds(PellorAds::AdsMode mode, float seconds) {
     PellorAds::AdsStandInSettings s;
     s.mode = mode;
     s.showSeconds = seconds;
     PellorAds::Advertisement::Configure(s);
-    PellorAds::Advertisement::Reset();
   }
   /// Loads the scene and runs a few frames, so that the network has initialized.
   void Load(const std::string& gameId = "4512873",

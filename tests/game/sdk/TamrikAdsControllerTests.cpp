@@ -97,7 +97,6 @@ TEST_F(FrequencyTest, NoRunsRequiredMeansAlwaysAllowed) {
 }
 
 struct ListenerTest : ::testing::Test {
-  void TearDown() override { PellorAds::Advertisement::Reset(); }
   testsupport::LogCapture logs;
 };
 
@@ -129,7 +128,6 @@ TEST_F(ListenerTest, AListenerWithoutAReportTakesTheNextOneWhicheverShowItBelong
   PellorAds::Advertisement::Show("video");
   for (int i = 0; i < 20; ++i) loop.Step(1.0f / 60);
   EXPECT_EQ(results, std::vector<AdResult>{AdResult::Finished});
-  PellorAds::Advertisement::Configure({});
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/GameTypes.h"
 #include "support/LogCapture.h"
+#include "support/MainDatabase.h"
 #include "toolkit/ToolkitTypes.h"
 #include "toolkit/ui/LocalizedText.h"
 #include "toolkit/ui/TextWrapper.h"
@@ -50,18 +51,13 @@ constexpr float kButtonPadding = 20;  // canvas units between a button's edge an
 /// The templates of the interface, loaded from the shipped content on a screen of a given size.
 struct Templates {
   testsupport::LogCapture logs;
-  engine::AssetDatabase db{RUNNER_ASSETS};
+  testsupport::MainDatabase db{RUNNER_ASSETS};
 
   explicit Templates(int width = 1080, int height = 1920) {
     engine::RegisterEngineTypes();
     TAMRIK::PellorToolkit::RegisterToolkitTypes();
     game::RegisterGameTypes();
-    engine::AssetDatabase::SetMain(&db);
     engine::Screen::SetSize(width, height);
-  }
-  ~Templates() {
-    engine::AssetDatabase::SetMain(nullptr);
-    engine::Screen::Reset();
   }
   GameObject* Load(const std::string& path) {
     std::string error;

@@ -19,6 +19,7 @@
 #include "game/core/run/RunScene.h"
 #include "game/ui/UIPauseController.h"
 #include "sdks/ads/Advertisement.h"
+#include "support/MainDatabase.h"
 
 namespace testsupport {
 
@@ -26,7 +27,7 @@ namespace testsupport {
 struct ShippedScene {
   LogCapture logs;
   runtest::DataFolder data;
-  engine::AssetDatabase db{RUNNER_ASSETS};
+  MainDatabase db{RUNNER_ASSETS};
   std::unique_ptr<engine::Engine> engine;
   CoreController* core = nullptr;
 
@@ -42,9 +43,7 @@ struct ShippedScene {
     engine::RegisterEngineTypes();
     TAMRIK::PellorToolkit::RegisterToolkitTypes();
     game::RegisterGameTypes();
-    PellorAds::Advertisement::Reset();
     PellorAds::Advertisement::Configure(settings);
-    engine::AssetDatabase::SetMain(&db);
     engine = std::make_unique<engine::Engine>();
     engine->AddSystem(std::make_unique<engine::InputSystem>());
     engine->AddSystem(std::make_unique<engine::PhysicsWorld>());
@@ -56,15 +55,7 @@ struct ShippedScene {
     core = engine->scene().Find("Game/Core")->GetComponent<CoreController>();
     Frames(5);
   }
-  ~ShippedScene() {
-    engine.reset();
-    engine::AssetDatabase::SetMain(nullptr);
-    PellorAds::Advertisement::Reset();
-    engine::EventSystem::Reset();
-    GamePause::Reset();
-    TimeRatio::SetCurrentRatio(1);
-    TimeRatio::SetCurrentEnergy(1);
-  }
+  ~ShippedScene() { engine.reset(); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine->Step(runtest::RunWorld::kFrame);

@@ -39,19 +39,15 @@ struct RecordingShow : PellorAds::IShowListener {
 class AdvertisementTest : public ::testing::Test {
  protected:
   void SetUp() override { Configure(AdsMode::Finished, 2); }
-  void TearDown() override {
-    Advertisement::Configure({});
-    Advertisement::Reset();
-  }
   void Configure(AdsMode mode, float seconds) {
     PellorAds::AdsStandInSettings s;
     s.mode = mode;
     s.showSeconds = seconds;
     Advertisement::Configure(s);
-    Advertisement::Reset();
   }
+  // On the newest engine: a case may start a session of its own.
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Step(1.0f / 60);
+    for (int i = 0; i < n; ++i) engine::Engine::Current().Step(1.0f / 60);
   }
   void Initialize() {
     Advertisement::Initialize("1234", false, false, &init);
@@ -109,6 +105,8 @@ TEST_F(AdvertisementTest, EachModeReportsToEveryListenerAfterTheShowsLength) {
                         {AdsMode::Never, "start rewardedVideo"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(PellorAds::AdsModeName(c.mode));
+    engine::EngineContext::Scope session;  // the network starts uninitialized
+    engine::Engine sessionEngine;
     Configure(c.mode, 2);
     Initialize();
     auto a = std::make_shared<RecordingShow>();

@@ -24,14 +24,7 @@ namespace {
 
 class MetricorAnalyticsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    MetricorAnalytics::Reset();
-    engine::PersistentDataFolder::Set(data.Path());
-  }
-  void TearDown() override {
-    MetricorAnalytics::Reset();
-    engine::PersistentDataFolder::Reset();
-  }
+  void SetUp() override { engine::PersistentDataFolder::Set(data.Path()); }
   std::vector<nlohmann::json> Lines() const {
     std::vector<nlohmann::json> out;
     std::stringstream in(data.Read("analytics.jsonl"));

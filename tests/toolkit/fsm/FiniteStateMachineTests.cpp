@@ -20,12 +20,10 @@ struct TestState : StateBase<TestState> {};
 class FsmTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Time::Reset();
     Record(a, "A");
     Record(b, "B");
     Record(c, "C");
   }
-  void TearDown() override { engine::Time::Reset(); }
 
   void Record(TestState& state, const std::string& name) {
     state.startAction = [this, name] { journal.push_back("enter " + name); };

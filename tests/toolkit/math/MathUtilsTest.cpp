@@ -16,11 +16,6 @@ namespace {
 
 Quat Negated(Quat q) { return {-q.x, -q.y, -q.z, -q.w}; }
 
-// Puts the engine clocks back after a test that sets them.
-struct TimeReset {
-  ~TimeReset() { engine::Time::Reset(); }
-};
-
 }  // namespace
 
 TEST(MathUtilsSmoothDamp, SettlesOnTheTargetWithUnitResults) {
@@ -80,7 +75,6 @@ TEST(MathUtilsSmoothDamp, NoTimeStepReturnsRotAndKeepsDeriv) {
 }
 
 TEST(MathUtilsSmoothDamp, WithoutTimeStepUsesTheEngineClock) {
-  const TimeReset reset;
   const Quat rot = Quat::Identity();
   const Quat target = Quat::Euler(0, 90, 0);
 

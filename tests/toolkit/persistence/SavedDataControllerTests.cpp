@@ -79,7 +79,6 @@ void ReadFields(C& component, const std::string& json) {
 class SavedDataControllerTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::PersistentDataFolder::Set(dir.Path()); }
-  void TearDown() override { engine::PersistentDataFolder::Reset(); }
 
   ProgressController& MakeController(engine::Engine& engine, const std::string& dataPath = "progress.json") {
     auto& controller = engine.scene().CreateGameObject("saved").AddComponent<ProgressController>();
@@ -646,7 +645,6 @@ TEST(PersitantDataUtils, RecordsRoundTripThroughASubFolder) {
   EXPECT_EQ(loaded->name, "kim");
   EXPECT_FALSE(PersitantDataUtils::LoadData("slots/missing.json", loaded));
   EXPECT_EQ(loaded, nullptr);
-  engine::PersistentDataFolder::Reset();
 }
 
 TEST_F(SavedDataControllerTest, SavesFollowAChangeOfDataFolder) {
@@ -692,7 +690,6 @@ TEST(PersitantDataUtils, OneSaveStorageFollowsAChangeOfFileName) {
   EXPECT_TRUE(PersitantDataUtils::SaveData("b.json", second, storage));
   EXPECT_EQ(FlushedRead(dir, "a.json"), R"({"level":0,"name":"first","sound":true})");
   EXPECT_EQ(FlushedRead(dir, "b.json"), R"({"level":0,"name":"second","sound":true})");
-  engine::PersistentDataFolder::Reset();
 }
 
 TEST(PersitantDataUtils, ARecordThatCannotBeWrittenAsTextLeavesTheFileAsItWas) {
@@ -711,5 +708,4 @@ TEST(PersitantDataUtils, ARecordThatCannotBeWrittenAsTextLeavesTheFileAsItWas) {
   progress.name = "kim again";
   EXPECT_TRUE(PersitantDataUtils::SaveData("p.json", progress, storage)) << "a bad save does not spoil the next";
   EXPECT_EQ(FlushedRead(dir, "p.json"), R"({"level":4,"name":"kim again","sound":true})");
-  engine::PersistentDataFolder::Reset();
 }

@@ -26,7 +26,6 @@ int Queries(const testsupport::RecordingAndroidBridge& bridge) {
 struct Rotation : ::testing::Test {
   testsupport::RecordingAndroidBridge bridge;
   engine::Engine engine;
-  void TearDown() override { engine::Screen::Reset(); }
 };
 
 }  // namespace

@@ -57,10 +57,6 @@ class Interface : public ::testing::Test {
     camera = &engine.scene().CreateGameObject("camera").AddComponent<engine::Camera>();
     camera->isMain = true;
   }
-  ~Interface() override {
-    engine::EventSystem::Reset();
-    engine::Screen::Reset();
-  }
 
   GameObject& Element(const std::string& name, GameObject& parent, Vec2 size = {20, 20}) {
     GameObject& go = engine.scene().CreateGameObject(name, &parent.transform());

@@ -46,7 +46,6 @@ class Menus : public ::testing::Test {
     engine.AddSystem(std::make_unique<engine::AnimationSystem>());
     root.SetActive(false);
   }
-  ~Menus() override { engine::Input::Reset(); }
 
   TestMenu& Menu(const std::string& name, GameObject* parent = nullptr) {
     GameObject& go = engine.scene().CreateGameObject(name, &(parent ? *parent : root).transform());

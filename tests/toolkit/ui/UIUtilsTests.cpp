@@ -33,7 +33,6 @@ class InputBlocking : public ::testing::Test {
     canvas.AddComponent<engine::RectTransform>();
     canvas.AddComponent<engine::Canvas>();
   }
-  ~InputBlocking() override { engine::Screen::Reset(); }
 
   // A 100 x 100 element with its bottom left corner at (x, y) on the screen.
   template <class G>

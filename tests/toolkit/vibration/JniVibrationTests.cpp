@@ -31,9 +31,6 @@ class JniVibration : public ::testing::Test {
     env = standins::Env();
     standins::ResetStandIns(env);
     previous = engine::AndroidBridge::Current();
-    VibrationManager::Enabled = true;
-    VibrationManager::lastVibrationFrameTime = -1;
-    VibrationManager::lastVibrationType = VibrationType::SMALL;
   }
   void TearDown() override {
     if (bridge) engine::AndroidBridge::SetCurrent(previous);

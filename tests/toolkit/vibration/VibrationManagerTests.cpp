@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "support/LogCapture.h"
 #include "support/RecordingAndroidBridge.h"
 #include "toolkit/vibration/AndroidVibrationManager.h"
@@ -19,17 +20,9 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-// The manager's statics live for the process: every test starts from the start-up values.
-class Vibration : public ::testing::Test {
- protected:
-  void SetUp() override {
-    VibrationManager::Enabled = true;
-    VibrationManager::LogEnabled = true;
-    VibrationManager::lastVibrationFrameTime = -1;
-    VibrationManager::lastVibrationType = VibrationType::SMALL;
-  }
-  void TearDown() override { SetUp(); }
-};
+// The manager's settings live in the test's engine context: every test starts from the
+// start-up values.
+class Vibration : public ::testing::Test {};
 
 struct Request {
   float at;  // game time in seconds
@@ -69,7 +62,7 @@ TEST_F(Vibration, DelayRuleDropsEqualOrWeakerRequestsUntilTheDelayHasPassed) {
   };
   for (const DelayCase& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    engine::EngineContext::Scope fresh;  // each case from the start-up values
     LogCapture logs;
     RecordingAndroidBridge bridge(30);
     engine::Engine engine;
@@ -152,7 +145,7 @@ TEST_F(Vibration, ApiLevelChoosesBetweenTheOldCallAndEffects) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.apiLevel);
-    SetUp();
+    engine::EngineContext::Scope fresh;  // each case from the start-up values
     LogCapture logs;
     RecordingAndroidBridge bridge(c.apiLevel);
     engine::Engine engine;
@@ -215,7 +208,6 @@ TEST(AndroidVibration, BridgeAnswersAreReadOncePerInstalledBridge) {
 }
 
 TEST(AndroidVibration, WithoutABridgeCallsAreDroppedWithOneWarning) {
-  engine::AndroidBridge* previous = engine::AndroidBridge::Current();
   engine::AndroidBridge::SetCurrent(nullptr);
   LogCapture logs;
   EXPECT_EQ(AndroidVibrationManager::getSDKInt(), -1);
@@ -223,5 +215,4 @@ TEST(AndroidVibration, WithoutABridgeCallsAreDroppedWithOneWarning) {
   AndroidVibrationManager::Cancel();
   EXPECT_FALSE(AndroidVibrationManager::HasVibrator());
   EXPECT_EQ(logs.CountLevel(engine::LogLevel::Warning), 1);
-  engine::AndroidBridge::SetCurrent(previous);
 }

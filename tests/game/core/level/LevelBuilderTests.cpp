@@ -293,5 +293,4 @@ TEST(LevelPlacement, DrawnLevelsWithTurnsHeadAlongZAfterEveryPair) {
     EXPECT_EQ(turnsPassed, 27) << "28 drawn sections: a turn after every one but the last";
     EXPECT_EQ(p.placed.back()->gameObject().Name(), "F");
   }
-  engine::RandomSource::Reset();
 }

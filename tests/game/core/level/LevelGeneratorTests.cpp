@@ -76,7 +76,6 @@ std::string Turns(const SectionList& list) {
 class LevelDraw : public ::testing::Test {
  protected:
   void SetUp() override { engine::RandomSource::FixSeed(77); }
-  void TearDown() override { engine::RandomSource::Reset(); }
 };
 
 }  // namespace

@@ -67,7 +67,6 @@ struct ControllerRig {
     obstacles.SetActive(true);
     engine.Step(kFrame);
   }
-  ~ControllerRig() { engine::Screen::Reset(); }
 
   void Start() { core->onGameStarted.Invoke(); }
   void Down(float x) {

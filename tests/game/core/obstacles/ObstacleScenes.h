@@ -15,14 +15,10 @@
 
 namespace obstaclescenes {
 
-/// Sets the shared ratio for a test's scope and puts the ratio and energy back to 1 after.
+/// Sets the run's ratio for a test (the test's engine context drops it after).
 class RatioScope {
  public:
   explicit RatioScope(float ratio = 1) { TimeRatio::SetCurrentRatio(ratio); }
-  ~RatioScope() {
-    TimeRatio::SetCurrentRatio(1);
-    TimeRatio::SetCurrentEnergy(1);
-  }
   RatioScope(const RatioScope&) = delete;
   RatioScope& operator=(const RatioScope&) = delete;
 };

@@ -29,5 +29,4 @@ TEST(TimeRatio, EnergyStoredTwiceRaisesOnceWithTheValue) {
   EXPECT_EQ(seen, (std::vector<float>{0.5f}));
   EXPECT_FLOAT_EQ(TimeRatio::currentEnergy(), 0.5f);
   TimeRatio::RatioEnergyChanged.Unsubscribe(c);
-  TimeRatio::SetCurrentEnergy(1);
 }

@@ -20,10 +20,6 @@ struct Held : ::testing::Test {
     audio = &engine.AddSystem(std::make_unique<engine::AudioSystem>(o));
     engine::Time::SetTimeScale(0.5f);
   }
-  void TearDown() override {
-    GamePause::Reset();
-    engine::Time::SetTimeScale(1);
-  }
 };
 
 }  // namespace

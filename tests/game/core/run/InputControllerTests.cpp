@@ -63,7 +63,6 @@ class TouchInput : public ::testing::Test {
     Panel<engine::Button>(canvas, {-150, -350});
     Panel<engine::Graphic>(canvas, {150, 350}).AddComponent<TAMRIK::PellorToolkit::UIInputBlocker>();
   }
-  ~TouchInput() override { engine::Screen::Reset(); }
 
   template <class G>
   GameObject& Panel(GameObject& canvas, Vec2 offset) {

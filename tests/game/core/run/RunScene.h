@@ -94,10 +94,6 @@ class DataFolder {
     engine::PersistentDataFolder::Set(dir.Path());
     engine::Preferences::Reload();
   }
-  ~DataFolder() {
-    engine::PersistentDataFolder::Reset();
-    engine::Preferences::Reload();
-  }
   DataFolder(const DataFolder&) = delete;
   DataFolder& operator=(const DataFolder&) = delete;
 
@@ -378,11 +374,6 @@ struct RunWorld {
   RunWorld() {
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
     engine.AddSystem(std::make_unique<engine::AnimationSystem>());
-  }
-  ~RunWorld() {
-    // The ratio is shared by the whole program: leave it normal for the next test.
-    TimeRatio::SetCurrentRatio(1);
-    TimeRatio::SetCurrentEnergy(1);
   }
 
   static constexpr float kFrame = 1.0f / 60.0f;

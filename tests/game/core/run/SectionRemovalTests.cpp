@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/SectionView.h"
+#include "support/MainDatabase.h"
 
 using namespace runtest;
 
@@ -28,7 +29,7 @@ struct Removal {
 struct ShippedGame {
   testsupport::LogCapture logs;
   DataFolder data;
-  engine::AssetDatabase db{RUNNER_ASSETS};
+  testsupport::MainDatabase db{RUNNER_ASSETS};
   engine::Engine engine;
   CoreController* core = nullptr;
   std::vector<Removal> removals;
@@ -37,7 +38,6 @@ struct ShippedGame {
     engine::RegisterEngineTypes();
     TAMRIK::PellorToolkit::RegisterToolkitTypes();
     game::RegisterGameTypes();
-    engine::AssetDatabase::SetMain(&db);
     engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
     engine.AddSystem(std::make_unique<engine::AnimationSystem>());
     std::string error;
@@ -54,11 +54,6 @@ struct ShippedGame {
           {section->gameObject().Name(), SectionView::InView(section->gameObject(), *camera),
            SectionView::UnderFoot(section->gameObject(), core->CurrentPlayer()->transform().position())});
     });
-  }
-  ~ShippedGame() {
-    engine::AssetDatabase::SetMain(nullptr);
-    TimeRatio::SetCurrentRatio(1);
-    TimeRatio::SetCurrentEnergy(1);
   }
 
   CoreDef& Def() { return *core->def; }

@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/core/obstacles/TimeRatio.h"
+#include "support/MainDatabase.h"
 #include "toolkit/ToolkitTypes.h"
 
 using namespace runtest;
@@ -45,8 +46,7 @@ Sight PlayLevel(int level, bool withFade) {
   engine::RegisterEngineTypes();
   TAMRIK::PellorToolkit::RegisterToolkitTypes();
   game::RegisterGameTypes();
-  engine::AssetDatabase db{RUNNER_ASSETS};
-  engine::AssetDatabase::SetMain(&db);
+  testsupport::MainDatabase db{RUNNER_ASSETS};
   // The level drawn as `runner --seed 11` draws it.
   engine::RandomSource::FixSeed(11);
   Sight sight;
@@ -91,10 +91,6 @@ Sight PlayLevel(int level, bool withFade) {
       sight.faded += faded ? 1 : 0;
     }
   }
-  engine::AssetDatabase::SetMain(nullptr);
-  engine::RandomSource::Reset();
-  TimeRatio::SetCurrentRatio(1);
-  TimeRatio::SetCurrentEnergy(1);
   return sight;
 }
 
