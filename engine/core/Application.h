@@ -22,6 +22,7 @@ struct ApplicationState {
       RuntimePlatform::Desktop;
 #endif
   int targetFrameRate = -1;
+  int frameRateCap = 0;
   bool quitRequested = false;
 };
 
@@ -38,6 +39,15 @@ class Application {
   /// Frames per second the main loop aims for; -1 means the platform default.
   static int targetFrameRate() { return state_.targetFrameRate; }
   static void SetTargetFrameRate(int fps) { state_.targetFrameRate = fps; }
+  /// An upper bound on the frame rate, whatever the game asks for (battery mode); 0: none.
+  static int frameRateCap() { return state_.frameRateCap; }
+  static void SetFrameRateCap(int fps) { state_.frameRateCap = fps > 0 ? fps : 0; }
+  /// The frame rate the window holds frames to: the target, lowered to the cap; -1: unpaced.
+  static int EffectiveFrameRate() {
+    const int target = state_.targetFrameRate, cap = state_.frameRateCap;
+    if (cap <= 0) return target;
+    return target > 0 && target < cap ? target : cap;
+  }
   /// Asks the main loop to stop after the current frame.
   static void Quit() { state_.quitRequested = true; }
   static bool QuitRequested() { return state_.quitRequested; }

@@ -53,6 +53,10 @@ class AndroidBridge {
   /// turn. Does nothing on a bridge without an activity.
   virtual void SetRequestedOrientation(int /*orientation*/) {}
 
+  /// PowerManager.isPowerSaveMode() of the "power" service: the device's battery saver is on.
+  /// None when it cannot be read (no activity, no service, a Java exception).
+  virtual std::optional<bool> IsPowerSaveMode() { return std::nullopt; }
+
   /// The bridge the program uses, or null before the program installed one.
   static AndroidBridge* Current() { return current_; }
   /// Installs the bridge (null removes it). The caller keeps ownership and must keep it alive

@@ -42,6 +42,7 @@ class JniAndroidBridge : public AndroidBridge {
   void Cancel() override;
   std::optional<int> GetSystemSettingInt(const std::string& name) override;
   void SetRequestedOrientation(int orientation) override;
+  std::optional<bool> IsPowerSaveMode() override;
 
  private:
   JNIEnv* Env();
@@ -61,6 +62,7 @@ class JniAndroidBridge : public AndroidBridge {
   jobject vibrator_ = nullptr;
   jclass effectClass_ = nullptr;
   bool vibratorLookedUp_ = false;
+  bool powerServiceMissingLogged_ = false;
 };
 
 }  // namespace engine

@@ -173,7 +173,7 @@ void Window::SwapBuffers() {
 }
 
 void Window::Pace() {
-  const int fps = Application::targetFrameRate();
+  const int fps = Application::EffectiveFrameRate();
   // Pace even with vsync on: some drivers (virtual displays, software GL) accept a swap
   // interval but never wait. With a working vsync the swap already waited and no delay is left.
   if (fps > 0) {

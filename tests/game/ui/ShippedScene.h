@@ -10,6 +10,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PowerSaving.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -62,6 +63,7 @@ struct ShippedScene {
     PellorAds::Advertisement::Reset();
     engine::EventSystem::Reset();
     GamePause::Reset();
+    engine::PowerSaving::Reset();
     TimeRatio::SetCurrentRatio(1);
     TimeRatio::SetCurrentEnergy(1);
   }
