@@ -29,7 +29,7 @@ bool PowerMode::Update(double nowSeconds) {
     engine::Log::Info("Battery mode off");
   const int cap = fpsCap_.value_or(0);
   engine::Application::SetFrameRateCap(active && (cap <= 0 || cap > PowerSaving::kFrameRate) ? PowerSaving::kFrameRate
-                                                                                               : cap);
+                                                                                             : cap);
   return changed;
 }
 

@@ -22,8 +22,8 @@ struct Played {
 
 Played Play(const std::vector<std::string>& how, const std::vector<std::string>& rate, const TempDir& dir,
             const std::string& name) {
-  std::vector<std::string> args = {"--headless", "--seed", "11", "--data-dir", dir.File(name), "--trace",
-                                   dir.File(name + ".jsonl")};
+  std::vector<std::string> args = {
+      "--headless", "--seed", "11", "--data-dir", dir.File(name), "--trace", dir.File(name + ".jsonl")};
   args.insert(args.end(), how.begin(), how.end());
   args.insert(args.end(), rate.begin(), rate.end());
   const auto r = RunRunner(args, dir);

@@ -238,8 +238,8 @@ inline void SetPowerSave(JNIEnv* env, bool on, const char* failWith = nullptr) {
   SetStaticString(env, "android/os/PowerManager", "failWith", failWith);
 }
 
-/// Puts every stand-in back to a device with a vibrator and a power service (saver off), no failing calls, API level 30 and no
-/// settings.
+/// Puts every stand-in back to a device with a vibrator and a power service (saver off), no
+/// failing calls, API level 30 and no settings.
 inline void ResetStandIns(JNIEnv* env) {
   SetStatic(env, "android/app/Activity", "hasVibratorService", true);
   SetStatic(env, "android/app/Activity", "hasPowerService", true);
