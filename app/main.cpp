@@ -565,6 +565,9 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
     if (events.focusChanged) game->loop->SetFocus(events.focused);
     const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
     if (power.Update(now) || lookApplied != game->loop.get()) {
+      // Motion drawn as smooth as the display's clock, not the physics steps' 50 a second; not
+      // with --fixed-step, whose frames must be the same on every run.
+      game->loop->SetDrawBetweenSteps(!options.fixedStep);
       power.ApplyLook(game->loop->GetSystem<engine::RenderSystem>(), game->gles,
                       adaptive ? governor.samples() : options.msaa.value_or(RunnerOptions::kDefaultMsaa));
       lookApplied = game->loop.get();

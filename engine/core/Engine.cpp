@@ -5,6 +5,7 @@
 
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,7 @@ Engine::Engine() : scene_(std::make_unique<Scene>(true, "game")), routines_(std:
 
 Engine::~Engine() {
   // Components may reach the engine from OnDisabled/OnDestroyed: it stays current meanwhile.
+  Transform::SetStepBlending(false);
   scene_->Clear();
   systems_.clear();
   scene_.reset();
@@ -91,8 +93,21 @@ void Engine::RunGameFrame(float unscaledDelta, bool draw) {
   for (auto& s : systems_) s->OnFrameEnd(*scene_);
 }
 
+void Engine::SetDrawBetweenSteps(bool on) { Transform::SetStepBlending(on); }
+
+float Engine::StepShare() const {
+  const Time::State& t = Time::Mutable();
+  if (t.fixedDeltaTime <= 0) return 0;
+  const double drawn = t.time + banked_ * t.timeScale;
+  const double share = (drawn - t.fixedTime) / t.fixedDeltaTime;
+  return static_cast<float>(share < 0 ? 0 : share > 1 ? 1 : share);
+}
+
 void Engine::Draw() {
+  const bool between = Transform::StepBlending();
+  if (between) Transform::ShowBetweenSteps(StepShare());
   for (auto& s : systems_) s->OnRender(*scene_);
+  if (between) Transform::EndShowBetweenSteps();
 }
 
 void Engine::RunPhysicsSteps() {
@@ -107,6 +122,8 @@ void Engine::RunPhysicsSteps() {
       break;
     }
     t.fixedTime += t.fixedDeltaTime;
+    ++t.physicsStepCount;
+    Transform::BeginPhysicsStep();
     // What was enabled since the last pass has its first frame before its first step.
     scene_->RunFirstFrames();
     t.inPhysicsStep = true;

@@ -68,6 +68,13 @@ class Engine {
   /// How far the banked real time is into the next fixed frame, 0 to 1: the drawn frame is
   /// that much older than real time.
   float FrameRemainder() const;
+  /// Draws what physics steps move between its last two placements, as far as the display
+  /// frame's time is past the latest step (see Transform::SetStepBlending); the drawn frame
+  /// is then up to one physics step behind the game. Off by default, and off again when this
+  /// engine ends.
+  void SetDrawBetweenSteps(bool on);
+  /// How far the time drawn is past the latest physics step, in steps, 0 to 1.
+  float StepShare() const;
   /// Game frames the last Step ran.
   int LastStepFrames() const { return lastStepFrames_; }
   /// Application focus gained or lost: OnFocusChanged on every live component.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,4 +227,44 @@ TEST(Time, WithAFixedFrameEachDisplayFrameIsDrawnOnceEvenWhenNoGameFrameIsDue) {
   engine.Step(5.0f);
   EXPECT_EQ(engine.LastStepFrames(), 20);
   EXPECT_EQ(draws.draws, 3);
+}
+
+namespace {
+/// Moves one unit along x every physics step; a frame may put it elsewhere instead.
+struct Stepper : Component {
+  std::optional<float> putAt;
+  void OnPhysicsStep() override { transform().SetPosition(transform().position() + Vec3{1, 0, 0}); }
+  void OnFrame() override {
+    if (putAt) transform().SetPosition({*putAt, 0, 0});
+    putAt.reset();
+  }
+};
+
+/// Where the drawing sees a transform.
+struct DrawnAt : EngineSystem {
+  Transform* watched = nullptr;
+  float x = 0;
+  void OnRender(Scene&) override { x = watched->position().x; }
+};
+}  // namespace
+
+TEST(Time, AFrameDrawnBetweenPhysicsStepsShowsWhatTheyMoveThatFarAlong) {
+  Engine engine;
+  engine.SetDrawBetweenSteps(true);
+  Stepper& mover = engine.scene().CreateGameObject("mover").AddComponent<Stepper>();
+  DrawnAt& drawn = engine.AddSystem(std::make_unique<DrawnAt>());
+  drawn.watched = &mover.transform();
+  engine.Step(0.03f);  // one 0.02 s step, drawn half a step past it
+  EXPECT_NEAR(drawn.x, 0.5f, 1e-4f);
+  EXPECT_FLOAT_EQ(mover.transform().position().x, 1.0f) << "the game's own placement is untouched";
+  engine.Step(0.005f);  // no new step: further along the same one
+  EXPECT_NEAR(drawn.x, 0.75f, 1e-4f);
+  // A placement outside the steps is drawn where it is, not blended from where it was.
+  mover.putAt = 10.0f;
+  engine.Step(0.001f);
+  EXPECT_FLOAT_EQ(drawn.x, 10.0f);
+  // Off, the drawing shows the latest step.
+  engine.SetDrawBetweenSteps(false);
+  engine.Step(0.01f);
+  EXPECT_FLOAT_EQ(drawn.x, 11.0f);
 }
