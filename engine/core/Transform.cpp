@@ -57,8 +57,9 @@ void Transform::DropFromStepList() {
 
 void Transform::NoteMove() {
   StepBlend& b = Blend();
-  if (!b.on) return;
-  assert(!b.showing && "a transform moved while a frame between steps was drawn");
+  // While a frame between steps is drawn the list stays as it is, so that every blended
+  // transform is put back.
+  if (!b.on || b.showing) return;
   const std::int64_t step = StepNow();
   if (step < 0 || !gameObject().activeInHierarchy()) {
     // Put there, not moved there (outside a step, or taken from a pool before it shows): drawn
