@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Application.h"
@@ -164,12 +165,25 @@ WindowEvents Window::PollEvents() {
 
 void Window::SwapBuffers() {
   if (!window_) return;
+  MatchSwapInterval();
   SDL_GL_SwapWindow(window_);
   const std::uint64_t frequency = SDL_GetPerformanceFrequency();
   const std::uint64_t swapped = SDL_GetPerformanceCounter();
   lastFrameWork_ = lastReturn_ ? static_cast<double>(swapped - lastReturn_) / static_cast<double>(frequency) : 0.0;
   Pace();
   lastReturn_ = SDL_GetPerformanceCounter();
+}
+
+void Window::MatchSwapInterval() {
+  if (!vsync_) return;
+  // A frame rate below the display's (30 on a 60 Hz screen in battery mode) waits for as many
+  // refreshes a frame, so that every frame is shown for the same time.
+  const int fps = Application::EffectiveFrameRate();
+  SDL_DisplayMode mode{};
+  const int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+  const int interval = fps > 0 && refresh > fps ? std::max(1, (refresh + fps / 2) / fps) : 1;
+  if (interval == swapInterval_) return;
+  if (SDL_GL_SetSwapInterval(interval) == 0) swapInterval_ = interval;
 }
 
 void Window::Pace() {
