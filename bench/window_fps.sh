@@ -14,5 +14,5 @@ log="$data/run.log"
 xvfb-run -a -s "-screen 0 540x960x24" env LIBGL_ALWAYS_SOFTWARE=1 \
   build/app/runner --autoplay --seconds "$seconds" --seed 11 --data-dir "$data" --log "$log" "$@"
 grep -E "Window frames|Process CPU|Frame pacing|Frame work|anti-aliasing|Anti-aliasing|Battery mode" "$log"
-grep -c "VICTORY" "$log" | sed 's/^/victories: /'
+{ grep -c "VICTORY" "$log" || true; } | sed 's/^/victories: /'
 rm -rf "$data"
