@@ -384,8 +384,8 @@ bool ReplaySession::Prepare(RunnerOptions& options, const std::string& assetsDir
     }
   }
   options.seed = replay_.seed;
-  const auto recorded = static_cast<std::int64_t>(replay_.frameSeconds.size());
-  options.frames = options.frames ? std::min(*options.frames, recorded) : recorded;
+  // The replay ends with its recorded display frames (each may hold several game frames, or
+  // none); --frames still bounds the game frames played.
   options.seconds.reset();
   playing_ = true;
   file_ = options.replayFile;

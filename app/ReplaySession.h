@@ -30,6 +30,8 @@ class ReplaySession {
 
   bool Recording() const { return recording_; }
   bool Playing() const { return playing_; }
+  /// A replay being played has no recorded display frame left: the session it recorded ended.
+  bool Exhausted() const { return playing_ && nextFrame_ >= replay_.frameSeconds.size(); }
 
   /// Adds the recorder or player to a game's engine, before the input system.
   void AddTo(engine::Engine& loop);

@@ -33,8 +33,8 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* RunnerUsage() {
   return "usage: runner [--headless] [--frames N] [--seconds S] [--data-dir DIR] [--assets DIR]\n"
          "              [--seed N] [--script FILE] [--autoplay] [--log FILE] [--trace FILE]\n"
-         "              [--screenshot FILE] [--fixed-step] [--msaa N] [--audio-out FILE] [--lang CODE]\n"
-         "              [--window WxH] [--safe-area L,T,R,B]\n"
+         "              [--screenshot FILE] [--fixed-step] [--msaa N] [--battery] [--fps N]\n"
+         "              [--audio-out FILE] [--lang CODE] [--window WxH] [--safe-area L,T,R,B]\n"
          "              [--ads finished|skipped|failed|error|never|unavailable|noinit] [--ads-seconds S]\n"
          "              [--dev [--watch]] [--section NAME [--difficulty D]]\n"
          "              [--check-levels [FROM-TO]] [--check-sections [NAME...] [--watch]] [--maps DIR]\n"
@@ -61,6 +61,16 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       o.headless = true;
     } else if (arg == "--fixed-step") {
       o.fixedStep = true;
+    } else if (arg == "--battery") {
+      o.battery = true;
+    } else if (arg == "--fps") {
+      int n = 0;
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, n) || n < 1 || n > 1000) {
+        error = "--fps expects frames a second, a whole number from 1 to 1000, not \"" + text + "\"";
+        return std::nullopt;
+      }
+      o.fps = n;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
     } else if (arg == "--dev") {

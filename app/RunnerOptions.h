@@ -18,6 +18,12 @@ struct RunnerOptions {
   /// with fixedStep, whose frames must be the same on every machine).
   std::optional<int> msaa;
   static constexpr int kDefaultMsaa = 4;
+  /// Battery mode from the start: 30 frames a second and lighter effects.
+  bool battery = false;
+  /// Display frames a second: headless, the simulated frame is 1/fps s (60, or 30 in battery
+  /// mode, when unset); in the window, the pace the frames are held to at most. Game logic
+  /// runs in fixed 1/60 s frames either way, so a run plays out the same at any rate.
+  std::optional<int> fps;
   std::optional<std::int64_t> frames;
   std::optional<double> seconds;
   std::string dataDir;

@@ -24,7 +24,9 @@
 #endif
 
 #include "ContentReload.h"
+#include "FramePacing.h"
 #include "LevelMaps.h"
+#include "PowerMode.h"
 #include "ReplaySession.h"
 #include "RunnerOptions.h"
 #include "RunnerScript.h"
@@ -47,6 +49,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/JniAndroidBridge.h"
 #include "engine/platform/PersistentDataFolder.h"
+#include "engine/platform/PowerSaving.h"
 #include "engine/platform/RandomSource.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Url.h"
@@ -99,6 +102,17 @@ void LogFirstFrame(const char* what) {
 
 constexpr const char* kGameScene = "scenes/game.json";
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+/// The game's fixed frame: what it decides plays out the same at any display frame rate.
+constexpr float kGameFrame = 1.0f / 60.0f;
+/// How often the window asks the device whether it saves power.
+constexpr double kPowerProbeSeconds = 10;
+
+/// The simulated display frame of a headless run (and of the window's --fixed-step): --fps,
+/// else battery mode's frame rate while it is on, else 1/60 s.
+float SimulatedFrame(const RunnerOptions& o, const PowerMode& power) {
+  if (o.fps) return 1.0f / static_cast<float>(*o.fps);
+  return power.active() ? 1.0f / static_cast<float>(engine::PowerSaving::kFrameRate) : kHeadlessFrame;
+}
 
 int Fail(const std::string& message) {
 #if defined(__ANDROID__)
@@ -141,48 +155,6 @@ class LogFile {
   std::string path_;
   bool failed_ = false;
   int handle_ = 0;
-};
-
-/// Each window frame's work, for the log's percentiles, in constant memory however long the
-/// session: 0.1 ms buckets up to 100 ms (slower frames share the last), with the count over the
-/// frame rate's budget and the slowest frame kept exactly.
-class FrameTimes {
- public:
-  explicit FrameTimes(double budgetSeconds) : budget_(budgetSeconds) {}
-  void Add(double seconds) {
-    ++count_;
-    if (budget_ > 0 && seconds > budget_) ++over_;
-    slowest_ = std::max(slowest_, seconds);
-    ++buckets_[std::min(kBuckets - 1, static_cast<std::size_t>(std::max(0.0, seconds) / kBucketSeconds))];
-  }
-  /// Milliseconds under which the given share of the frames took (to the bucket's 0.1 ms).
-  double UnderMs(double share) const {
-    const auto rank = static_cast<long long>(share * static_cast<double>(count_));
-    long long seen = 0;
-    for (std::size_t b = 0; b < kBuckets; ++b) {
-      seen += buckets_[b];
-      if (seen > rank) return 1000.0 * std::min(slowest_, static_cast<double>(b + 1) * kBucketSeconds);
-    }
-    return 1000.0 * slowest_;
-  }
-  /// The log line, or empty before any frame.
-  std::string Summary() const {
-    if (count_ == 0) return {};
-    char line[300];
-    std::snprintf(line, sizeof line,
-                  "Frame work: median %.1f ms, 95%% of frames under %.1f ms, 99%% under %.1f ms, slowest %.2f ms; "
-                  "%lld of %lld frames over the %.2f ms of the target frame rate",
-                  UnderMs(0.5), UnderMs(0.95), UnderMs(0.99), 1000.0 * slowest_, over_, count_, 1000.0 * budget_);
-    return line;
-  }
-
- private:
-  static constexpr std::size_t kBuckets = 1000;
-  static constexpr double kBucketSeconds = 0.0001;
-  double budget_;
-  std::array<long long, kBuckets> buckets_{};
-  long long count_ = 0, over_ = 0;
-  double slowest_ = 0;
 };
 
 /// Seconds since the previous call on the real clock (the window's frames).
@@ -304,8 +276,11 @@ struct Budget {
   double secondsBefore = 0;
 
   std::int64_t Frames() const { return framesBefore + engine::Time::FrameCount(); }
+  /// A replay being played ends the session when its recorded frames run out.
+  const ReplaySession* replay = nullptr;
   bool Finished(const RunnerOptions& o) const {
     if (engine::Application::QuitRequested()) return true;
+    if (replay && replay->Exhausted()) return true;
     if (o.frames && Frames() >= *o.frames) return true;
     if (o.seconds && secondsBefore + engine::Time::UnscaledTime() + 1e-6 >= *o.seconds) return true;
     return false;
@@ -372,6 +347,7 @@ std::unique_ptr<Game> BuildGame(GameSetup& setup, std::unique_ptr<engine::AssetD
   // seed and the flags set at start-up carry over to every game a reload builds.
   game->loop = std::make_unique<engine::Engine>();
   engine::Engine& loop = *game->loop;
+  loop.SetFixedFrame(kGameFrame);
   // The script and the replay push their events before the input system applies the frame's
   // queue.
   setup.replay->AddTo(loop);
@@ -555,11 +531,18 @@ bool TakeChanges(Watch& watch, std::unique_ptr<Game>& game, GameSetup& setup, Bu
 int RunHeadless(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Watch& watch, std::string& error) {
   const RunnerOptions& options = *setup.options;
   const bool checking = options.checkLevels || options.checkSections || options.Mapping();
+  PowerMode power(0, options.fps);
+  const engine::Engine* lookApplied = nullptr;
   for (;;) {
     std::size_t reported = 0;
     auto next = std::chrono::steady_clock::now();
     while (!budget.Finished(options)) {
-      StepFrame(*game, setup.replay->FrameSeconds(kHeadlessFrame, false));
+      if (power.Update(0) || lookApplied != game->loop.get()) {
+        power.ApplyLook(game->loop->GetSystem<engine::RenderSystem>(), nullptr, 0);
+        lookApplied = game->loop.get();
+      }
+      const float frame = SimulatedFrame(options, power);
+      StepFrame(*game, setup.replay->FrameSeconds(frame, false));
       LogFirstFrame("headless");
       // Progress of a long check: one line a finished job.
       for (; game->checker && !options.Mapping() && reported < game->checker->Results().size(); ++reported) {
@@ -569,7 +552,7 @@ int RunHeadless(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, W
       }
       if (!watch.watcher || checking) continue;
       if (!TakeChanges(watch, game, setup, budget, error)) return 2;
-      next += std::chrono::microseconds(16667);
+      next += std::chrono::microseconds(static_cast<long long>(frame * 1e6f));
       std::this_thread::sleep_until(next);
     }
     if (!checking) return 0;
@@ -606,20 +589,23 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
   // Frame statistics for the log: real time, CPU time of the frame's step on every thread
   // (the software rasterizer's workers included, when they draw within it), draw calls.
   const auto loopStart = std::chrono::steady_clock::now();
-  // The process's own CPU time over the whole loop, swaps and waits included: what the frames
-  // cost the machine, the rasterizer's and the sound's threads with them.
-  const std::clock_t processCpuStart = std::clock();
+  const double processCpuStart = ProcessCpuSeconds();
   double cpuSeconds = 0;
   long long frames = 0, drawCalls = 0, triangles = 0, mostTriangles = 0, mostDrawCalls = 0;
   const int targetFps = engine::Application::targetFrameRate();
   const double frameBudget = targetFps > 0 ? 1.0 / targetFps : 0.0;
-  // Each frame's work before pacing: whether a frame rate holds is told by its slow frames.
-  FrameTimes frameWork(frameBudget);
+  // Each frame's work before pacing and the time between shown frames: whether a frame rate
+  // holds is told by its slow frames.
+  FramePacing pacing;
+  auto lastShown = loopStart;
   // A fixed --msaa is kept, and so is the default with --fixed-step, whose frames must not
   // depend on the machine's speed; otherwise the default gives way when the device cannot
   // afford it.
   const bool adaptive = !options.msaa && !options.fixedStep && game->gles;
   engine::AntiAliasingGovernor governor(adaptive ? game->gles->SceneSamples() : 0, frameBudget);
+  // Battery mode: asked of the device now and then, applied to each game's renderer.
+  PowerMode power(kPowerProbeSeconds, options.fps);
+  const engine::Engine* lookApplied = nullptr;
   while (!budget.Finished(options)) {
     const engine::WindowEvents events = window.PollEvents();
     if (events.quit) break;
@@ -629,11 +615,21 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
     }
     // A phone reports its insets once the window is attached, and new ones after a rotation.
     if (events.resized || events.focusChanged) ApplySafeArea(options.safeArea);
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+    if (power.Update(now) || lookApplied != game->loop.get()) {
+      // Motion drawn as smooth as the display's clock, not the physics steps' 50 a second; not
+      // with --fixed-step, whose frames must be the same on every run.
+      game->loop->SetDrawBetweenSteps(!options.fixedStep);
+      power.ApplyLook(game->loop->GetSystem<engine::RenderSystem>(), game->gles,
+                      adaptive ? governor.samples() : options.msaa.value_or(RunnerOptions::kDefaultMsaa));
+      lookApplied = game->loop.get();
+    }
     const std::clock_t cpuBefore = std::clock();
     // With --fixed-step the frame still waits for its pacing, but game time moves by whole
     // simulated frames.
     const float frameSeconds = clock.Next();
-    StepFrame(*game, setup.replay->FrameSeconds(options.fixedStep ? kHeadlessFrame : frameSeconds, !options.fixedStep));
+    StepFrame(*game, setup.replay->FrameSeconds(options.fixedStep ? SimulatedFrame(options, power) : frameSeconds,
+                                                !options.fixedStep));
     cpuSeconds += static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     ++frames;
     if (auto* renderSystem = game->loop->GetSystem<engine::RenderSystem>()) {
@@ -652,10 +648,13 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
     }
     window.SwapBuffers();
     LogFirstFrame("window");
+    const auto shown = std::chrono::steady_clock::now();
     if (frames > 1) {
       const double work = window.lastFrameWorkSeconds();
-      frameWork.Add(work);
-      if (governor.Observe(work) && game->gles) {
+      pacing.Add(std::chrono::duration<double>(shown - lastShown).count(), work,
+                 engine::Application::EffectiveFrameRate());
+      // Battery mode has no anti-aliasing to lower: its frames say nothing of what it costs.
+      if (!power.active() && governor.Observe(work) && game->gles) {
         game->gles->SetSceneSamples(governor.samples());
         engine::Log::Info((governor.samples() > 1
                                ? "Anti-aliasing lowered to " + std::to_string(governor.samples()) + "x"
@@ -663,11 +662,13 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
                           ": " + governor.reason());
       }
     }
+    lastShown = shown;
     if (!last && !TakeChanges(watch, game, setup, budget, error)) return 2;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
   if (frames > 0 && wall > 0) {
-    const double processCpu = static_cast<double>(std::clock() - processCpuStart) / CLOCKS_PER_SEC;
+    // The whole process, pacing waits and every thread included: what the device's battery pays.
+    const double processCpu = ProcessCpuSeconds() - processCpuStart;
     char line[400];
     std::snprintf(line, sizeof line,
                   "Window frames: %lld in %.2f s, %.1f fps, %.2f ms CPU a frame on all threads, "
@@ -676,8 +677,12 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
                   frames, wall, frames / wall, 1000.0 * cpuSeconds / frames, static_cast<double>(drawCalls) / frames,
                   mostDrawCalls, static_cast<double>(triangles) / frames, mostTriangles, 1000.0 * processCpu / frames);
     engine::Log::Info(line);
+    std::snprintf(line, sizeof line, "Process CPU: %.2f ms a frame, %.1f ms a second (all threads, getrusage)",
+                  1000.0 * processCpu / frames, 1000.0 * processCpu / wall);
+    engine::Log::Info(line);
   }
-  if (const std::string summary = frameWork.Summary(); !summary.empty()) engine::Log::Info(summary);
+  if (const std::string summary = pacing.PacingLine(); !summary.empty()) engine::Log::Info(summary);
+  if (const std::string summary = pacing.WorkLine(); !summary.empty()) engine::Log::Info(summary);
   if (!options.screenshotFile.empty() && !shotTaken && !window.SaveScreenshot(options.screenshotFile))
     engine::Log::Error("Could not write the screenshot " + options.screenshotFile);
   return 0;
@@ -743,6 +748,7 @@ int main(int argc, char** argv) {
   if (!options.heatFile.empty() && !ReadHeatDeaths(options.heatLogs, std::string(), setup.heat, error))
     return Fail(error);
   engine::Application::SetDevMode(options.dev);
+  engine::PowerSaving::SetCommandLine(options.battery);
   PellorAds::AdsStandInSettings ads;
   ads.mode = *PellorAds::ParseAdsMode(options.adsMode);
   ads.showSeconds = static_cast<float>(options.adsSeconds);
@@ -810,6 +816,7 @@ int main(int argc, char** argv) {
   }
 
   Budget budget;
+  budget.replay = setup.replay;
   int status = options.headless ? RunHeadless(game, setup, budget, watch, error)
                                 : RunWindow(game, setup, budget, watch, window, error);
   if (status == 2 && !error.empty()) {

@@ -159,6 +159,7 @@ void RegisterGameTypes() {
   engine::RegisterMethod<UIVictory>("Continue", &UIVictory::Continue);
   engine::RegisterMethod<UISettings>("ToggleVibrate", &UISettings::ToggleVibrate);
   engine::RegisterMethod<UISettings>("ToggleAudio", &UISettings::ToggleAudio);
+  engine::RegisterMethod<UISettings>("ToggleBattery", &UISettings::ToggleBattery);
   engine::RegisterMethod<UISettings>("ShowGdpr", &UISettings::ShowGdpr);
   TypeRegistry::Register<RunEffects>("RunEffects");
   // The game's sounds and music.

@@ -23,6 +23,7 @@ struct ApplicationState {
       RuntimePlatform::Desktop;
 #endif
   int targetFrameRate = -1;
+  int frameRateCap = 0;
   bool quitRequested = false;
 };
 
@@ -39,6 +40,15 @@ class Application {
   /// Frames per second the main loop aims for; -1 means the platform default.
   static int targetFrameRate() { return S().targetFrameRate; }
   static void SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
+  /// An upper bound on the frame rate, whatever the game asks for (battery mode); 0: none.
+  static int frameRateCap() { return S().frameRateCap; }
+  static void SetFrameRateCap(int fps) { S().frameRateCap = fps > 0 ? fps : 0; }
+  /// The frame rate the window holds frames to: the target, lowered to the cap; -1: unpaced.
+  static int EffectiveFrameRate() {
+    const int target = S().targetFrameRate, cap = S().frameRateCap;
+    if (cap <= 0) return target;
+    return target > 0 && target < cap ? target : cap;
+  }
   /// Asks the main loop to stop after the current frame.
   static void Quit() { S().quitRequested = true; }
   static bool QuitRequested() { return S().quitRequested; }

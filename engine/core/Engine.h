@@ -62,8 +62,28 @@ class Engine {
     return nullptr;
   }
 
-  /// Runs one frame that lasted unscaledDelta seconds of real time.
+  /// Runs the game for a frame that lasted unscaledDelta seconds of real time: one game frame
+  /// of that length, or, with a fixed frame set, as many whole fixed frames as the banked
+  /// real time holds (possibly none), drawing once after the last. Never blocks, so a host
+  /// may call it once per display or browser animation frame.
   void Step(float unscaledDelta);
+  /// Game frames of a fixed length (0: every Step is one frame of its own length). With a
+  /// fixed frame, what the game decides does not depend on how long display frames are:
+  /// the same input gives the same run at 60 and at 30 frames a second.
+  void SetFixedFrame(float seconds);
+  float FixedFrame() const { return fixedFrame_; }
+  /// How far the banked real time is into the next fixed frame, 0 to 1: the drawn frame is
+  /// that much older than real time.
+  float FrameRemainder() const;
+  /// Draws what physics steps move between its last two placements, as far as the display
+  /// frame's time is past the latest step (see Transform::SetStepBlending); the drawn frame
+  /// is then up to one physics step behind the game. Off by default, and off again when this
+  /// engine ends.
+  void SetDrawBetweenSteps(bool on);
+  /// How far the time drawn is past the latest physics step, in steps, 0 to 1.
+  float StepShare() const;
+  /// Game frames the last Step ran.
+  int LastStepFrames() const { return lastStepFrames_; }
   /// Application focus gained or lost: OnFocusChanged on every live component.
   void SetFocus(bool focused);
   /// Application quit: OnQuitting on every live component, then the scene is destroyed.
@@ -76,6 +96,10 @@ class Engine {
 
  private:
   void RunPhysicsSteps();
+  /// One game frame of the given real length; draws only when draw is set.
+  void RunGameFrame(float unscaledDelta, bool draw);
+  /// Only the drawing of a frame (a display frame shorter than a fixed game frame).
+  void Draw();
 
   // First member: the context stays current until every other member is gone.
   EngineContext::Scope scope_;
@@ -85,6 +109,9 @@ class Engine {
   Engine* previous_ = nullptr;
   Scene* previousActiveScene_ = nullptr;
   bool shutDown_ = false;
+  float fixedFrame_ = 0;
+  double banked_ = 0;
+  int lastStepFrames_ = 0;
 };
 
 }  // namespace engine

@@ -20,6 +20,8 @@ struct TimeState {
   float timeScale = 1;
   float maximumDeltaTime = 1.0f / 3.0f;
   std::int64_t frameCount = 0;
+  /// Physics steps run so far; the current one's number inside a step.
+  std::int64_t physicsStepCount = 0;
   bool inPhysicsStep = false;
 };
 

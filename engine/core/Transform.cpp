@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -15,9 +16,92 @@ std::vector<Transform*>& MovedList(Transform::WatchChannel channel) {
   return lists[channel];
 }
 
+struct StepBlend {
+  bool on = false;
+  bool showing = false;
+  std::vector<Transform*> moved;  // what the latest physics step moved
+};
+
+StepBlend& Blend() {
+  static StepBlend blend;
+  return blend;
+}
+
 }  // namespace
 
+std::int64_t Transform::StepNow() { return Time::InPhysicsStep() ? Time::Mutable().physicsStepCount : -1; }
+
+void Transform::SetStepBlending(bool on) {
+  StepBlend& b = Blend();
+  b.on = on;
+  for (Transform* t : b.moved) t->stepSlot_ = -1;
+  b.moved.clear();
+}
+bool Transform::StepBlending() { return Blend().on; }
+
+void Transform::BeginPhysicsStep() {
+  StepBlend& b = Blend();
+  for (Transform* t : b.moved) t->stepSlot_ = -1;
+  b.moved.clear();
+}
+
+void Transform::DropFromStepList() {
+  if (stepSlot_ < 0) return;
+  std::vector<Transform*>& list = Blend().moved;
+  Transform* last = list.back();
+  list[static_cast<std::size_t>(stepSlot_)] = last;
+  last->stepSlot_ = stepSlot_;
+  list.pop_back();
+  stepSlot_ = -1;
+}
+
+void Transform::NoteMove() {
+  StepBlend& b = Blend();
+  // While a frame between steps is drawn the list stays as it is, so that every blended
+  // transform is put back.
+  if (!b.on || b.showing) return;
+  const std::int64_t step = StepNow();
+  if (step < 0 || !gameObject().activeInHierarchy()) {
+    // Put there, not moved there (outside a step, or taken from a pool before it shows): drawn
+    // where it is, and blended again from there from the next step on.
+    stepMoved_ = step;
+    DropFromStepList();
+    return;
+  }
+  if (stepMoved_ == step) return;
+  stepMoved_ = step;
+  stepFromPosition_ = localPosition_;
+  stepFromRotation_ = localRotation_;
+  stepSlot_ = static_cast<int>(b.moved.size());
+  b.moved.push_back(this);
+}
+
+void Transform::ShowBetweenSteps(float share) {
+  StepBlend& b = Blend();
+  if (!b.on || b.showing) return;
+  b.showing = true;
+  for (Transform* t : b.moved) {
+    t->shownPosition_ = t->localPosition_;
+    t->shownRotation_ = t->localRotation_;
+    t->localPosition_ = Vec3::Lerp(t->stepFromPosition_, t->shownPosition_, share);
+    t->localRotation_ = Quat::Slerp(t->stepFromRotation_, t->shownRotation_, share);
+    t->MarkDirty();
+  }
+}
+
+void Transform::EndShowBetweenSteps() {
+  StepBlend& b = Blend();
+  if (!b.showing) return;
+  b.showing = false;
+  for (Transform* t : b.moved) {
+    t->localPosition_ = t->shownPosition_;
+    t->localRotation_ = t->shownRotation_;
+    t->MarkDirty();
+  }
+}
+
 Transform::~Transform() {
+  DropFromStepList();
   for (int c = 0; c < kWatchChannels; ++c) {
     if (movedSlot_[c] < 0) continue;
     std::vector<Transform*>& list = MovedList(static_cast<WatchChannel>(c));
@@ -78,10 +162,12 @@ void Transform::UpdateWorld() const {
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
+  NoteMove();
   localPosition_ = p;
   MarkDirty();
 }
 void Transform::SetLocalRotation(Quat r) {
+  NoteMove();
   localRotation_ = r;
   MarkDirty();
 }
@@ -90,6 +176,7 @@ void Transform::SetLocalScale(Vec3 s) {
   MarkDirty();
 }
 void Transform::SetLocalPositionAndRotation(Vec3 p, Quat r) {
+  NoteMove();
   localPosition_ = p;
   localRotation_ = r;
   MarkDirty();
@@ -119,6 +206,7 @@ void Transform::SetRotation(Quat r) {
   SetLocalRotation(parent_ ? (parent_->rotation().Inverse() * r).Normalized() : r);
 }
 void Transform::SetPositionAndRotation(Vec3 p, Quat r) {
+  NoteMove();
   if (parent_) {
     localPosition_ = parent_->InverseTransformPoint(p);
     localRotation_ = (parent_->rotation().Inverse() * r).Normalized();
@@ -243,6 +331,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
     SetLocalScale({safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)});
   }
+  // The local placement before the move belongs to the old parent: never blended from.
+  DropFromStepList();
+  stepMoved_ = StepNow();
   gameObject().scene().RefreshActive(gameObject());
 }
 

@@ -93,12 +93,30 @@ class Transform final : public Component {
   /// (replacing its contents) and places each again, so that its next change is listed again.
   static void TakeMoved(WatchChannel channel, std::vector<Transform*>& out);
 
+  /// Drawing between physics steps. While on, the local placement a transform had before the
+  /// latest physics step that moved it is kept, and ShowBetweenSteps places every transform
+  /// that the latest step moved that share of the way from there to where it is, until
+  /// EndShowBetweenSteps puts them back: a frame drawn between steps shows motion as smooth as
+  /// its own clock, not the steps' 50 a second. A move outside a physics step (a teleport, a
+  /// reparenting) is never blended.
+  static void SetStepBlending(bool on);
+  static bool StepBlending();
+  static void ShowBetweenSteps(float share);
+  static void EndShowBetweenSteps();
+  /// Forgets the list of what the step moved; the engine calls it as each physics step starts.
+  static void BeginPhysicsStep();
+
  private:
   friend class Scene;
   void MarkDirty();
   void UpdateWorld() const;
   void DetachFromParent();
   void AttachTo(Transform* newParent, int index);
+  /// Before a change of the local placement: keeps the placement before a physics step's first
+  /// move, or ends blending for a move outside a step.
+  void NoteMove();
+  void DropFromStepList();
+  static std::int64_t StepNow();
 
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_ = Quat::Identity();
@@ -108,6 +126,14 @@ class Transform final : public Component {
   std::uint32_t subtreeVersion_ = 0;
   int watchers_[kWatchChannels] = {};
   int movedSlot_[kWatchChannels] = {-1, -1};  // places in the channels' lists of moved transforms
+  // Step blending: the step that last moved it (one made during a step counts as moved by it,
+  // so it appears where it is made), its place in that step's list, and where it came from.
+  std::int64_t stepMoved_ = StepNow();
+  int stepSlot_ = -1;
+  Vec3 stepFromPosition_{0, 0, 0};
+  Quat stepFromRotation_ = Quat::Identity();
+  Vec3 shownPosition_{0, 0, 0};
+  Quat shownRotation_ = Quat::Identity();
 
   mutable bool dirty_ = true;
   mutable Vec3 worldPosition_{0, 0, 0};

@@ -60,6 +60,9 @@ class AndroidBridge {
   /// rounded corners or the system bars cover, as the activity reports them; none without an
   /// activity (the whole window is then taken as safe).
   virtual std::optional<std::array<int, 4>> GetSafeAreaInsets() { return std::nullopt; }
+  /// PowerManager.isPowerSaveMode() of the "power" service: the device's battery saver is on.
+  /// None when it cannot be read (no activity, no service, a Java exception).
+  virtual std::optional<bool> IsPowerSaveMode() { return std::nullopt; }
 
   /// The bridge the program uses, or null before the program installed one.
   static AndroidBridge* Current() { return EngineContext::Current().Get<Installed>().bridge; }

@@ -324,6 +324,36 @@ std::optional<int> JniAndroidBridge::GetSystemSettingInt(const std::string& name
   return static_cast<int>(value);
 }
 
+std::optional<bool> JniAndroidBridge::IsPowerSaveMode() {
+  JNIEnv* env = Env();
+  if (!env) return std::nullopt;
+  if (!activity_) {
+    Log::Error("Android bridge: no activity, the power saving mode cannot be read");
+    return std::nullopt;
+  }
+  LocalFrame frame(env);
+  if (!frame) return std::nullopt;
+  // Asked anew at every call: the player turns the battery saver on and off while playing.
+  jmethodID getSystemService =
+      env->GetMethodID(env->GetObjectClass(activity_), "getSystemService", "(Ljava/lang/String;)Ljava/lang/Object;");
+  if (Threw(env, "looking up getSystemService") || !getSystemService) return std::nullopt;
+  jstring name = env->NewStringUTF("power");
+  if (Threw(env, "allocating a service name") || !name) return std::nullopt;
+  jobject power = env->CallObjectMethod(activity_, getSystemService, name);
+  if (Threw(env, "getSystemService(\"power\")")) return std::nullopt;
+  if (!power) {
+    if (powerServiceMissingLogged_) return std::nullopt;
+    powerServiceMissingLogged_ = true;
+    Log::Warning("Android bridge: the activity has no \"power\" service, the power saving mode is unknown");
+    return std::nullopt;
+  }
+  jmethodID isPowerSaveMode = env->GetMethodID(env->GetObjectClass(power), "isPowerSaveMode", "()Z");
+  if (Threw(env, "looking up PowerManager.isPowerSaveMode") || !isPowerSaveMode) return std::nullopt;
+  const jboolean on = env->CallBooleanMethod(power, isPowerSaveMode);
+  if (Threw(env, "PowerManager.isPowerSaveMode()")) return std::nullopt;
+  return on == JNI_TRUE;
+}
+
 void JniAndroidBridge::SetRequestedOrientation(int orientation) {
   JNIEnv* env = Env();
   if (!env) return;

@@ -43,6 +43,7 @@ class JniAndroidBridge : public AndroidBridge {
   std::optional<int> GetSystemSettingInt(const std::string& name) override;
   void SetRequestedOrientation(int orientation) override;
   std::optional<std::array<int, 4>> GetSafeAreaInsets() override;
+  std::optional<bool> IsPowerSaveMode() override;
 
  private:
   JNIEnv* Env();
@@ -62,6 +63,7 @@ class JniAndroidBridge : public AndroidBridge {
   jobject vibrator_ = nullptr;
   jclass effectClass_ = nullptr;
   bool vibratorLookedUp_ = false;
+  bool powerServiceMissingLogged_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/Application.h"
@@ -164,6 +165,7 @@ WindowEvents Window::PollEvents() {
 
 void Window::SwapBuffers() {
   if (!window_) return;
+  MatchSwapInterval();
   SDL_GL_SwapWindow(window_);
   const std::uint64_t frequency = SDL_GetPerformanceFrequency();
   const std::uint64_t swapped = SDL_GetPerformanceCounter();
@@ -172,8 +174,20 @@ void Window::SwapBuffers() {
   lastReturn_ = SDL_GetPerformanceCounter();
 }
 
+void Window::MatchSwapInterval() {
+  if (!vsync_) return;
+  // A frame rate below the display's (30 on a 60 Hz screen in battery mode) waits for as many
+  // refreshes a frame, so that every frame is shown for the same time.
+  const int fps = Application::EffectiveFrameRate();
+  SDL_DisplayMode mode{};
+  const int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+  const int interval = fps > 0 && refresh > fps ? std::max(1, (refresh + fps / 2) / fps) : 1;
+  if (interval == swapInterval_) return;
+  if (SDL_GL_SetSwapInterval(interval) == 0) swapInterval_ = interval;
+}
+
 void Window::Pace() {
-  const int fps = Application::targetFrameRate();
+  const int fps = Application::EffectiveFrameRate();
   // Pace even with vsync on: some drivers (virtual displays, software GL) accept a swap
   // interval but never wait. With a working vsync the swap already waited and no delay is left.
   if (fps > 0) {

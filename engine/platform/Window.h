@@ -90,10 +90,13 @@ class Window {
   void UpdateSize();
   /// Sleeps what is left of the frame's share of the target frame rate.
   void Pace();
+  /// Refreshes a frame waits for (the swap interval), matched to the frame rate.
+  void MatchSwapInterval();
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool vsync_ = false;
+  int swapInterval_ = 1;
   int samples_ = 0;
   bool ownsVideo_ = false;
   int width_ = 0;

@@ -165,7 +165,7 @@ void RenderSystem::BuildView(const Camera& camera, Scene& scene, RenderView& out
     lighting.lightDirection = light->transform().forward().Normalized();
     lighting.lightColor = light->color;
     lighting.lightIntensity = light->intensity;
-    if (light->shadows && light->shadowDistance > 0 && light->intensity > 0) {
+    if (shadowsAllowed && light->shadows && light->shadowDistance > 0 && light->intensity > 0) {
       shadow.enabled = true;
       shadow.resolution = std::clamp(light->shadowResolution, kMinShadowResolution, kMaxShadowResolution);
       shadow.strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);

@@ -65,6 +65,9 @@ class RenderSystem final : public EngineSystem {
   /// render system draws, and it stays as it is (kept memory) from frame to frame.
   UiDrawList& overlay() { return overlay_; }
 
+  /// False draws no shadow map whatever the lights ask (lighter frames in battery mode).
+  bool shadowsAllowed = true;
+
   /// Fills out with what camera shows of scene this frame (without drawing it or the debug
   /// lines); OnRender does this for every camera.
   void BuildView(const Camera& camera, Scene& scene, RenderView& out);

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/PowerSaving.h"
 #include "engine/platform/Preferences.h"
 #include "game/app/SavedDataController.h"
 #include "game/core/run/CoreController.h"
@@ -78,6 +79,8 @@ void AppController::Save() {
 
 void AppController::ResetData() {
   engine::Preferences::DeleteAll();
+  // The battery-mode switch lives in the preferences: cleared with them, and off at once.
+  engine::PowerSaving::SetSetting(false);
   if (savedDataController) savedDataController->ResetData();
   onCurrenciesChanged.Invoke();
   onLevelChanged.Invoke();

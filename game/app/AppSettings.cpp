@@ -3,13 +3,20 @@
 #include "game/app/AppSettings.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/PowerSaving.h"
+#include "engine/platform/Preferences.h"
 #include "toolkit/vibration/VibrationManager.h"
 
 using TAMRIK::PellorToolkit::Vibration::VibrationManager;
 
+namespace {
+constexpr const char* kBatteryModeKey = "BatteryMode";
+}
+
 void AppSettings::AwakeInstance() {
   VibrationManager::Enabled = VibrationsEnabled();
   ApplyAudio(AudioEnabled());
+  engine::PowerSaving::SetSetting(BatteryModeEnabled());
 }
 
 void AppSettings::ApplyAudio(bool enabled) {
@@ -52,4 +59,11 @@ void AppSettings::SetAudioEnabled(bool enabled) {
     record->audioEnabled = enabled;
     savedDataController->SaveData();
   }
+}
+
+bool AppSettings::BatteryModeEnabled() { return engine::Preferences::GetInt(kBatteryModeKey, 0) != 0; }
+
+void AppSettings::SetBatteryModeEnabled(bool enabled) {
+  engine::PowerSaving::SetSetting(enabled);
+  engine::Preferences::SetInt(kBatteryModeKey, enabled ? 1 : 0);
 }

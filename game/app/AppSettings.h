@@ -1,5 +1,5 @@
-// The user's two switches, vibration and sound ("AppSettings" in scenes): kept in the saved
-// record and applied to the vibration and audio services at start-up and on every change.
+// The user's switches ("AppSettings" in scenes): vibration and sound kept in the saved record,
+// battery mode in the preferences; applied to their services at start-up and on every change.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -22,6 +22,11 @@ class AppSettings : public TAMRIK::PellorToolkit::UniqueInstance<AppSettings> {
   bool AudioEnabled();
   /// Applies the switch to the audio service when there is one, then stores and saves it.
   void SetAudioEnabled(bool enabled);
+  /// The battery-mode switch: 30 frames a second and lighter effects. Kept in the preferences
+  /// under "BatteryMode" (off when never set), not in the saved record.
+  bool BatteryModeEnabled();
+  /// Applies the switch to the frames at once and keeps it.
+  void SetBatteryModeEnabled(bool enabled);
 
   template <class V>
   void Fields(V& v) {

@@ -12,6 +12,9 @@ void UISettings::Show() {
   UIMenuBase::Show();
   InitVibrate();
   InitAudio();
+  if (engine::Toggle* toggle = batteryToggle.Get())
+    if (AppSettings* settings = AppSettings::Instance().Get())
+      toggle->SetIsOnWithoutNotify(settings->BatteryModeEnabled());
   if (TextWrapper* v = version.Get())
     v->SetText(TAMRIK::PellorToolkit::VersionUtils::GetVersionData().GetVersionLongName());
   if (TAMRIK::MetaBrisal* facade = TAMRIK::MetaBrisal::Instance().Get()) {
@@ -40,6 +43,10 @@ void UISettings::ToggleVibrate(bool on) {
 
 void UISettings::ToggleAudio(bool on) {
   if (AppSettings* settings = AppSettings::Instance().Get()) settings->SetAudioEnabled(on);
+}
+
+void UISettings::ToggleBattery(bool on) {
+  if (AppSettings* settings = AppSettings::Instance().Get()) settings->SetBatteryModeEnabled(on);
 }
 
 void UISettings::ShowGdpr() {

@@ -1,5 +1,5 @@
-// The settings popup over the main menu: vibration and sound switches showing the saved
-// switches each time it opens, the version, and the privacy-settings button when it applies.
+// The settings popup over the main menu: vibration, sound and battery-mode switches showing the
+// saved switches each time it opens, the version, and the privacy-settings button when it applies.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -19,6 +19,7 @@ class UISettings : public UIMenu {
     v("version", version);
     v("vibrationToggle", vibrationToggle);
     v("audioToggle", audioToggle);
+    v("batteryToggle", batteryToggle);
     v("gdprButton", gdprButton);
   }
 
@@ -29,11 +30,14 @@ class UISettings : public UIMenu {
   void InitAudio();
   void ToggleVibrate(bool on);
   void ToggleAudio(bool on);
+  /// Battery mode: 30 frames a second and lighter effects.
+  void ToggleBattery(bool on);
   void ShowGdpr();
 
  private:
   engine::Ref<TextWrapper> version;
   engine::Ref<engine::Toggle> vibrationToggle;
   engine::Ref<engine::Toggle> audioToggle;
+  engine::Ref<engine::Toggle> batteryToggle;
   engine::Ref<engine::GameObject> gdprButton;
 };

@@ -25,7 +25,10 @@ public class Activity {
   /** False stands for a device that has no "vibrator" service. */
   public static boolean hasVibratorService = true;
   private final android.content.ContentResolver resolver = new android.content.ContentResolver();
+  /** False stands for a device that has no "power" service. */
+  public static boolean hasPowerService = true;
   public Object getSystemService(String name) {
+    if ("power".equals(name)) return hasPowerService ? new android.os.PowerManager() : null;
     return "vibrator".equals(name) && hasVibratorService ? new android.os.Vibrator() : null;
   }
   public android.content.ContentResolver getContentResolver() { return resolver; }
@@ -116,6 +119,16 @@ public class VibrationEffect {
                                java.util.Arrays.toString(amplitudes) + " " + repeat);
   }
   public String toString() { return text; }
+})"},
+      {"android/os/PowerManager.java", R"(package android.os;
+public class PowerManager {
+  /** The battery saver's state; a message makes the query throw. */
+  public static boolean powerSave = false;
+  public static String failWith = null;
+  public boolean isPowerSaveMode() {
+    if (failWith != null) throw new SecurityException(failWith);
+    return powerSave;
+  }
 })"},
       {"android/os/Vibrator.java", R"(package android.os;
 public class Vibrator {
@@ -279,10 +292,18 @@ inline void SetWindowInsets(JNIEnv* env, std::array<int, 4> bars, const std::arr
   SetStatic(env, "android/view/View", "attached", attached);
 }
 
-/// Puts every stand-in back to a device with a vibrator, no failing calls, API level 30 and no
-/// settings.
+/// The stand-in battery saver's state, and a message that makes its query throw (null ends that).
+inline void SetPowerSave(JNIEnv* env, bool on, const char* failWith = nullptr) {
+  SetStatic(env, "android/os/PowerManager", "powerSave", on);
+  SetStaticString(env, "android/os/PowerManager", "failWith", failWith);
+}
+
+/// Puts every stand-in back to a device with a vibrator and a power service (saver off), no
+/// failing calls, API level 30 and no settings.
 inline void ResetStandIns(JNIEnv* env) {
   SetStatic(env, "android/app/Activity", "hasVibratorService", true);
+  SetStatic(env, "android/app/Activity", "hasPowerService", true);
+  SetPowerSave(env, false);
   SetApiLevel(env, 30);
   FailVibrator(env, nullptr);
   ClearSettings(env);

@@ -1,6 +1,12 @@
 // Routine timing under time scales, stopping with the owner, and the frame clocks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/RoutineScheduler.h"
@@ -153,4 +159,112 @@ TEST(Time, PhysicsStepsFollowTheGameClockWithABound) {
   Time::SetTimeScale(0.5f);
   StepFrames(engine, 60);
   EXPECT_EQ(c.steps, 25);
+}
+
+namespace {
+/// What a game sees of its frames: each frame's clock and the physics steps before it, and
+/// which frames were drawn.
+struct FrameLog : Component {
+  std::vector<std::string> frames;
+  int steps = 0;
+  void OnPhysicsStep() override { ++steps; }
+  void OnFrame() override {
+    char line[80];
+    std::snprintf(line, sizeof line, "%lld t=%.5f dt=%.5f steps=%d", static_cast<long long>(Time::FrameCount()),
+                  Time::time(), Time::DeltaTime(), steps);
+    frames.emplace_back(line);
+  }
+};
+
+struct DrawCounter : EngineSystem {
+  int draws = 0;
+  void OnRender(Scene&) override { ++draws; }
+};
+
+/// Plays display frames of the given lengths, in turn, until seconds of real time have passed.
+FrameLog& PlayFixed(Engine& engine, const std::vector<float>& displayFrames, float seconds) {
+  engine.SetFixedFrame(kFrame);
+  FrameLog& log = engine.scene().CreateGameObject("log").AddComponent<FrameLog>();
+  double played = 0;
+  for (std::size_t i = 0; played + 1e-6 < seconds; ++i) {
+    const float dt = displayFrames[i % displayFrames.size()];
+    engine.Step(dt);
+    played += dt;
+  }
+  return log;
+}
+}  // namespace
+
+TEST(Time, WithAFixedFrameTheGameFramesDoNotDependOnTheDisplayFrames) {
+  Engine reference;
+  const std::vector<std::string> sixty = PlayFixed(reference, {kFrame}, 2.0f).frames;
+  ASSERT_EQ(sixty.size(), 120u);
+  // 30 fps, an uneven window clock (short and long frames, one shorter than a game frame) and
+  // a display faster than the game: the same game frames, with the same clocks and steps.
+  const std::vector<std::vector<float>> displays = {{1.0f / 30}, {0.007f, 0.05f, 0.0263f, 0.0837f}, {1.0f / 144}};
+  for (const std::vector<float>& display : displays) {
+    Engine engine;
+    const std::vector<std::string> frames = PlayFixed(engine, display, 2.0f).frames;
+    ASSERT_GE(frames.size(), 119u) << display.front();
+    // Real time left over that is short of a whole game frame waits for the next display frame.
+    for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i], sixty[i]) << display.front();
+  }
+}
+
+TEST(Time, WithAFixedFrameEachDisplayFrameIsDrawnOnceEvenWhenNoGameFrameIsDue) {
+  Engine engine;
+  engine.SetFixedFrame(kFrame);
+  DrawCounter& draws = engine.AddSystem(std::make_unique<DrawCounter>());
+  engine.Step(1.0f / 30);
+  EXPECT_EQ(engine.LastStepFrames(), 2);
+  EXPECT_EQ(draws.draws, 1);
+  engine.Step(0.004f);
+  EXPECT_EQ(engine.LastStepFrames(), 0);
+  EXPECT_EQ(draws.draws, 2);
+  EXPECT_NEAR(engine.FrameRemainder(), 0.24f, 1e-3f);
+  EXPECT_EQ(Time::FrameCount(), 2);
+  // A stall banks at most the longest frame: a third of a second, twenty game frames.
+  engine.Step(5.0f);
+  EXPECT_EQ(engine.LastStepFrames(), 20);
+  EXPECT_EQ(draws.draws, 3);
+}
+
+namespace {
+/// Moves one unit along x every physics step; a frame may put it elsewhere instead.
+struct Stepper : Component {
+  std::optional<float> putAt;
+  void OnPhysicsStep() override { transform().SetPosition(transform().position() + Vec3{1, 0, 0}); }
+  void OnFrame() override {
+    if (putAt) transform().SetPosition({*putAt, 0, 0});
+    putAt.reset();
+  }
+};
+
+/// Where the drawing sees a transform.
+struct DrawnAt : EngineSystem {
+  Transform* watched = nullptr;
+  float x = 0;
+  void OnRender(Scene&) override { x = watched->position().x; }
+};
+}  // namespace
+
+TEST(Time, AFrameDrawnBetweenPhysicsStepsShowsWhatTheyMoveThatFarAlong) {
+  Engine engine;
+  engine.SetDrawBetweenSteps(true);
+  Stepper& mover = engine.scene().CreateGameObject("mover").AddComponent<Stepper>();
+  DrawnAt& drawn = engine.AddSystem(std::make_unique<DrawnAt>());
+  drawn.watched = &mover.transform();
+  engine.Step(0.03f);  // one 0.02 s step, drawn half a step past it
+  EXPECT_NEAR(drawn.x, 0.5f, 1e-4f);
+  EXPECT_FLOAT_EQ(mover.transform().position().x, 1.0f) << "the game's own placement is untouched";
+  engine.Step(0.005f);  // no new step: further along the same one
+  EXPECT_NEAR(drawn.x, 0.75f, 1e-4f);
+  // A placement outside the steps is drawn where it is, not blended from where it was.
+  mover.putAt = 10.0f;
+  engine.Step(0.001f);
+  EXPECT_FLOAT_EQ(drawn.x, 10.0f);
+  // Off, the drawing shows the latest step.
+  engine.SetDrawBetweenSteps(false);
+  engine.Step(0.01f);
+  EXPECT_FLOAT_EQ(drawn.x, 11.0f);
 }

@@ -101,6 +101,29 @@ TEST_F(JniAndroidBridgeTest, TheSafeAreaIsTheLargestOfTheBarsTheCutoutAndTheRoun
   EXPECT_EQ(orphan.GetSafeAreaInsets(), std::nullopt);
 }
 
+TEST_F(JniAndroidBridgeTest, ThePowerSavingModeIsReadFromThePowerServiceAtEveryCall) {
+  LogCapture logs;
+  EXPECT_EQ(bridge->IsPowerSaveMode(), std::optional<bool>(false));
+  standins::SetPowerSave(env, true);
+  EXPECT_EQ(bridge->IsPowerSaveMode(), std::optional<bool>(true));
+  EXPECT_EQ(logs.CountLevel(engine::LogLevel::Error), 0);
+  // A failing query is unknown, logged, and the next one works.
+  standins::SetPowerSave(env, true, "no permission");
+  EXPECT_EQ(bridge->IsPowerSaveMode(), std::nullopt);
+  EXPECT_TRUE(logs.Contains("PowerManager.isPowerSaveMode() failed: java.lang.SecurityException: no permission"));
+  standins::SetPowerSave(env, false);
+  EXPECT_EQ(bridge->IsPowerSaveMode(), std::optional<bool>(false));
+}
+
+TEST_F(JniAndroidBridgeTest, ADeviceWithoutAPowerServiceHasNoPowerSavingModeAndSaysSoOnce) {
+  LogCapture logs;
+  standins::SetStatic(env, "android/app/Activity", "hasPowerService", false);
+  EXPECT_EQ(bridge->IsPowerSaveMode(), std::nullopt);
+  EXPECT_EQ(bridge->IsPowerSaveMode(), std::nullopt);
+  EXPECT_EQ(logs.CountLevel(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(logs.Contains("the activity has no \"power\" service"));
+}
+
 TEST_F(JniAndroidBridgeTest, WithoutAnActivityEveryCallFallsBackAndSaysWhy) {
   LogCapture logs;
   engine::JniAndroidBridge orphan(vm, nullptr);
@@ -113,6 +136,8 @@ TEST_F(JniAndroidBridgeTest, WithoutAnActivityEveryCallFallsBackAndSaysWhy) {
   orphan.SetRequestedOrientation(0);
   EXPECT_EQ(standins::RequestedOrientation(env), -1);
   EXPECT_TRUE(logs.Contains("no activity, the screen orientation cannot be requested"));
+  EXPECT_EQ(orphan.IsPowerSaveMode(), std::nullopt);
+  EXPECT_TRUE(logs.Contains("no activity, the power saving mode cannot be read"));
   // Static reads need no activity.
   standins::SetApiLevel(env, 28);
   EXPECT_EQ(orphan.GetApiLevel(), 28);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/PowerSaving.h"
+#include "engine/platform/Preferences.h"
 #include "game/core/run/RunScene.h"
 
 using namespace runtest;
@@ -169,6 +171,8 @@ TEST(AppController, ResetDataClearsEveryPreferenceAndTheRecordThenReturnsToTheMe
   w.data.WriteSavedFile(Record(3, 12, 250));
   engine::Preferences::SetString("TamrikBrisalAdapter_Current_Cohort", "B");
   engine::Preferences::SetInt("anything", 7);
+  engine::Preferences::SetInt("BatteryMode", 1);
+  engine::PowerSaving::SetSetting(true);  // as the settings switch left it
   w.Build();
   w.Frames(1);
   ASSERT_EQ(w.g.core->CurrentLevelIdx, 3);
@@ -184,6 +188,8 @@ TEST(AppController, ResetDataClearsEveryPreferenceAndTheRecordThenReturnsToTheMe
   EXPECT_EQ(order, (std::vector<std::string>{"currencies", "level", "exited", "warmup"}));
   EXPECT_FALSE(engine::Preferences::HasKey("TamrikBrisalAdapter_Current_Cohort"));
   EXPECT_FALSE(engine::Preferences::HasKey("anything"));
+  EXPECT_FALSE(engine::PowerSaving::Active()) << "the battery-mode switch went with the preferences";
+  engine::PowerSaving::Reset();
   engine::Preferences::Reload();
   EXPECT_FALSE(engine::Preferences::HasKey("TamrikBrisalAdapter_Current_Cohort")) << "gone from the file too";
   EXPECT_EQ(w.data.SavedFile(), kInitialRecord);

@@ -13,6 +13,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PowerSaving.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -198,6 +200,16 @@ TEST(ScreenFlow, TheSettingsSwitchesShowAndStoreTheSavedSettingsAndTheBackKeyClo
   EXPECT_FALSE(settings->VibrationsEnabled());
   g.Tap("Settings/Panel/Sound");
   EXPECT_TRUE(settings->AudioEnabled());
+  // Battery mode starts off and is kept in the preferences, and the frames follow it at once.
+  auto* battery = g.At("Settings/Panel/Battery")->GetComponent<engine::Toggle>();
+  EXPECT_FALSE(battery->isOn);
+  g.Tap("Settings/Panel/Battery");
+  EXPECT_TRUE(settings->BatteryModeEnabled());
+  EXPECT_EQ(engine::Preferences::GetInt("BatteryMode"), 1);
+  EXPECT_EQ(engine::PowerSaving::Reason(), engine::PowerSavingReason::Setting);
+  g.Tap("Settings/Panel/Battery");
+  EXPECT_FALSE(engine::PowerSaving::Active());
+  EXPECT_EQ(engine::Preferences::GetInt("BatteryMode", -1), 0);
   engine::Input::PushKey(engine::KeyCode::Escape, true);
   g.Frames(1);
   engine::Input::PushKey(engine::KeyCode::Escape, false);

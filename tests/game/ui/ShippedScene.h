@@ -10,6 +10,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PowerSaving.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
