@@ -36,6 +36,8 @@ const char* RunnerUsage() {
          "              [--screenshot FILE] [--fixed-step] [--msaa N] [--audio-out FILE] [--lang CODE]\n"
          "              [--ads finished|skipped|failed|error|never|unavailable|noinit] [--ads-seconds S]\n"
          "              [--dev [--watch]] [--section NAME [--difficulty D]]\n"
+         "              [--reduced-motion] [--tap-to-slow] [--text-scale 100|125|150] [--hazard-contrast]\n"
+         "              [--sound-cues]\n"
          "              [--check-levels [FROM-TO]] [--check-sections [NAME...] [--watch]]\n"
          "       runner --hash-password   (reads the word on standard input)\n";
 }
@@ -55,6 +57,22 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
     std::string text;
     if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--reduced-motion") {
+      o.reducedMotion = true;
+    } else if (arg == "--tap-to-slow") {
+      o.tapToSlow = true;
+    } else if (arg == "--hazard-contrast") {
+      o.hazardContrast = true;
+    } else if (arg == "--sound-cues") {
+      o.soundCues = true;
+    } else if (arg == "--text-scale") {
+      int n = 0;
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, n) || (n != 100 && n != 125 && n != 150)) {
+        error = "--text-scale expects 100, 125 or 150 (percent), not \"" + text + "\"";
+        return std::nullopt;
+      }
+      o.textScale = n;
     } else if (arg == "--fixed-step") {
       o.fixedStep = true;
     } else if (arg == "--autoplay") {

@@ -33,6 +33,13 @@ struct RunnerOptions {
   /// run again on every change).
   bool watch = false;
   std::string lang;
+  /// Accessibility choices turned on for this run, over the saved ones (not saved).
+  bool reducedMotion = false;
+  bool tapToSlow = false;
+  bool hazardContrast = false;
+  bool soundCues = false;
+  /// --text-scale: 100, 125 or 150 percent.
+  std::optional<int> textScale;
   /// What the advertising stand-in's shows do (--ads) and how long they last (--ads-seconds).
   std::string adsMode = "finished";
   double adsSeconds = 30;

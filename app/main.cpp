@@ -23,6 +23,7 @@
 #include <unistd.h>
 #endif
 
+#include "AccessibilityStart.h"
 #include "ContentReload.h"
 #include "RunnerOptions.h"
 #include "RunnerScript.h"
@@ -734,6 +735,7 @@ int main(int argc, char** argv) {
 #endif
   engine::AndroidBridge::SetCurrent(androidBridge.get());
   engine::Log::Info("Data folder: " + engine::PersistentDataFolder::Path());
+  StartAccessibility(options);
   std::unique_ptr<Game> game = BuildGame(setup, std::make_unique<engine::AssetDatabase>(setup.assetsDir), error);
   if (!game) return Fail(error);
   if (game->gles) {

@@ -52,6 +52,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/run/HazardWatch.h"
 #include "game/ui/UIAdImitation.h"
 #include "game/ui/UICoins.h"
 #include "game/ui/UICoreGame.h"
@@ -141,6 +142,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<UIGameOver>("UIGameOver");
   TypeRegistry::Register<UIVictory>("UIVictory");
   TypeRegistry::Register<UISettings>("UISettings");
+  TypeRegistry::Register<HazardWatch>("HazardWatch");
   TypeRegistry::Register<UILevelSectionsProgression>("UILevelSectionsProgression");
   TypeRegistry::Register<UISection>("UISection");
   TypeRegistry::Register<UIRootController>("UIRootController");

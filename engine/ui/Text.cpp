@@ -459,6 +459,18 @@ Vec2 ShapeAndBreak(const std::vector<Span>& spans, const std::string& fontPath, 
 
 }  // namespace
 
+namespace {
+float gSizeScale = 1;
+Text::FitReporter& Reporter() {
+  static Text::FitReporter reporter;
+  return reporter;
+}
+}  // namespace
+
+void Text::SetSizeScale(float scale) { gSizeScale = scale > 0 ? scale : 1; }
+float Text::SizeScale() { return gSizeScale; }
+void Text::SetFitReporter(FitReporter reporter) { Reporter() = std::move(reporter); }
+
 void Text::ReportMissing(const std::vector<char32_t>& missing) {
   std::string list;
   for (char32_t cp : missing) {
@@ -482,8 +494,9 @@ void Text::Layout(const Rect& rect, float scale) {
   if (text_ == shapedText_ && font == shapedFont_ && fontSize == shapedFontSize_ && scale == shapedScale_ &&
       rect.width == shapedWidth_ && rect.height == shapedHeight_ && wrap == shapedWrap_ && bestFit == shapedBestFit_ &&
       bestFitMinSize == shapedMinSize_ && alignment == shapedAlignment_ && verticalAlignment == shapedVertical_ &&
-      lineSpacing == shapedLineSpacing_)
+      lineSpacing == shapedLineSpacing_ && gSizeScale == shapedSizeScale_)
     return;
+  shapedSizeScale_ = gSizeScale;
   shapedText_ = text_;
   shapedFont_ = font;
   shapedFontSize_ = fontSize;
@@ -502,12 +515,13 @@ void Text::Layout(const Rect& rect, float scale) {
 
   Scratch& s = Work();
   ParseSpans(text_, richText(), s.spans);
-  int size = std::max(1, fontSize);
+  const auto scaled = [](int layoutSize) { return static_cast<int>(std::lround(layoutSize * gSizeScale)); };
+  int size = std::max(1, scaled(fontSize));
   Vec2 block = ShapeAndBreak(s.spans, font, size, scale, wrap, rect.width, lineSpacing, s);
   const auto fits = [&](Vec2 b) { return b.x <= rect.width + 0.5f && b.y <= rect.height + 0.5f; };
   if (bestFit && !fits(block)) {
     // The largest size that fits, found by halving the range of sizes.
-    int lo = std::max(1, std::min(bestFitMinSize, size)), hi = size - 1;
+    int lo = std::max(1, std::min(scaled(bestFitMinSize), size)), hi = size - 1;
     int best = lo;
     while (lo <= hi) {
       const int mid = (lo + hi) / 2;
@@ -522,6 +536,8 @@ void Text::Layout(const Rect& rect, float scale) {
     block = ShapeAndBreak(s.spans, font, size, scale, wrap, rect.width, lineSpacing, s);
   }
   ReportMissing(s.missing);
+  missing_ = s.missing;
+  overflows_ = !fits(block);
   usedPixelSize_ = static_cast<float>(size) * scale;
   layoutWidth_ = block.x;
 
@@ -559,6 +575,18 @@ void Text::Layout(const Rect& rect, float scale) {
       x += it.glyph.advance;
     }
     y += line.height;
+  }
+  // Ink past the rectangle; a little is the font's own (accents above capitals, descenders).
+  const float tolerance = kClipTolerance * usedPixelSize_;
+  clipped_ = false;
+  for (const PlacedGlyph& g : glyphs_)
+    if (g.x0 < -tolerance || g.y0 < -tolerance || g.x1 > rect.width + tolerance || g.y1 > rect.height + tolerance) {
+      clipped_ = true;
+      break;
+    }
+  if ((overflows_ || clipped_) && Reporter() && reportedFit_ != text_) {
+    reportedFit_ = text_;
+    Reporter()(*this, overflows_, clipped_);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/app/AppController.h"
 #include "game/autoplay/RunnerGeometry.h"
+#include "game/core/def/Accessibility.h"
 #include "game/core/def/CoreDef.h"
 #include "game/core/def/LevelMarkers.h"
 #include "game/core/def/Section.h"
@@ -342,7 +343,9 @@ std::string LevelChecker::Json() const {
            ",\"hardestSection\":" + (s.hardestSection.empty() ? "null" : JsonString(s.hardestSection)) +
            ",\"shortestWarning\":" + Fixed(s.shortestWarning, 3) +
            ",\"warnedInTime\":" + (r.warned ? "true" : "false") +
-           ",\"warningSection\":" + (s.warningSection.empty() ? "null" : JsonString(s.warningSection)) + "}";
+           ",\"warningSection\":" + (s.warningSection.empty() ? "null" : JsonString(s.warningSection)) +
+           // The whole check plays with one control: a held finger, or taps with tap to slow.
+           ",\"control\":" + (Accessibility::TapToSlowOn() ? "\"taps\"" : "\"hold\"") + "}";
   }
   return out + "\n]\n";
 }

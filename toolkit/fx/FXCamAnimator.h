@@ -20,10 +20,18 @@ class FXCamAnimator : public engine::Component {
     v("animator", animator);
   }
 
-  /// Sets trigger on the animator (nothing without one).
+  /// Sets trigger on the animator (nothing without one, nor while shakes are off).
   void Trigger(const std::string& trigger) {
+    if (!shakesEnabled_) return;
     if (engine::Animator* a = animator.Get()) a->SetTrigger(trigger);
   }
+
+  /// Every camera's shakes on or off, for players who need a steady view; on by default.
+  static void SetShakesEnabled(bool enabled) { shakesEnabled_ = enabled; }
+  static bool ShakesEnabled() { return shakesEnabled_; }
+
+ private:
+  static inline bool shakesEnabled_ = true;
 };
 
 }  // namespace TAMRIK::PellorToolkit
