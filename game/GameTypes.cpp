@@ -158,6 +158,15 @@ void RegisterGameTypes() {
   engine::RegisterMethod<UISettings>("ToggleVibrate", &UISettings::ToggleVibrate);
   engine::RegisterMethod<UISettings>("ToggleAudio", &UISettings::ToggleAudio);
   engine::RegisterMethod<UISettings>("ShowGdpr", &UISettings::ShowGdpr);
+  engine::RegisterMethod<UISettings>("ShowMainPage", &UISettings::ShowMainPage);
+  engine::RegisterMethod<UISettings>("ShowAccessibility", &UISettings::ShowAccessibility);
+  engine::RegisterMethod<UISettings>("ShowLanguages", &UISettings::ShowLanguages);
+  engine::RegisterMethod<UISettings>("ToggleReducedMotion", &UISettings::ToggleReducedMotion);
+  engine::RegisterMethod<UISettings>("ToggleTapToSlow", &UISettings::ToggleTapToSlow);
+  engine::RegisterMethod<UISettings>("ToggleHazardContrast", &UISettings::ToggleHazardContrast);
+  engine::RegisterMethod<UISettings>("ToggleSoundCues", &UISettings::ToggleSoundCues);
+  engine::RegisterMethod<UISettings>("NextTextSize", &UISettings::NextTextSize);
+  engine::RegisterMethod<UISettings>("ChooseLanguage", &UISettings::ChooseLanguage);
   TypeRegistry::Register<RunEffects>("RunEffects");
   // The game's sounds and music.
   TypeRegistry::Register<GameSounds>("GameSounds");
