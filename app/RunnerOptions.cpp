@@ -37,7 +37,7 @@ const char* RunnerUsage() {
          "              [--ads finished|skipped|failed|error|never|unavailable|noinit] [--ads-seconds S]\n"
          "              [--dev [--watch]] [--section NAME [--difficulty D]]\n"
          "              [--reduced-motion] [--tap-to-slow] [--text-scale 100|125|150] [--hazard-contrast]\n"
-         "              [--sound-cues]\n"
+         "              [--sound-cues] [--contrast-report FILE]\n"
          "              [--check-levels [FROM-TO]] [--check-sections [NAME...] [--watch]]\n"
          "       runner --hash-password   (reads the word on standard input)\n";
 }
@@ -65,6 +65,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
       o.hazardContrast = true;
     } else if (arg == "--sound-cues") {
       o.soundCues = true;
+    } else if (arg == "--contrast-report") {
+      if (!value(o.contrastReport)) return std::nullopt;
     } else if (arg == "--text-scale") {
       int n = 0;
       if (!value(text)) return std::nullopt;
@@ -192,6 +194,11 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
   }
   if (!o.section.empty() && (o.checkLevels || o.checkSections)) {
     error = "--section plays one section; the checker chooses its own runs (--check-sections NAME checks one)";
+    return std::nullopt;
+  }
+  if (!o.contrastReport.empty() && o.headless) {
+    error =
+        "--contrast-report measures rendered pixels: it needs the window (SDL_VIDEODRIVER=offscreen without a display)";
     return std::nullopt;
   }
   if (o.watch && !o.dev && !o.checkSections) {

@@ -38,6 +38,9 @@ struct RunnerOptions {
   bool tapToSlow = false;
   bool hazardContrast = false;
   bool soundCues = false;
+  /// --contrast-report FILE: in the window, measures each hazard's contrast as it comes within
+  /// warning distance and writes the figures to FILE when the run ends.
+  std::string contrastReport;
   /// --text-scale: 100, 125 or 150 percent.
   std::optional<int> textScale;
   /// What the advertising stand-in's shows do (--ads) and how long they last (--ads-seconds).

@@ -25,6 +25,7 @@
 
 #include "AccessibilityStart.h"
 #include "ContentReload.h"
+#include "HazardContrast.h"
 #include "RunnerOptions.h"
 #include "RunnerScript.h"
 #include "RunnerTrace.h"
@@ -574,6 +575,8 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
   // afford it.
   const bool adaptive = !options.msaa && !options.fixedStep && game->gles;
   engine::AntiAliasingGovernor governor(adaptive ? game->gles->SceneSamples() : 0, frameBudget);
+  std::unique_ptr<HazardContrastProbe> contrast;
+  if (!options.contrastReport.empty()) contrast = std::make_unique<HazardContrastProbe>();
   while (!budget.Finished(options)) {
     const engine::WindowEvents events = window.PollEvents();
     if (events.quit) break;
@@ -592,6 +595,9 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
       mostDrawCalls = std::max<long long>(mostDrawCalls, stats.drawCalls);
       mostTriangles = std::max<long long>(mostTriangles, stats.triangles);
     }
+    if (contrast)
+      if (auto* renderSystem = game->loop->GetSystem<engine::RenderSystem>())
+        contrast->AfterFrame(game->loop->scene(), *renderSystem, window);
     // The last frame of a bounded run, or the frame of --frames, is the screenshot.
     const bool last = budget.Finished(options);
     if (!options.screenshotFile.empty() && last && !shotTaken) {
@@ -624,6 +630,7 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
     engine::Log::Info(line);
   }
   if (const std::string summary = frameWork.Summary(); !summary.empty()) engine::Log::Info(summary);
+  if (contrast) WriteContrastReport(*contrast, options.contrastReport);
   if (!options.screenshotFile.empty() && !shotTaken && !window.SaveScreenshot(options.screenshotFile))
     engine::Log::Error("Could not write the screenshot " + options.screenshotFile);
   return 0;

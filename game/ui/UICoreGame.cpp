@@ -63,9 +63,11 @@ void UICoreGame::OnSpeedUpdate(float ratio, bool force) {
   if (force) _targetRatio = ratio;
   if (ratio == 1.0f) ratio = _ratioTime;
   // With reduced motion the tint is fainter and comes and goes slowly: quick slow-downs never
-  // flash the whole screen.
+  // flash the whole screen. With high-contrast hazards it is fainter too: a tint over the whole
+  // view washes out the hazards' contrast with the ground.
   const bool calm = Accessibility::ReducedMotion();
-  float a = maxAlphaImageBlur * (calm ? kCalmTintShare : 1.0f) * engine::Mathf::Clamp01(ratio);
+  const bool faint = calm || Accessibility::HazardContrast();
+  float a = maxAlphaImageBlur * (faint ? kCalmTintShare : 1.0f) * engine::Mathf::Clamp01(ratio);
   engine::Image* tint = imageBlur.Get();
   if (!tint) return;
   if (!force) {

@@ -70,6 +70,8 @@ TEST(RunnerCommand, BadArgumentsExitWithStatusTwoAndAReason) {
       {{"--headless", "--bogus"}, "unknown option \"--bogus\""},
       {{"--headless", "--assets", "/nonexistent/folder"}, "no content folder"},
       {{"--headless", "--screenshot", "x.png"}, "--screenshot needs the window"},
+      {{"--headless", "--text-scale", "200"}, "--text-scale expects 100, 125 or 150"},
+      {{"--headless", "--contrast-report", "c.json"}, "--contrast-report measures rendered pixels"},
   };
   for (const BadArgs& c : cases) {
     TempDir dir;

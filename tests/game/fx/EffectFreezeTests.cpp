@@ -347,7 +347,8 @@ TEST(FreezeLookContent, ShippedObstacleTemplateLoadsDirectlyAndNested) {
   const std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path() / "../../../assets";
   testsupport::TempDir dir;
   for (const char* file :
-       {"templates/fx/FreezeObstacle.json", "materials/Obstacle.json", "materials/ObstacleFreeze.json"}) {
+       {"templates/fx/FreezeObstacle.json", "materials/Obstacle.json", "materials/ObstacleFreeze.json",
+        "materials/HazardContrast.json", "materials/HazardContrastFreeze.json"}) {
     std::ifstream in(assets / file, std::ios::binary);
     ASSERT_TRUE(in) << "missing " << (assets / file).string();
     std::ostringstream text;
