@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/def/Accessibility.h"
 #include "toolkit/fx/FXCamAnimator.h"
+#include "toolkit/ui/UIIncrementableCounter.h"
 
 using engine::Preferences;
 
@@ -21,6 +22,7 @@ void Save(const char* key, bool on) { Preferences::SetInt(key, on ? 1 : 0); }
 void ApplyReducedMotion(bool on) {
   Accessibility::SetReducedMotion(on);
   TAMRIK::PellorToolkit::FXCamAnimator::SetShakesEnabled(!on);
+  TAMRIK::PellorToolkit::UI::UIIncrementableCounter::SetFlashesEnabled(!on);
 }
 void ApplyTextScale(int percent) { engine::Text::SetSizeScale(static_cast<float>(percent) / 100.0f); }
 

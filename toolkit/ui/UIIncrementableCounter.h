@@ -46,6 +46,11 @@ class UIIncrementableCounter : public engine::Component {
   /// The text shown for value with this counter's format (looked up again when localized).
   std::string FormatValue(std::int64_t value) const;
 
+  /// Every counter's rise and fall flashes on or off (off for players who need a calm screen);
+  /// the count itself goes on. On by default.
+  static void SetFlashesEnabled(bool enabled) { flashesEnabled_ = enabled; }
+  static bool FlashesEnabled() { return flashesEnabled_; }
+
  protected:
   void OnFrame() override;
 
@@ -56,6 +61,7 @@ class UIIncrementableCounter : public engine::Component {
   std::int64_t currentValue_ = 0;
   float lastTargetChangeTime_ = 0;
   std::int64_t lastTargetChangeValue_ = 0;
+  static inline bool flashesEnabled_ = true;
 };
 
 }  // namespace TAMRIK::PellorToolkit::UI

@@ -18,6 +18,7 @@
 #include "toolkit/localization/LocalesList.h"
 #include "toolkit/localization/LocalizationManager.h"
 #include "toolkit/localization/LocalizationUtils.h"
+#include "toolkit/ui/UIIncrementableCounter.h"
 
 using engine::Preferences;
 using TAMRIK::PellorToolkit::Localization::LocalizationManager;
@@ -32,6 +33,7 @@ struct ChoicesReset {
     Accessibility::SetHazardContrast(false);
     Accessibility::SetSoundCues(false);
     TAMRIK::PellorToolkit::FXCamAnimator::SetShakesEnabled(true);
+    TAMRIK::PellorToolkit::UI::UIIncrementableCounter::SetFlashesEnabled(true);
     engine::Text::SetSizeScale(1);
   }
 };
@@ -79,6 +81,7 @@ TEST(AccessibilitySettings, TheSwitchesShowTheChoicesAndKeepEachInThePreferences
     EXPECT_EQ(Preferences::GetInt(r.key, -1), 1) << r.row;
   }
   EXPECT_FALSE(TAMRIK::PellorToolkit::FXCamAnimator::ShakesEnabled()) << "reduced motion stops camera shakes";
+  EXPECT_FALSE(TAMRIK::PellorToolkit::UI::UIIncrementableCounter::FlashesEnabled()) << "and the counters' flashes";
   g.Tap("Settings/Panel/AccessibilityPage/TapToSlow");
   EXPECT_FALSE(Accessibility::TapToSlowOn());
   EXPECT_EQ(Preferences::GetInt(AccessibilitySettings::kTapToSlowKey, -1), 0);
