@@ -37,6 +37,8 @@ const char* RunnerUsage() {
          "              [--audio-out FILE] [--lang CODE] [--window WxH] [--safe-area L,T,R,B]\n"
          "              [--ads finished|skipped|failed|error|never|unavailable|noinit] [--ads-seconds S]\n"
          "              [--dev [--watch]] [--section NAME [--difficulty D]]\n"
+         "              [--reduced-motion] [--tap-to-slow] [--text-scale 100|125|150] [--hazard-contrast]\n"
+         "              [--sound-cues] [--contrast-report FILE]\n"
          "              [--check-levels [FROM-TO]] [--check-sections [NAME...] [--watch]] [--maps DIR]\n"
          "              [--record FILE | --replay FILE]\n"
          "       runner --map LEVEL FILE.png [--seed N] [--with-player]\n"
@@ -59,6 +61,24 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
     std::string text;
     if (arg == "--headless") {
       o.headless = true;
+    } else if (arg == "--reduced-motion") {
+      o.reducedMotion = true;
+    } else if (arg == "--tap-to-slow") {
+      o.tapToSlow = true;
+    } else if (arg == "--hazard-contrast") {
+      o.hazardContrast = true;
+    } else if (arg == "--sound-cues") {
+      o.soundCues = true;
+    } else if (arg == "--contrast-report") {
+      if (!value(o.contrastReport)) return std::nullopt;
+    } else if (arg == "--text-scale") {
+      int n = 0;
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, n) || (n != 100 && n != 125 && n != 150)) {
+        error = "--text-scale expects 100, 125 or 150 (percent), not \"" + text + "\"";
+        return std::nullopt;
+      }
+      o.textScale = n;
     } else if (arg == "--fixed-step") {
       o.fixedStep = true;
     } else if (arg == "--battery") {
@@ -245,6 +265,11 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
   }
   if (!o.section.empty() && (o.checkLevels || o.checkSections)) {
     error = "--section plays one section; the checker chooses its own runs (--check-sections NAME checks one)";
+    return std::nullopt;
+  }
+  if (!o.contrastReport.empty() && o.headless) {
+    error =
+        "--contrast-report measures rendered pixels: it needs the window (SDL_VIDEODRIVER=offscreen without a display)";
     return std::nullopt;
   }
   if (o.watch && !o.dev && !o.checkSections) {

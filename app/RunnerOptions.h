@@ -40,6 +40,16 @@ struct RunnerOptions {
   /// run again on every change).
   bool watch = false;
   std::string lang;
+  /// Accessibility choices turned on for this run, over the saved ones (not saved).
+  bool reducedMotion = false;
+  bool tapToSlow = false;
+  bool hazardContrast = false;
+  bool soundCues = false;
+  /// --contrast-report FILE: in the window, measures each hazard's contrast as it comes within
+  /// warning distance and writes the figures to FILE when the run ends.
+  std::string contrastReport;
+  /// --text-scale: 100, 125 or 150 percent.
+  std::optional<int> textScale;
   /// What the advertising stand-in's shows do (--ads) and how long they last (--ads-seconds).
   std::string adsMode = "finished";
   double adsSeconds = 30;

@@ -23,8 +23,10 @@
 #include <unistd.h>
 #endif
 
+#include "AccessibilityStart.h"
 #include "ContentReload.h"
 #include "FramePacing.h"
+#include "HazardContrast.h"
 #include "LevelMaps.h"
 #include "PowerMode.h"
 #include "ReplaySession.h"
@@ -606,6 +608,8 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
   // Battery mode: asked of the device now and then, applied to each game's renderer.
   PowerMode power(kPowerProbeSeconds, options.fps);
   const engine::Engine* lookApplied = nullptr;
+  std::unique_ptr<HazardContrastProbe> contrast;
+  if (!options.contrastReport.empty()) contrast = std::make_unique<HazardContrastProbe>();
   while (!budget.Finished(options)) {
     const engine::WindowEvents events = window.PollEvents();
     if (events.quit) break;
@@ -639,6 +643,9 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
       mostDrawCalls = std::max<long long>(mostDrawCalls, stats.drawCalls);
       mostTriangles = std::max<long long>(mostTriangles, stats.triangles);
     }
+    if (contrast)
+      if (auto* renderSystem = game->loop->GetSystem<engine::RenderSystem>())
+        contrast->AfterFrame(game->loop->scene(), *renderSystem, window);
     // The last frame of a bounded run, or the frame of --frames, is the screenshot.
     const bool last = budget.Finished(options);
     if (!options.screenshotFile.empty() && last && !shotTaken) {
@@ -683,6 +690,7 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
   }
   if (const std::string summary = pacing.PacingLine(); !summary.empty()) engine::Log::Info(summary);
   if (const std::string summary = pacing.WorkLine(); !summary.empty()) engine::Log::Info(summary);
+  if (contrast) WriteContrastReport(*contrast, options.contrastReport);
   if (!options.screenshotFile.empty() && !shotTaken && !window.SaveScreenshot(options.screenshotFile))
     engine::Log::Error("Could not write the screenshot " + options.screenshotFile);
   return 0;
@@ -804,6 +812,7 @@ int main(int argc, char** argv) {
   engine::AndroidBridge::SetCurrent(androidBridge.get());
   ApplySafeArea(options.safeArea);
   engine::Log::Info("Data folder: " + engine::PersistentDataFolder::Path());
+  StartAccessibility(options);
   replay.Begin();
   std::unique_ptr<Game> game = BuildGame(setup, std::make_unique<engine::AssetDatabase>(setup.assetsDir), error);
   if (!game) return Fail(error);

@@ -53,6 +53,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/run/HazardWatch.h"
 #include "game/ui/UIAdImitation.h"
 #include "game/ui/UICoins.h"
 #include "game/ui/UICoreGame.h"
@@ -144,6 +145,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<UIGameOver>("UIGameOver");
   TypeRegistry::Register<UIVictory>("UIVictory");
   TypeRegistry::Register<UISettings>("UISettings");
+  TypeRegistry::Register<HazardWatch>("HazardWatch");
   TypeRegistry::Register<UILevelSectionsProgression>("UILevelSectionsProgression");
   TypeRegistry::Register<UISection>("UISection");
   TypeRegistry::Register<UIRootController>("UIRootController");
@@ -161,6 +163,15 @@ void RegisterGameTypes() {
   engine::RegisterMethod<UISettings>("ToggleAudio", &UISettings::ToggleAudio);
   engine::RegisterMethod<UISettings>("ToggleBattery", &UISettings::ToggleBattery);
   engine::RegisterMethod<UISettings>("ShowGdpr", &UISettings::ShowGdpr);
+  engine::RegisterMethod<UISettings>("ShowMainPage", &UISettings::ShowMainPage);
+  engine::RegisterMethod<UISettings>("ShowAccessibility", &UISettings::ShowAccessibility);
+  engine::RegisterMethod<UISettings>("ShowLanguages", &UISettings::ShowLanguages);
+  engine::RegisterMethod<UISettings>("ToggleReducedMotion", &UISettings::ToggleReducedMotion);
+  engine::RegisterMethod<UISettings>("ToggleTapToSlow", &UISettings::ToggleTapToSlow);
+  engine::RegisterMethod<UISettings>("ToggleHazardContrast", &UISettings::ToggleHazardContrast);
+  engine::RegisterMethod<UISettings>("ToggleSoundCues", &UISettings::ToggleSoundCues);
+  engine::RegisterMethod<UISettings>("NextTextSize", &UISettings::NextTextSize);
+  engine::RegisterMethod<UISettings>("ChooseLanguage", &UISettings::ChooseLanguage);
   TypeRegistry::Register<RunEffects>("RunEffects");
   // The game's sounds and music.
   TypeRegistry::Register<GameSounds>("GameSounds");

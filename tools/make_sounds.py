@@ -121,6 +121,12 @@ def click():
                          tone(0, 0.01, 'noise', attack=0.0005, decay=0.003, gain=0.3)), 0.5)
 
 
+def hazard_cue():
+    # Two quick rising blips: short, clear against the music, easy to place left or right.
+    return normalise(mix(tone(note('E6'), 0.06, 'tri', attack=0.002, decay=0.03),
+                         tone(note('A6'), 0.07, 'tri', attack=0.002, decay=0.035), offsets=[0, 0.07]), 0.6)
+
+
 # ---- music loops: sample-exact lengths so they loop without a gap ----
 def bars(bpm, beats):
     return beats * 60.0 / bpm
@@ -168,7 +174,7 @@ def music_run():
 
 EFFECTS = {
     'coin': coin, 'coin_arrive': coin_arrive, 'win': win, 'death': death, 'shot': shot,
-    'slow_time': slow_time, 'release_time': release_time, 'click': click,
+    'slow_time': slow_time, 'release_time': release_time, 'click': click, 'hazard_cue': hazard_cue,
 }
 MUSIC = {'music_menu': music_menu, 'music_run': music_run}
 

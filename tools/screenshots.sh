@@ -17,6 +17,10 @@ printf '%swait 8\ntap GameUI/GameOver/Respawn/ReviveButton\nwait 6.5\n' "$start"
 # The sound switch turned off, so the picture shows both looks of a switch.
 printf 'wait 0.5\ntap GameUI/MainMenu/SettingsButton\nwait 0.8\ntap GameUI/Settings/Panel/Sound\nwait 0.3\n' \
   >"$work/settings.txt"
+printf 'wait 0.5\ntap GameUI/MainMenu/SettingsButton\nwait 0.8\ntap GameUI/Settings/Panel/AccessibilityButton\nwait 0.3\n' \
+  >"$work/settings-accessibility.txt"
+printf 'wait 0.5\ntap GameUI/MainMenu/SettingsButton\nwait 0.8\ntap GameUI/Settings/Panel/LanguageButton\nwait 0.3\n' \
+  >"$work/settings-language.txt"
 printf '%swait 1.5\nback\nwait 0.5\n' "$start" >"$work/pause.txt"
 printf '%swait 1.5\nback\nwait 0.5\ntap GameUI/Pause/Popup/Panel/ResumeButton\nwait 0.5\n' "$start" >"$work/countdown.txt"
 
@@ -36,6 +40,10 @@ shot in-game - --frames 150 --script "$work/in-game.txt"
 shot game-over-revive level4 --frames 400 --script "$work/game-over.txt"
 shot game-over-retry level4 --frames 400 --script "$work/game-over.txt" --ads unavailable
 shot settings - --frames 130 --script "$work/settings.txt"
+shot settings-accessibility - --frames 110 --script "$work/settings-accessibility.txt"
+shot settings-language - --frames 110 --script "$work/settings-language.txt"
+shot settings-accessibility-de-150 - --frames 110 --script "$work/settings-accessibility.txt" --lang de --text-scale 150
+shot in-game-contrast - --frames 150 --script "$work/in-game.txt" --hazard-contrast
 shot pause - --frames 200 --script "$work/pause.txt"
 shot pause-countdown - --frames 215 --script "$work/countdown.txt"
 shot ad level4 --frames 940 --script "$work/ad.txt" --ads-seconds 15

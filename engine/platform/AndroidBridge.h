@@ -52,6 +52,11 @@ class AndroidBridge {
   /// on). None when it cannot be read: no such setting, no activity, or a Java exception.
   virtual std::optional<int> GetSystemSettingInt(const std::string& name) = 0;
 
+  /// android.provider.Settings.Global.getFloat(activity.getContentResolver(), name): a decimal
+  /// global setting such as "animator_duration_scale" (0 while the player has switched the
+  /// system's animations off). None when it cannot be read, and on a bridge without Android.
+  virtual std::optional<float> GetGlobalSettingFloat(const std::string& /*name*/) { return std::nullopt; }
+
   /// Activity.setRequestedOrientation(ActivityInfo.SCREEN_ORIENTATION_*): how the activity may
   /// turn. Does nothing on a bridge without an activity.
   virtual void SetRequestedOrientation(int /*orientation*/) {}

@@ -297,6 +297,30 @@ void JniAndroidBridge::Cancel() {
   Threw(env, "Vibrator.cancel()");
 }
 
+template <class R, class Call>
+std::optional<R> JniAndroidBridge::ReadSetting(JNIEnv* env, const char* table, const char* getter,
+                                               const char* signature, const std::string& name, Call call) {
+  jobject activity = activity_;
+  LocalFrame frame(env);
+  if (!frame) return std::nullopt;
+  jmethodID getResolver =
+      env->GetMethodID(env->GetObjectClass(activity), "getContentResolver", "()Landroid/content/ContentResolver;");
+  if (Threw(env, "looking up getContentResolver") || !getResolver) return std::nullopt;
+  jobject resolver = env->CallObjectMethod(activity, getResolver);
+  if (Threw(env, "getContentResolver()") || !resolver) return std::nullopt;
+  const std::string className = std::string("android/provider/Settings$") + table;
+  jclass settings = env->FindClass(className.c_str());
+  if (Threw(env, "finding " + className) || !settings) return std::nullopt;
+  jmethodID method = env->GetStaticMethodID(settings, getter, signature);
+  if (Threw(env, std::string("looking up Settings.") + table + "." + getter) || !method) return std::nullopt;
+  jstring key = env->NewStringUTF(name.c_str());
+  if (Threw(env, "allocating a setting name") || !key) return std::nullopt;
+  const R value = call(env, settings, method, resolver, key);
+  // A missing setting throws Settings.SettingNotFoundException: logged, and no value.
+  if (Threw(env, std::string("Settings.") + table + "." + getter + "(\"" + name + "\")")) return std::nullopt;
+  return value;
+}
+
 std::optional<int> JniAndroidBridge::GetSystemSettingInt(const std::string& name) {
   JNIEnv* env = Env();
   if (!env) return std::nullopt;
@@ -304,24 +328,23 @@ std::optional<int> JniAndroidBridge::GetSystemSettingInt(const std::string& name
     Log::Error("Android bridge: no activity, the system setting \"" + name + "\" cannot be read");
     return std::nullopt;
   }
-  LocalFrame frame(env);
-  if (!frame) return std::nullopt;
-  jmethodID getResolver =
-      env->GetMethodID(env->GetObjectClass(activity_), "getContentResolver", "()Landroid/content/ContentResolver;");
-  if (Threw(env, "looking up getContentResolver") || !getResolver) return std::nullopt;
-  jobject resolver = env->CallObjectMethod(activity_, getResolver);
-  if (Threw(env, "getContentResolver()") || !resolver) return std::nullopt;
-  jclass settings = env->FindClass("android/provider/Settings$System");
-  if (Threw(env, "finding android/provider/Settings$System") || !settings) return std::nullopt;
-  jmethodID getInt =
-      env->GetStaticMethodID(settings, "getInt", "(Landroid/content/ContentResolver;Ljava/lang/String;)I");
-  if (Threw(env, "looking up Settings.System.getInt") || !getInt) return std::nullopt;
-  jstring key = env->NewStringUTF(name.c_str());
-  if (Threw(env, "allocating a setting name") || !key) return std::nullopt;
-  const jint value = env->CallStaticIntMethod(settings, getInt, resolver, key);
-  // A missing setting throws Settings.SettingNotFoundException: logged, and no value.
-  if (Threw(env, "Settings.System.getInt(\"" + name + "\")")) return std::nullopt;
-  return static_cast<int>(value);
+  return ReadSetting<int>(env, "System", "getInt", "(Landroid/content/ContentResolver;Ljava/lang/String;)I", name,
+                          [](JNIEnv* e, jclass c, jmethodID m, jobject r, jstring k) {
+                            return static_cast<int>(e->CallStaticIntMethod(c, m, r, k));
+                          });
+}
+
+std::optional<float> JniAndroidBridge::GetGlobalSettingFloat(const std::string& name) {
+  JNIEnv* env = Env();
+  if (!env) return std::nullopt;
+  if (!activity_) {
+    Log::Error("Android bridge: no activity, the global setting \"" + name + "\" cannot be read");
+    return std::nullopt;
+  }
+  return ReadSetting<float>(env, "Global", "getFloat", "(Landroid/content/ContentResolver;Ljava/lang/String;)F", name,
+                            [](JNIEnv* e, jclass c, jmethodID m, jobject r, jstring k) {
+                              return static_cast<float>(e->CallStaticFloatMethod(c, m, r, k));
+                            });
 }
 
 std::optional<bool> JniAndroidBridge::IsPowerSaveMode() {

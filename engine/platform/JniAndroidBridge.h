@@ -41,6 +41,7 @@ class JniAndroidBridge : public AndroidBridge {
   void VibrateEffect(const std::string& factory, const std::vector<AndroidEffectArgument>& arguments) override;
   void Cancel() override;
   std::optional<int> GetSystemSettingInt(const std::string& name) override;
+  std::optional<float> GetGlobalSettingFloat(const std::string& name) override;
   void SetRequestedOrientation(int orientation) override;
   std::optional<std::array<int, 4>> GetSafeAreaInsets() override;
   std::optional<bool> IsPowerSaveMode() override;
@@ -54,6 +55,11 @@ class JniAndroidBridge : public AndroidBridge {
   void VibrateWith(JNIEnv* env, const char* factory, const std::string& signature, const jvalue* arguments);
   /// True (after logging and clearing it) when the last call threw.
   bool Threw(JNIEnv* env, const std::string& what);
+  // Settings.<table>.<getter>(the activity's content resolver, name), a static getter of the
+  // given signature; call(env, class, method, resolver, key) makes the typed call.
+  template <class R, class Call>
+  std::optional<R> ReadSetting(JNIEnv* env, const char* table, const char* getter, const char* signature,
+                               const std::string& name, Call call);
   /// A static int field of a class; fallback when the class or field is missing.
   int StaticInt(JNIEnv* env, const char* className, const char* field, int fallback);
   bool VibratorQuery(const char* method, bool fallback);

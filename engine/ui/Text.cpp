@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/Font.h"
@@ -459,6 +460,22 @@ Vec2 ShapeAndBreak(const std::vector<Span>& spans, const std::string& fontPath, 
 
 }  // namespace
 
+namespace {
+// The players' text size, kept in the engine context like every other setting of a game.
+struct TextSizeScale {
+  float scale = 1;
+};
+float& SizeScaleOf() { return EngineContext::Current().Get<TextSizeScale>().scale; }
+Text::FitReporter& Reporter() {
+  static Text::FitReporter reporter;
+  return reporter;
+}
+}  // namespace
+
+void Text::SetSizeScale(float scale) { SizeScaleOf() = scale > 0 ? scale : 1; }
+float Text::SizeScale() { return SizeScaleOf(); }
+void Text::SetFitReporter(FitReporter reporter) { Reporter() = std::move(reporter); }
+
 void Text::ReportMissing(const std::vector<char32_t>& missing) {
   std::string list;
   for (char32_t cp : missing) {
@@ -482,8 +499,9 @@ void Text::Layout(const Rect& rect, float scale) {
   if (text_ == shapedText_ && font == shapedFont_ && fontSize == shapedFontSize_ && scale == shapedScale_ &&
       rect.width == shapedWidth_ && rect.height == shapedHeight_ && wrap == shapedWrap_ && bestFit == shapedBestFit_ &&
       bestFitMinSize == shapedMinSize_ && maxLines == shapedMaxLines_ && alignment == shapedAlignment_ &&
-      verticalAlignment == shapedVertical_ && lineSpacing == shapedLineSpacing_)
+      verticalAlignment == shapedVertical_ && lineSpacing == shapedLineSpacing_ && SizeScaleOf() == shapedSizeScale_)
     return;
+  shapedSizeScale_ = SizeScaleOf();
   shapedText_ = text_;
   shapedFont_ = font;
   shapedFontSize_ = fontSize;
@@ -503,7 +521,9 @@ void Text::Layout(const Rect& rect, float scale) {
 
   Scratch& s = Work();
   ParseSpans(text_, richText(), s.spans);
-  int size = std::max(1, fontSize);
+  const float sizeScale = SizeScaleOf();
+  const auto scaled = [sizeScale](int layoutSize) { return static_cast<int>(std::lround(layoutSize * sizeScale)); };
+  int size = std::max(1, scaled(fontSize));
   Vec2 block = ShapeAndBreak(s.spans, font, size, scale, wrap, rect.width, lineSpacing, s);
   // Read right after a shaping, whose lines are the scratch's.
   const auto fits = [&](Vec2 b) {
@@ -511,7 +531,9 @@ void Text::Layout(const Rect& rect, float scale) {
            (maxLines <= 0 || s.lines.size() <= static_cast<std::size_t>(maxLines));
   };
   if (bestFit && !fits(block)) {
-    // The largest size that fits, found by halving the range of sizes.
+    // The largest size that fits, found by halving the range of sizes. The text scale raises
+    // the size a label starts from, not the floor it may shrink to: that floor is already the
+    // smallest readable size, and a larger one would push long texts out of their boxes.
     int lo = std::max(1, std::min(bestFitMinSize, size)), hi = size - 1;
     int best = lo;
     while (lo <= hi) {
@@ -527,6 +549,8 @@ void Text::Layout(const Rect& rect, float scale) {
     block = ShapeAndBreak(s.spans, font, size, scale, wrap, rect.width, lineSpacing, s);
   }
   ReportMissing(s.missing);
+  missing_ = s.missing;
+  overflows_ = !fits(block);
   usedPixelSize_ = static_cast<float>(size) * scale;
   layoutWidth_ = block.x;
   layoutHeight_ = block.y;
@@ -566,6 +590,18 @@ void Text::Layout(const Rect& rect, float scale) {
       x += it.glyph.advance;
     }
     y += line.height;
+  }
+  // Ink past the rectangle; a little is the font's own (accents above capitals, descenders).
+  const float tolerance = kClipTolerance * usedPixelSize_;
+  clipped_ = false;
+  for (const PlacedGlyph& g : glyphs_)
+    if (g.x0 < -tolerance || g.y0 < -tolerance || g.x1 > rect.width + tolerance || g.y1 > rect.height + tolerance) {
+      clipped_ = true;
+      break;
+    }
+  if ((overflows_ || clipped_) && Reporter() && reportedFit_ != text_) {
+    reportedFit_ = text_;
+    Reporter()(*this, overflows_, clipped_);
   }
 }
 

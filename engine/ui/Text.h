@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,25 @@ class Text : public Graphic {
   /// Whether the tags of rich text are read.
   virtual bool richText() const { return false; }
 
+  /// Whether the last layout's text, at the smallest size best fit allows, is larger than the
+  /// rectangle.
+  bool overflows() const { return overflows_; }
+  /// Whether a glyph of the last layout reaches past the rectangle (its ink cut off by a
+  /// clipping parent, or drawn over its neighbours), by more than kClipTolerance of the size.
+  bool clipped() const { return clipped_; }
+  static constexpr float kClipTolerance = 0.15f;
+  /// Characters of the last layout's text that no font draws (shown as boxes).
+  const std::vector<char32_t>& missingCharacters() const { return missing_; }
+
+  /// Every label's sizes (fontSize and bestFitMinSize) are multiplied by this, for players who
+  /// need larger text: 1, 1.25 or 1.5 in the game. Labels lay out again at their next draw.
+  static void SetSizeScale(float scale);
+  static float SizeScale();
+  /// Called once for each label and text whose layout overflows or is clipped (dev tools log
+  /// it); none by default.
+  using FitReporter = std::function<void(const Text& label, bool overflows, bool clipped)>;
+  static void SetFitReporter(FitReporter reporter);
+
  protected:
   std::string text_;
 
@@ -119,8 +139,14 @@ class Text : public Graphic {
   TextAlignment shapedAlignment_ = TextAlignment::Left;
   TextVerticalAlignment shapedVertical_ = TextVerticalAlignment::Middle;
   float shapedLineSpacing_ = 1;
+  float shapedSizeScale_ = -1;
   float usedPixelSize_ = 0;
   float layoutWidth_ = 0;
+  bool overflows_ = false;
+  bool clipped_ = false;
+  std::vector<char32_t> missing_;
+  // The text last reported as not fitting, so a label is reported once per text.
+  std::string reportedFit_;
   int shapeCount_ = 0;
 };
 

@@ -12,6 +12,7 @@
 class CoreController;
 class AppController;
 class ScoreController;
+class HazardWatch;
 
 class GameSounds : public engine::Component {
  public:
@@ -29,6 +30,12 @@ class GameSounds : public engine::Component {
   TAMRIK::PellorToolkit::SFX shotSfx;
   TAMRIK::PellorToolkit::SFX slowTimeSfx;
   TAMRIK::PellorToolkit::SFX releaseTimeSfx;
+  /// With sound cues on: played as each hazard comes within warning distance, placed beside
+  /// the listener on the hazard's side so that it pans there.
+  TAMRIK::PellorToolkit::SFX hazardCueSfx;
+  engine::Ref<HazardWatch> hazardWatch;
+  /// Metres beside the listener the cue of a hazard fully to one side sounds from.
+  float hazardCueSpread = 3.0f;
 
   template <class V>
   void Fields(V& v) {
@@ -45,6 +52,9 @@ class GameSounds : public engine::Component {
     v("shotSfx", shotSfx);
     v("slowTimeSfx", slowTimeSfx);
     v("releaseTimeSfx", releaseTimeSfx);
+    v("hazardCueSfx", hazardCueSfx);
+    v("hazardWatch", hazardWatch);
+    v("hazardCueSpread", hazardCueSpread);
   }
 
  protected:
@@ -55,6 +65,9 @@ class GameSounds : public engine::Component {
   /// Passes to music (played at once when nothing plays yet).
   void SwitchMusic(engine::AudioSource* music);
   void OnRatioChanged(bool isNormal);
+  void PlayHazardCue(float side);
 
   bool timeSlowed_ = false;
+  // Where the hazard cue sounds from, made at the first cue.
+  engine::Ref<engine::Transform> cueAnchor_;
 };

@@ -19,6 +19,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/app/AppController.h"
 #include "game/autoplay/RunnerGeometry.h"
+#include "game/core/def/Accessibility.h"
 #include "game/core/def/CoreDef.h"
 #include "game/core/def/LevelMarkers.h"
 #include "game/core/def/Section.h"
@@ -73,10 +74,23 @@ AutoPlayer* AutoPlayer::AddTo(engine::Scene& scene) {
 }
 
 void AutoPlayer::SetHolding(bool hold) {
-  if (hold == holding_) return;
-  holding_ = hold;
   const float x = engine::Screen::width() * 0.5f;
   const float y = engine::Screen::height() * 0.3f;
+  if (Accessibility::TapToSlowOn()) {
+    // Taps instead of a held finger: one starts the slowing, the next ends it. The game ends a
+    // hold on its own (an empty reserve, the run's end); once the last tap has been taken, the
+    // game's hold is the truth.
+    if (framesSinceTap_ < kTapSettleFrames) ++framesSinceTap_;
+    if (framesSinceTap_ >= kTapSettleFrames) holding_ = Accessibility::TapHoldActive();
+    if (hold == holding_ || framesSinceTap_ < kTapSettleFrames) return;
+    holding_ = hold;
+    framesSinceTap_ = 0;
+    engine::Input::PushTouch(engine::TouchPhase::Began, x, y);
+    engine::Input::PushTouch(engine::TouchPhase::Ended, x, y);
+    return;
+  }
+  if (hold == holding_) return;
+  holding_ = hold;
   engine::Input::PushTouch(hold ? engine::TouchPhase::Began : engine::TouchPhase::Ended, x, y);
 }
 

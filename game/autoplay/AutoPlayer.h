@@ -7,7 +7,8 @@
 // starts the revived run from the menu. During a run it watches the
 // obstacles near the runner's path, where they stand and how they move, looks a few seconds
 // ahead for each choice of holding or letting go, and holds a finger down when that keeps
-// them out of the runner's way, through the same touch input a person uses.
+// them out of the runner's way, through the same touch input a person uses (with tap to slow,
+// it taps to start and taps again to end each hold).
 #pragma once
 
 #include <cstdint>
@@ -75,6 +76,10 @@ class AutoPlayer : public engine::Component {
   const GameStateType* seenState_ = nullptr;
   float stateTime_ = 0;
   bool holding_ = false;
+  // Tap to slow: frames since the last tap was queued; its down and up take two frames and the
+  // game's hold follows at the down, so it is read again only after these.
+  static constexpr int kTapSettleFrames = 3;
+  int framesSinceTap_ = kTapSettleFrames;
   bool waitingForVideo_ = false;
   // The video of this game over was not watched to the end: the retry comes next.
   bool videoDeclined_ = false;

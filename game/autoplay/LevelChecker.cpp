@@ -16,6 +16,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/app/AppController.h"
 #include "game/autoplay/RunnerGeometry.h"
+#include "game/core/def/Accessibility.h"
 #include "game/core/def/CoreDef.h"
 #include "game/core/def/LevelMarkers.h"
 #include "game/core/def/Section.h"
@@ -403,7 +404,9 @@ std::string LevelChecker::Json() const {
            ",\"warnedInTime\":" + (r.warned ? "true" : "false") +
            ",\"warningSection\":" + (s.warningSection.empty() ? "null" : JsonString(s.warningSection)) +
            (r.map.empty() ? std::string() : ",\"map\":" + JsonString(r.map)) +
-           ",\"lostReplay\":" + (r.lostReplay.empty() ? "null" : JsonString(r.lostReplay)) + "}";
+           ",\"lostReplay\":" + (r.lostReplay.empty() ? "null" : JsonString(r.lostReplay)) +
+           // The whole check plays with one control: a held finger, or taps with tap to slow.
+           ",\"control\":" + (Accessibility::TapToSlowOn() ? "\"taps\"" : "\"hold\"") + "}";
   }
   return out + "\n]\n";
 }

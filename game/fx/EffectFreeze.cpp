@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/core/def/Accessibility.h"
 #include "game/core/obstacles/TimeRatio.h"
 #include "game/fx/InfoSwitchMat.h"
 
@@ -43,8 +44,17 @@ void EffectFreeze::OnRatioChanged(bool normalRatio) {
   ActiveFreeze(normalRatio);
 }
 
+void EffectFreeze::OnFrame() {
+  if (appliedContrast_ != Accessibility::HazardContrast()) ActiveFreeze(appliedNormal_);
+}
+
 void EffectFreeze::ActiveFreeze(bool normalRatio) {
+  appliedNormal_ = normalRatio;
+  appliedContrast_ = Accessibility::HazardContrast();
   engine::Material* material = normalRatio ? NormalMaterial.Get() : FreezeMaterial.Get();
+  if (appliedContrast_)
+    if (engine::Material* contrast = normalRatio ? ContrastNormalMaterial.Get() : ContrastFreezeMaterial.Get())
+      material = contrast;
   for (const auto& renderer : meshRenderers)
     if (renderer) renderer->SetSharedMaterial(material);
   for (const auto& renderer : skinnedMeshRenderers)

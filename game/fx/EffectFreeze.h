@@ -22,6 +22,10 @@ class EffectFreeze : public engine::Component {
   engine::Ref<engine::Material> FreezeMaterial;
   /// Material of every collected mesh at normal speed.
   engine::Ref<engine::Material> NormalMaterial;
+  /// The two looks with the high-contrast hazard palette on (Accessibility::HazardContrast);
+  /// the usual ones where they are not set.
+  engine::Ref<engine::Material> ContrastFreezeMaterial;
+  engine::Ref<engine::Material> ContrastNormalMaterial;
   /// Shown only while slowed: activated and deactivated, or, when the object carries an
   /// InfoSwitchMat, switched between its materials and left active.
   std::vector<engine::Ref<engine::GameObject>> listObjectActiveOnFreezeMode;
@@ -41,6 +45,8 @@ class EffectFreeze : public engine::Component {
   void Fields(V& v) {
     v("FreezeMaterial", FreezeMaterial);
     v("NormalMaterial", NormalMaterial);
+    v("ContrastFreezeMaterial", ContrastFreezeMaterial);
+    v("ContrastNormalMaterial", ContrastNormalMaterial);
     v("listObjectActiveOnFreezeMode", listObjectActiveOnFreezeMode);
     v("ignoreChild", ignoreChild);
   }
@@ -57,10 +63,15 @@ class EffectFreeze : public engine::Component {
 
  protected:
   void OnFirstFrame() override;
+  /// Follows a change of the palette choice at once.
+  void OnFrame() override;
 
  private:
   void CollectRenderers();
   void OnRatioChanged(bool normalRatio);
 
   bool _resetPos = false;
+  // The look last applied, and whether with the high-contrast palette.
+  bool appliedNormal_ = true;
+  bool appliedContrast_ = false;
 };

@@ -68,17 +68,20 @@ void GhostEffect::EndSnapping() {
   stepConnection_ = {};
 }
 
-void GhostEffect::SnapLegacyGhost(float currentTime) { ghosts_.Snap(transform(), currentTime, lifeTime); }
+void GhostEffect::SnapLegacyGhost(float currentTime) {
+  ghosts_.Snap(transform(), currentTime, GhostPool::LifeFor(lifeTime));
+}
 
 void GhostEffect::OnLateFrame() { FadingGhosts(); }
 
 void GhostEffect::FadingGhosts() {
   if (ghosts_.ghosts().empty()) return;
   const float now = engine::Time::time();
-  ghosts_.RetireOlderThan(now, lifeTime);
+  const float life = GhostPool::LifeFor(lifeTime);
+  ghosts_.RetireOlderThan(now, life);
   for (const GhostInfo& ghost : ghosts_.ghosts()) {
     if (!ghost.mesh) continue;
-    const float t = GhostPool::NormalisedAge(ghost, now, lifeTime);
+    const float t = GhostPool::NormalisedAge(ghost, now, life);
     // One colour per vertex; the array is only rebuilt when the vertex count changed.
     ghost.mesh->SetColor(engine::Color32::FromColor(colorOverTimeline.Evaluate(t)));
   }

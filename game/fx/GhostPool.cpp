@@ -9,6 +9,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/def/Accessibility.h"
 
 void GhostPool::Build(engine::GameObject& effectObject, const Setup& setup) {
   engine::Scene& scene = effectObject.scene();
@@ -102,6 +103,10 @@ void GhostPool::Destroy() {
   container_ = nullptr;
   ghosts_.clear();
   pool_.clear();
+}
+
+float GhostPool::LifeFor(float lifeTime) {
+  return Accessibility::ReducedMotion() ? lifeTime * kReducedMotionLife : lifeTime;
 }
 
 float GhostPool::NormalisedAge(const GhostInfo& ghost, float now, float lifeTime) {

@@ -43,6 +43,10 @@ class GhostPool {
 
   /// The ghost's normalised age in 0..1 (0 when lifeTime is 0).
   static float NormalisedAge(const GhostInfo& ghost, float now, float lifeTime);
+  /// The life a trail's ghosts get: with reduced motion, kReducedMotionLife of the trail's own,
+  /// so the string behind the character is that much shorter.
+  static float LifeFor(float lifeTime);
+  static constexpr float kReducedMotionLife = 0.4f;
 
   engine::GameObject* LGObject() const { return container_.Get(); }
   /// Ghosts on display, oldest first.

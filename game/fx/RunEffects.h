@@ -18,6 +18,10 @@ class RunEffects : public engine::Component {
   engine::Ref<TAMRIK::PellorToolkit::FX> winFx;
   /// Played at the runner when the run is lost.
   engine::Ref<TAMRIK::PellorToolkit::FX> deathFx;
+  /// Played in their place with reduced motion: fewer, slower particles and no camera shake.
+  /// Without them the usual effects play (their shake is still left out).
+  engine::Ref<TAMRIK::PellorToolkit::FX> calmWinFx;
+  engine::Ref<TAMRIK::PellorToolkit::FX> calmDeathFx;
   /// Where the instances live while they play; they follow no runner (which the next
   /// warm-up removes) and no target (which is hidden once collected).
   engine::Ref<engine::Transform> fxParent;
@@ -28,6 +32,8 @@ class RunEffects : public engine::Component {
     v("pickupFx", pickupFx);
     v("winFx", winFx);
     v("deathFx", deathFx);
+    v("calmWinFx", calmWinFx);
+    v("calmDeathFx", calmDeathFx);
     v("fxParent", fxParent);
   }
 
@@ -35,5 +41,5 @@ class RunEffects : public engine::Component {
   void OnCreated() override;
 
  private:
-  void PlayAtRunner(const TAMRIK::PellorToolkit::FX* fx);
+  void PlayAtRunner(const TAMRIK::PellorToolkit::FX* fx, const TAMRIK::PellorToolkit::FX* calm);
 };

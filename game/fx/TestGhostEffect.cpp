@@ -51,16 +51,19 @@ void TestGhostEffect::OnFrame() {
   }
 }
 
-void TestGhostEffect::SnapLegacyGhost(float currentTime) { ghosts_.Snap(transform(), currentTime, lifeTime); }
+void TestGhostEffect::SnapLegacyGhost(float currentTime) {
+  ghosts_.Snap(transform(), currentTime, GhostPool::LifeFor(lifeTime));
+}
 
 void TestGhostEffect::OnLateFrame() { FadingGhosts(); }
 
 void TestGhostEffect::FadingGhosts() {
   if (ghosts_.ghosts().empty()) return;
   const float now = engine::Time::time();
-  ghosts_.RetireOlderThan(now, lifeTime);
+  const float life = GhostPool::LifeFor(lifeTime);
+  ghosts_.RetireOlderThan(now, life);
   for (const GhostInfo& ghost : ghosts_.ghosts()) {
-    const float t = GhostPool::NormalisedAge(ghost, now, lifeTime);
+    const float t = GhostPool::NormalisedAge(ghost, now, life);
     const engine::Color tint = engine::Color32::FromColor(colorOverTimeline.Evaluate(t)).ToColor();
     for (const auto& material : ghost.listMat)
       if (engine::Material* m = material.Get()) m->color = tint;

@@ -1,11 +1,14 @@
 // The in-game screen's counters, energy bar and freeze tint.
 #include "game/ui/UICoreGame.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Image.h"
 #include "game/app/AppController.h"
+#include "game/core/def/Accessibility.h"
 #include "game/core/obstacles/TimeRatio.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/run/ScoreController.h"
@@ -55,12 +58,18 @@ void UICoreGame::OnFrame() { OnSpeedUpdate(_targetRatio, false); }
 void UICoreGame::OnSpeedUpdate(float ratio, bool force) {
   if (force) _targetRatio = ratio;
   if (ratio == 1.0f) ratio = _ratioTime;
-  float a = maxAlphaImageBlur * engine::Mathf::Clamp01(ratio);
+  // With reduced motion the tint is fainter and comes and goes slowly: quick slow-downs never
+  // flash the whole screen. With high-contrast hazards it is fainter too: a tint over the whole
+  // view washes out the hazards' contrast with the ground.
+  const bool calm = Accessibility::ReducedMotion();
+  const bool faint = calm || Accessibility::HazardContrast();
+  float a = maxAlphaImageBlur * (faint ? kCalmTintShare : 1.0f) * engine::Mathf::Clamp01(ratio);
   engine::Image* tint = imageBlur.Get();
   if (!tint) return;
   if (!force) {
     const float c = tint->color.a;
-    const float smoothTime = c < a ? smoothImageBlur : smoothImageBlurDecrease;
+    float smoothTime = c < a ? smoothImageBlur : smoothImageBlurDecrease;
+    if (calm) smoothTime = std::max(smoothTime, kCalmTintSmoothTime);
     a = engine::Mathf::SmoothDamp(c, a, fadespeed, smoothTime, std::numeric_limits<float>::infinity(),
                                   engine::Time::DeltaTime());
   }

@@ -50,6 +50,9 @@ class UICoreGame : public UIMenu {
   float maxAlphaImageBlur = 0.5f;
   float smoothImageBlur = 0.3f;
   float smoothImageBlurDecrease = 0.1f;
+  // With reduced motion: the share of the tint's strength kept, and its slowest change.
+  static constexpr float kCalmTintShare = 0.5f;
+  static constexpr float kCalmTintSmoothTime = 0.6f;
   engine::Ref<TAMRIK::PellorToolkit::UI::UIIncrementableGauge> energyBar;
   /// The teaching hints over the run.
   engine::Ref<UIHints> hints;

@@ -33,6 +33,20 @@ TEST(LevelCheck, TheFirstLevelsArePlayedOnceEachAndReported) {
   }
 }
 
+TEST(LevelCheck, WithTapToSlowTheBuiltInPlayerTapsAndTheLevelsStillPass) {
+  testsupport::TempDir dir;
+  const RunResult r =
+      RunRunner({"--check-levels", "1-3", "--tap-to-slow", "--seed", "11", "--data-dir", dir.Path()}, dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const nlohmann::json report = nlohmann::json::parse(Slurp(dir.File("level-check.json")));
+  ASSERT_EQ(report.size(), 3u);
+  for (const auto& row : report) {
+    EXPECT_TRUE(row["passed"].get<bool>()) << row.dump();
+    EXPECT_EQ(row["control"], "taps");
+    EXPECT_GT(row["heldFraction"].get<double>(), 0.0) << "the taps did slow time";
+  }
+}
+
 TEST(LevelCheck, ABadRangeStopsWithStatusTwo) {
   testsupport::TempDir dir;
   for (const char* range : {"0", "5-3", "x-2"}) {

@@ -87,6 +87,8 @@ TEST(RunnerCommand, BadArgumentsExitWithStatusTwoAndAReason) {
       {{"--headless", "--safe-area", "0,40,0"}, "--safe-area expects four pixel counts"},
       {{"--headless", "--safe-area", "0,40,0,10,5"}, "--safe-area expects four pixel counts"},
       {{"--headless", "--safe-area", "0,-4,0,10"}, "--safe-area expects four pixel counts"},
+      {{"--headless", "--text-scale", "200"}, "--text-scale expects 100, 125 or 150"},
+      {{"--headless", "--contrast-report", "c.json"}, "--contrast-report measures rendered pixels"},
   };
   for (const BadArgs& c : cases) {
     TempDir dir;

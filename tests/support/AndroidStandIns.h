@@ -99,6 +99,20 @@ public final class Settings {
       return value;
     }
   }
+  public static final class Global {
+    private static final java.util.Map<String, Float> values = new java.util.HashMap<>();
+    public static void clear() { values.clear(); }
+    public static boolean putFloat(android.content.ContentResolver resolver, String name, float value) {
+      values.put(name, value);
+      return true;
+    }
+    public static float getFloat(android.content.ContentResolver resolver, String name) throws SettingNotFoundException {
+      if (resolver == null) throw new NullPointerException("resolver");
+      Float value = values.get(name);
+      if (value == null) throw new SettingNotFoundException(name);
+      return value;
+    }
+  }
 })"},
       {"android/os/Build.java", R"(package android.os;
 public class Build { public static class VERSION { public static int SDK_INT = 30; } })"},
@@ -243,8 +257,20 @@ inline std::string DrainVibrator(JNIEnv* env) {
 
 /// Removes every stand-in system setting.
 inline void ClearSettings(JNIEnv* env) {
-  jclass type = env->FindClass("android/provider/Settings$System");
-  env->CallStaticVoidMethod(type, env->GetStaticMethodID(type, "clear", "()V"));
+  for (const char* table : {"android/provider/Settings$System", "android/provider/Settings$Global"}) {
+    jclass type = env->FindClass(table);
+    env->CallStaticVoidMethod(type, env->GetStaticMethodID(type, "clear", "()V"));
+    env->DeleteLocalRef(type);
+  }
+}
+
+inline void PutGlobalSetting(JNIEnv* env, const char* name, float value) {
+  jclass type = env->FindClass("android/provider/Settings$Global");
+  jstring key = env->NewStringUTF(name);
+  env->CallStaticBooleanMethod(
+      type, env->GetStaticMethodID(type, "putFloat", "(Landroid/content/ContentResolver;Ljava/lang/String;F)Z"),
+      nullptr, key, static_cast<jfloat>(value));
+  env->DeleteLocalRef(key);
   env->DeleteLocalRef(type);
 }
 

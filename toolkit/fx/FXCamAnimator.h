@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Ref.h"
 
 namespace TAMRIK::PellorToolkit {
@@ -20,10 +21,21 @@ class FXCamAnimator : public engine::Component {
     v("animator", animator);
   }
 
-  /// Sets trigger on the animator (nothing without one).
+  /// Sets trigger on the animator (nothing without one, nor while shakes are off).
   void Trigger(const std::string& trigger) {
+    if (!ShakesFlag()) return;
     if (engine::Animator* a = animator.Get()) a->SetTrigger(trigger);
   }
+
+  /// Every camera's shakes on or off, for players who need a steady view; on by default.
+  static void SetShakesEnabled(bool enabled) { ShakesFlag() = enabled; }
+  static bool ShakesEnabled() { return ShakesFlag(); }
+
+ private:
+  struct FXCamAnimatorFlags {
+    bool shakesEnabled = true;
+  };
+  static bool& ShakesFlag() { return engine::EngineContext::Current().Get<FXCamAnimatorFlags>().shakesEnabled; }
 };
 
 }  // namespace TAMRIK::PellorToolkit

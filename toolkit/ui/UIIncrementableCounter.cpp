@@ -55,7 +55,7 @@ void UIIncrementableCounter::Init(std::int64_t value) {
 
 void UIIncrementableCounter::SetTargetValue(std::int64_t value) {
   if (value == targetValue_) return;
-  if (engine::Animator* a = animator.Get(); a && a->gameObject().activeSelf()) {
+  if (engine::Animator* a = animator.Get(); a && a->gameObject().activeSelf() && FlashesEnabled()) {
     if (value > targetValue_) {
       a->ResetTrigger("Decrement");
       a->SetTrigger("Increment");

@@ -8,6 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Ref.h"
 #include "toolkit/ui/TextWrapper.h"
 
@@ -46,6 +47,11 @@ class UIIncrementableCounter : public engine::Component {
   /// The text shown for value with this counter's format (looked up again when localized).
   std::string FormatValue(std::int64_t value) const;
 
+  /// Every counter's rise and fall flashes on or off (off for players who need a calm screen);
+  /// the count itself goes on. On by default.
+  static void SetFlashesEnabled(bool enabled) { FlashesFlag() = enabled; }
+  static bool FlashesEnabled() { return FlashesFlag(); }
+
  protected:
   void OnFrame() override;
 
@@ -56,6 +62,12 @@ class UIIncrementableCounter : public engine::Component {
   std::int64_t currentValue_ = 0;
   float lastTargetChangeTime_ = 0;
   std::int64_t lastTargetChangeValue_ = 0;
+  struct UIIncrementableCounterFlags {
+    bool flashesEnabled = true;
+  };
+  static bool& FlashesFlag() {
+    return engine::EngineContext::Current().Get<UIIncrementableCounterFlags>().flashesEnabled;
+  }
 };
 
 }  // namespace TAMRIK::PellorToolkit::UI

@@ -9,6 +9,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "game/app/AppController.h"
+#include "game/core/def/Accessibility.h"
 #include "game/core/obstacles/EnemyIA.h"
 #include "game/core/obstacles/MovingPlatforme.h"
 #include "game/core/run/CoreController.h"
@@ -35,6 +36,7 @@ void ObstacleController::Init() {
   if (const ::CoreDef* def = CoreDef(); def && def->useInvuStart) invuStart = kInvuStartDuration;
   recoveryTimeProgressive = false;
   canChargeEnergy = false;
+  Accessibility::SetTapHold(false);
 
   listMovingPlatform.clear();
   listIA.clear();
@@ -77,6 +79,7 @@ void ObstacleController::OnGameEnded() {
   // After an exhausted reserve the ratio stays where it is until the next initialisation.
   if (!recoveryTimeProgressive) TimeRatio::SetCurrentRatio(1);
   canChargeEnergy = true;
+  Accessibility::SetTapHold(false);
 }
 
 void ObstacleController::OnFrame() {
@@ -90,8 +93,9 @@ void ObstacleController::OnFrame() {
     invuStart -= dt;
     return;
   }
-  // A finger that left without an up call (a cancelled touch) must not keep the obstacles slowed.
-  if (!TimeRatio::isNormalRatio() && engine::Input::touchCount() == 0) {
+  // A finger that left without an up call (a cancelled touch) must not keep the obstacles
+  // slowed; a tap's hold has no finger on the screen on purpose.
+  if (!TimeRatio::isNormalRatio() && engine::Input::touchCount() == 0 && !Accessibility::TapHoldActive()) {
     if (!recoveryTimeProgressive) TimeRatio::SetCurrentRatio(1);
     canChargeEnergy = true;
   }
@@ -115,6 +119,8 @@ void ObstacleController::OnFrame() {
   if (TimeRatio::currentEnergy() <= 0) {
     canChargeEnergy = true;
     recoveryTimeProgressive = true;
+    // As the finger must be lifted, a tap's hold ends: the next tap starts a new one.
+    Accessibility::SetTapHold(false);
   }
 }
 

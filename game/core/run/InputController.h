@@ -5,6 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vec2.h"
+#include "engine/platform/Input.h"
 
 class CoreController;
 class IInputsListener;
@@ -15,6 +17,11 @@ class IInputsListener;
 /// being forwarded when it slides over such an element. A cancelled touch produces no call.
 /// A listener offered in the middle of a touch gets a down (at the finger's position then)
 /// before its first move, so that a finger put down while none was offered is a fresh hold.
+///
+/// With tap to slow (Accessibility::TapToSlowOn) a touch-down starts the hold and its release
+/// leaves it on: the listener keeps getting moves at the last position, as from a finger that
+/// stays. A later touch that is released without moving further than a tap's slop ends the
+/// hold; one that moves further drags the held position on, so the drag control still works.
 class InputController : public engine::Component {
  public:
   /// Source of the current input listener.
@@ -32,7 +39,20 @@ class InputController : public engine::Component {
   void OnFrame() override;
 
  private:
+  // One frame of the tap-to-slow control.
+  void TapFrame(bool touching, const engine::Touch& touch);
+  // Ends a tap hold with the listener's up call.
+  void EndTapHold();
+
   bool downValid = false;
+  // Tap to slow: a hold is on (the listener is fed moves at heldPos_), whether the touch down
+  // now is the one that started it, where a later touch began and whether it dragged.
+  bool tapHeld_ = false;
+  bool starterTouch_ = false;
+  bool dragged_ = false;
+  engine::Vec2 heldPos_{0, 0};
+  engine::Vec2 touchStart_{0, 0};
+  engine::Vec2 dragAnchor_{0, 0};
   // The listener that received the current touch's down; compared only, never called.
   const IInputsListener* downListener_ = nullptr;
 };

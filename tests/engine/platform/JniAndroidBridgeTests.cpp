@@ -57,6 +57,18 @@ TEST_F(JniAndroidBridgeTest, AMissingSettingIsNoneWithTheJavaExceptionLoggedAndT
   EXPECT_EQ(bridge->GetSystemSettingInt("accelerometer_rotation"), std::optional<int>(1));
 }
 
+TEST_F(JniAndroidBridgeTest, TheAnimatorDurationScaleIsReadFromTheGlobalSettingsAndAMissingOneIsNone) {
+  LogCapture logs;
+  EXPECT_EQ(bridge->GetGlobalSettingFloat("animator_duration_scale"), std::nullopt);
+  EXPECT_TRUE(
+      logs.Contains("Settings.Global.getFloat(\"animator_duration_scale\") failed: "
+                    "android.provider.Settings$SettingNotFoundException: animator_duration_scale"));
+  standins::PutGlobalSetting(env, "animator_duration_scale", 0.5f);
+  EXPECT_EQ(bridge->GetGlobalSettingFloat("animator_duration_scale"), std::optional<float>(0.5f));
+  standins::PutGlobalSetting(env, "animator_duration_scale", 0.0f);
+  EXPECT_EQ(bridge->GetGlobalSettingFloat("animator_duration_scale"), std::optional<float>(0.0f));
+}
+
 TEST_F(JniAndroidBridgeTest, TheRequestedOrientationReachesTheActivityAndAJavaExceptionIsLoggedAndDropped) {
   LogCapture logs;
   bridge->SetRequestedOrientation(10);

@@ -154,6 +154,43 @@ TEST(Text, BestFitWithALineLimitBreaksIntoASecondLineBeforeShrinkingButNeverInto
   EXPECT_LT(label.usedPixelSize(), unlimited);
 }
 
+TEST(Text, TheSizeScaleEnlargesEveryLabelAndAFitReportComesOncePerText) {
+  uitest::UiFixture ui;
+  GameObject& canvas = ui.Canvas("canvas");
+  Text& label = ui.Element<Text>("label", canvas, {0, 0}, {400, 60});
+  label.fontSize = 40;
+  label.bestFit = true;
+  label.bestFitMinSize = 30;
+  label.wrap = false;
+  label.SetText("Wide");
+  const Rect rect{0, 0, 400, 60};
+  std::vector<std::string> reports;
+  Text::SetFitReporter([&](const Text& l, bool overflows, bool clipped) {
+    reports.push_back(l.text() + (overflows ? " overflows" : "") + (clipped ? " clipped" : ""));
+  });
+  label.Layout(rect, 1);
+  EXPECT_EQ(label.usedPixelSize(), 40);
+  // Larger text: the size grows and the label lays out again; best fit's smallest size stays
+  // the smallest readable one.
+  Text::SetSizeScale(1.25f);
+  label.Layout(rect, 1);
+  EXPECT_EQ(label.usedPixelSize(), 50);
+  EXPECT_FALSE(label.overflows());
+  EXPECT_TRUE(reports.empty());
+  // A text that cannot fit even at the smallest size is reported, once for that text.
+  label.SetText("A sentence far too long for its box");
+  label.Layout(rect, 1);
+  EXPECT_TRUE(label.overflows());
+  EXPECT_TRUE(label.clipped()) << "its ink runs past the box";
+  EXPECT_EQ(label.usedPixelSize(), 30) << "shrunk to the floor, which the scale does not raise";
+  label.Layout(Rect{0, 0, 401, 60}, 1);
+  EXPECT_EQ(reports, (std::vector<std::string>{"A sentence far too long for its box overflows clipped"}));
+  Text::SetSizeScale(1);
+  label.Layout(rect, 1);
+  EXPECT_EQ(label.usedPixelSize(), 30);
+  Text::SetFitReporter(nullptr);
+}
+
 TEST(Text, ShapesAgainOnlyWhenItsTextSizeOrFontChanges) {
   uitest::UiFixture ui;
   GameObject& canvas = ui.Canvas("canvas");

@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "GlbJson.h"
+#include "toolkit/math/ColourVision.h"
 
 namespace {
 
 using Rgb = std::array<double, 3>;
-using Mat3 = std::array<Rgb, 3>;
+namespace cv = TAMRIK::PellorToolkit::ColourVision;
 using Json = nlohmann::json;
 
 // Smallest CIEDE2000 difference allowed between a hazard, a safe and a collectible colour under
@@ -29,17 +30,12 @@ constexpr double kMinDeltaE = 20.0;
 // Dichromat simulation on linear RGB (Machado, Oliveira and Fernandes 2009, severity 1.0).
 struct Vision {
   const char* name;
-  Mat3 m;
+  cv::Vision vision;
 };
-const std::array<Vision, 4> kVisions = {{
-    {"normal", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
-    {"protanopia",
-     {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}}},
-    {"deuteranopia",
-     {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}}},
-    {"tritanopia",
-     {{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}}},
-}};
+const std::array<Vision, 4> kVisions = {{{"normal", cv::Vision::Normal},
+                                         {"protanopia", cv::Vision::Protanopia},
+                                         {"deuteranopia", cv::Vision::Deuteranopia},
+                                         {"tritanopia", cv::Vision::Tritanopia}}};
 
 std::filesystem::path Assets() { return RUNNER_ASSETS; }
 
@@ -60,73 +56,10 @@ bool ParseHex(const std::string& text, Rgb& out) {
   return true;
 }
 
-double ToLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-
-Rgb ToLinear(const Rgb& c) { return {ToLinear(c[0]), ToLinear(c[1]), ToLinear(c[2])}; }
-
-/// Linear sRGB -> CIE L*a*b* (D65 white).
-Rgb ToLab(const Rgb& c) {
-  const double x = (0.4124564 * c[0] + 0.3575761 * c[1] + 0.1804375 * c[2]) / 0.95047;
-  const double y = 0.2126729 * c[0] + 0.7151522 * c[1] + 0.0721750 * c[2];
-  const double z = (0.0193339 * c[0] + 0.1191920 * c[1] + 0.9503041 * c[2]) / 1.08883;
-  const auto f = [](double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0; };
-  return {116.0 * f(y) - 16.0, 500.0 * (f(x) - f(y)), 200.0 * (f(y) - f(z))};
-}
-
-double Deg(double rad) { return rad * 180.0 / std::numbers::pi; }
-double Rad(double deg) { return deg * std::numbers::pi / 180.0; }
-
-/// CIEDE2000 colour difference of two L*a*b* colours (kL = kC = kH = 1).
-double DeltaE2000(const Rgb& lab1, const Rgb& lab2) {
-  const auto [l1, a1, b1] = lab1;
-  const auto [l2, a2, b2] = lab2;
-  const double cBar = (std::hypot(a1, b1) + std::hypot(a2, b2)) / 2.0;
-  const double c7 = std::pow(cBar, 7.0);
-  const double g = 0.5 * (1.0 - std::sqrt(c7 / (c7 + std::pow(25.0, 7.0))));
-  const double a1p = (1.0 + g) * a1, a2p = (1.0 + g) * a2;
-  const double c1p = std::hypot(a1p, b1), c2p = std::hypot(a2p, b2);
-  const auto hue = [](double b, double ap) {
-    if (b == 0 && ap == 0) return 0.0;
-    const double h = Deg(std::atan2(b, ap));
-    return h < 0 ? h + 360.0 : h;
-  };
-  const double h1p = hue(b1, a1p), h2p = hue(b2, a2p);
-  const double dL = l2 - l1, dC = c2p - c1p;
-  double dh = 0;
-  if (c1p * c2p != 0) {
-    dh = h2p - h1p;
-    if (dh > 180) dh -= 360;
-    if (dh < -180) dh += 360;
-  }
-  const double dH = 2.0 * std::sqrt(c1p * c2p) * std::sin(Rad(dh / 2.0));
-  const double lBar = (l1 + l2) / 2.0, cBarP = (c1p + c2p) / 2.0;
-  double hBar = h1p + h2p;
-  if (c1p * c2p != 0) {
-    hBar = (h1p + h2p) / 2.0;
-    if (std::abs(h1p - h2p) > 180) hBar += hBar < 180 ? 180 : -180;
-  }
-  const double t = 1 - 0.17 * std::cos(Rad(hBar - 30)) + 0.24 * std::cos(Rad(2 * hBar)) +
-                   0.32 * std::cos(Rad(3 * hBar + 6)) - 0.20 * std::cos(Rad(4 * hBar - 63));
-  const double dTheta = 30 * std::exp(-std::pow((hBar - 275) / 25, 2));
-  const double cBarP7 = std::pow(cBarP, 7.0);
-  const double rC = 2 * std::sqrt(cBarP7 / (cBarP7 + std::pow(25.0, 7.0)));
-  const double sL = 1 + 0.015 * std::pow(lBar - 50, 2) / std::sqrt(20 + std::pow(lBar - 50, 2));
-  const double sC = 1 + 0.045 * cBarP;
-  const double sH = 1 + 0.015 * cBarP * t;
-  const double rT = -std::sin(Rad(2 * dTheta)) * rC;
-  return std::sqrt(std::pow(dL / sL, 2) + std::pow(dC / sC, 2) + std::pow(dH / sH, 2) + rT * (dC / sC) * (dH / sH));
-}
-
 /// How a colour (sRGB, 0..1) looks under a vision, in L*a*b*.
-Rgb Seen(const Rgb& srgb, const Vision& v) {
-  const Rgb lin = ToLinear(srgb);
-  Rgb out{};
-  for (int i = 0; i < 3; ++i)
-    out[i] = std::clamp(v.m[i][0] * lin[0] + v.m[i][1] * lin[1] + v.m[i][2] * lin[2], 0.0, 1.0);
-  return ToLab(out);
-}
+Rgb Seen(const Rgb& srgb, const Vision& v) { return cv::ToLab(cv::Simulate(cv::ToLinear(srgb), v.vision)); }
 
-double SeenDifference(const Rgb& a, const Rgb& b, const Vision& v) { return DeltaE2000(Seen(a, v), Seen(b, v)); }
+double SeenDifference(const Rgb& a, const Rgb& b, const Vision& v) { return cv::DeltaE2000(Seen(a, v), Seen(b, v)); }
 
 std::map<std::string, Rgb> LoadPalette() {
   std::map<std::string, Rgb> palette;
@@ -169,8 +102,8 @@ TEST(Palette, DeltaE2000MatchesPublishedPairs) {
       {{2.0776, 0.0795, -1.1350}, {0.9033, -0.0636, -0.5514}, 0.9082},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(DeltaE2000(c.a, c.b), c.expected, 1e-4) << c.a[0] << "," << c.a[1] << "," << c.a[2];
-    EXPECT_NEAR(DeltaE2000(c.b, c.a), c.expected, 1e-4) << "the difference is symmetric";
+    EXPECT_NEAR(cv::DeltaE2000(c.a, c.b), c.expected, 1e-4) << c.a[0] << "," << c.a[1] << "," << c.a[2];
+    EXPECT_NEAR(cv::DeltaE2000(c.b, c.a), c.expected, 1e-4) << "the difference is symmetric";
   }
 }
 
@@ -248,7 +181,7 @@ TEST(Palette, ModelsDrawWithPaletteColours) {
       Rgb factor{1, 1, 1};
       if (m.contains("pbrMetallicRoughness") && m["pbrMetallicRoughness"].contains("baseColorFactor"))
         for (int i = 0; i < 3; ++i) factor[i] = m["pbrMetallicRoughness"]["baseColorFactor"][i].get<double>();
-      const Rgb expected = ToLinear(palette.at(role));
+      const Rgb expected = cv::ToLinear(palette.at(role));
       for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(factor[i], expected[i], 2e-3) << entry.path().filename() << " " << role << " channel " << i;
     }

@@ -21,6 +21,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/GameTypes.h"
+#include "game/core/def/Accessibility.h"
 #include "game/core/def/LevelMarkers.h"
 #include "game/core/obstacles/TimeRatio.h"
 #include "game/fx/EffectFreeze.h"
@@ -113,6 +114,33 @@ TEST(FreezeLook, EverySlowedChangeReappliesTheFreezeLookAndOnlyTheReturnToNormal
   EXPECT_EQ(MaterialOf(box), s.normal.get());
   EXPECT_EQ(trail.positionCount(), 0);
   EXPECT_FALSE(trail.enabled());
+}
+
+TEST(FreezeLook, TheHighContrastPaletteWearsItsOwnLooksFromTheNextFrameAndFallsBackWhereItHasNone) {
+  FreezeScene s;
+  std::unique_ptr<Material> contrastNormal = Material::Create(engine::Color::Black(), "contrast normal");
+  std::unique_ptr<Material> contrastFrozen = Material::Create(engine::Color::Black(), "contrast frozen");
+  GameObject& box = s.Box("box");
+  EffectFreeze& fx = s.Effect(box);
+  fx.ContrastNormalMaterial = contrastNormal.get();
+  GameObject& plain = s.Box("plain");  // an obstacle without contrast looks
+  s.Effect(plain);
+  s.engine.Step(kFrame);
+  EXPECT_EQ(MaterialOf(box), s.normal.get());
+
+  Accessibility::SetHazardContrast(true);
+  s.engine.Step(kFrame);
+  EXPECT_EQ(MaterialOf(box), contrastNormal.get()) << "the choice is followed at once";
+  EXPECT_EQ(MaterialOf(plain), s.normal.get());
+  TimeRatio::SetCurrentRatio(0.3f);
+  EXPECT_EQ(MaterialOf(box), s.frozen.get()) << "no contrast freeze look: the usual one";
+  fx.ContrastFreezeMaterial = contrastFrozen.get();
+  TimeRatio::SetCurrentRatio(0.4f);
+  EXPECT_EQ(MaterialOf(box), contrastFrozen.get());
+
+  Accessibility::SetHazardContrast(false);
+  s.engine.Step(kFrame);
+  EXPECT_EQ(MaterialOf(box), s.frozen.get()) << "back to the usual palette, still slowed";
 }
 
 TEST(FreezeLook, TrailWithAMaterialSwitchIsNeverDisabledOnlyReclothed) {
@@ -347,7 +375,8 @@ TEST(FreezeLookContent, ShippedObstacleTemplateLoadsDirectlyAndNested) {
   const std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path() / "../../../assets";
   testsupport::TempDir dir;
   for (const char* file :
-       {"templates/fx/FreezeObstacle.json", "materials/Obstacle.json", "materials/ObstacleFreeze.json"}) {
+       {"templates/fx/FreezeObstacle.json", "materials/Obstacle.json", "materials/ObstacleFreeze.json",
+        "materials/HazardContrast.json", "materials/HazardContrastFreeze.json"}) {
     std::ifstream in(assets / file, std::ios::binary);
     ASSERT_TRUE(in) << "missing " << (assets / file).string();
     std::ostringstream text;

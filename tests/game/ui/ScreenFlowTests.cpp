@@ -23,6 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/app/AppSettings.h"
 #include "game/app/SavedDataController.h"
+#include "game/core/def/Accessibility.h"
 #include "game/core/def/LevelMarkers.h"
 #include "game/core/def/Section.h"
 #include "game/core/obstacles/ObstacleController.h"
@@ -252,7 +253,7 @@ struct HeldRun : ShippedScreens {
 TEST(ScreenFlow, TheFreezeTintGrowsWithTheEnergyLeftWhileSlowedAndFadesAtNormalSpeed) {
   HeldRun g;
   ASSERT_NE(g.tint, nullptr);
-  const float maxAlpha = 0.35f;  // the shipped screen's maxAlphaImageBlur
+  const float maxAlpha = 0.12f;  // the shipped screen's maxAlphaImageBlur
   struct Step {
     float ratio, energy, alpha;
   };
@@ -264,6 +265,14 @@ TEST(ScreenFlow, TheFreezeTintGrowsWithTheEnergyLeftWhileSlowedAndFadesAtNormalS
     g.Seconds(1.5f);
     EXPECT_NEAR(g.tint->color.a, s.alpha, 0.01f) << "ratio " << s.ratio << ", energy " << s.energy;
   }
+  // High-contrast hazards (and reduced motion) keep the tint at half, so it never washes the
+  // hazards out.
+  Accessibility::SetHazardContrast(true);
+  TimeRatio::SetCurrentRatio(0.3f);
+  TimeRatio::SetCurrentEnergy(1.0f);
+  g.Seconds(1.5f);
+  EXPECT_NEAR(g.tint->color.a, maxAlpha * 0.5f, 0.005f);
+  Accessibility::SetHazardContrast(false);
   EXPECT_EQ(g.State(), g.core->GS_STARTED);
 }
 

@@ -181,6 +181,12 @@ TEST_F(Counter, RisingAndFallingTargetsSetTheirTriggersButInitNever) {
   animator.ResetTrigger("Decrement");
   counter->SetTargetValue(5);
   EXPECT_FALSE(animator.GetBool("Decrement")) << "the same target sets nothing";
+  // With flashes off (a calm screen) the count goes on without a trigger.
+  UIIncrementableCounter::SetFlashesEnabled(false);
+  counter->SetTargetValue(50);
+  EXPECT_FALSE(animator.GetBool("Increment"));
+  EXPECT_EQ(counter->targetValue(), 50);
+  UIIncrementableCounter::SetFlashesEnabled(true);
 }
 
 TEST_F(Counter, TheShippedCounterClipsTintTheLabelAndEndOnItsOwnColour) {

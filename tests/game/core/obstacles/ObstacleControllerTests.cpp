@@ -10,6 +10,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "game/app/AppController.h"
+#include "game/core/def/Accessibility.h"
 #include "game/core/def/CoreDefProvider.h"
 #include "game/core/def/GameStateType.h"
 #include "game/core/obstacles/EnemyIA.h"
@@ -499,4 +500,32 @@ TEST(ObstacleControllerRun, AFingerHeldWhileTheReserveRanOutMustStillLiftAcrossA
   rig.core->GameStateMachine.SetState(rig.core->GS_STARTED);
   for (int i = 0; i < 30; ++i) rig.engine.Step(kFrame);
   EXPECT_TRUE(TimeRatio::isNormalRatio()) << "the same finger does not slow time again";
+}
+
+TEST(ObstacleControllerTouch, ATapsHoldKeepsSlowingWithNoFingerUntilTheReserveRunsOutOrTheRunEnds) {
+  struct TapMode {
+    TapMode() { Accessibility::SetTapToSlow(true); }
+    ~TapMode() { Accessibility::SetTapToSlow(false); }
+  } tapMode;
+  for (const bool runOut : {true, false}) {
+    ControllerRig rig;
+    rig.def.EnergyTime = true;
+    rig.def.speedDecrease = 0.5f;
+    rig.def.player.ratioInputDownObstacle = 0.2f;
+    rig.Start();
+    // The input's virtual finger: a down and moves, with no touch on the screen.
+    Accessibility::SetTapHold(true);
+    rig.controller->InputDown(rig.finger);
+    rig.fingerDown = true;
+    rig.Frames(30);
+    EXPECT_FLOAT_EQ(TimeRatio::currentRatio(), 0.2f) << "no finger on the screen, on purpose";
+    EXPECT_TRUE(Accessibility::TapHoldActive());
+    if (runOut) {
+      rig.FramesUntil([&] { return rig.controller->recoveryTimeProgressive; }, 400);
+      EXPECT_FALSE(Accessibility::TapHoldActive()) << "an empty reserve lifts the hold, as it asks a finger to lift";
+    } else {
+      rig.core->onGameOver.Invoke();
+      EXPECT_FALSE(Accessibility::TapHoldActive()) << "the run's end lifts it";
+    }
+  }
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/def/Accessibility.h"
 #include "game/core/def/GameStateType.h"
 #include "game/core/def/IInputsListener.h"
 #include "game/core/run/CoreController.h"
@@ -247,4 +248,88 @@ TEST_F(TouchInput, TouchesDuringAnAdShowNeverReachTheGame) {
   Down(200, 400);
   Frame();
   EXPECT_EQ(TakeCalls(), (Calls{"Down 200,400"}));
+}
+
+namespace {
+
+// Tap to slow on for one test, off again after it whatever happens.
+class TapInput : public TouchInput {
+ protected:
+  TapInput() { Accessibility::SetTapToSlow(true); }
+  ~TapInput() override { Accessibility::SetTapToSlow(false); }
+  void Tap(float x, float y) {
+    Down(x, y);
+    Frame();
+    Up(x, y);
+    Frame();
+  }
+};
+
+}  // namespace
+
+TEST_F(TapInput, ATapStartsAHoldThatLastsWithNoFingerUntilTheNextTapEndsIt) {
+  Tap(200, 400);
+  Frame(2);  // no finger on the screen: the hold goes on at the tap's position
+  EXPECT_TRUE(Accessibility::TapHoldActive());
+  EXPECT_EQ(TakeCalls(), (Calls{"Down 200,400", "Move 200,400", "Move 200,400", "Move 200,400"}));
+  Tap(100, 300);  // anywhere on free screen
+  Frame(2);
+  // The ending tap's down frame still holds; its release ends the hold.
+  EXPECT_EQ(TakeCalls(), (Calls{"Move 200,400", "Up"}));
+  EXPECT_FALSE(Accessibility::TapHoldActive());
+  Tap(200, 400);  // and the next tap starts again
+  EXPECT_EQ(TakeCalls(), (Calls{"Down 200,400", "Move 200,400"}));
+}
+
+TEST_F(TapInput, DraggingWhileHeldMovesTheHeldPositionOnAndDoesNotEndTheHold) {
+  // The starting touch drags as a held finger would, and the hold stays where it left it.
+  Down(200, 400);
+  Frame();
+  Move(240, 400);
+  Frame();
+  Up(240, 400);
+  Frame();
+  EXPECT_EQ(TakeCalls(), (Calls{"Down 200,400", "Move 240,400", "Move 240,400"}));
+  // A later touch that moves past a tap's slop drags on from there, and its release keeps the hold.
+  Down(100, 300);
+  Frame();
+  Move(60, 300);
+  Frame();
+  Up(60, 300);
+  Frame();
+  EXPECT_EQ(TakeCalls(), (Calls{"Move 240,400", "Move 200,400", "Move 200,400"}));
+  EXPECT_TRUE(Accessibility::TapHoldActive());
+  // A small wobble is still a tap.
+  Down(100, 300);
+  Frame();
+  Move(105, 302);
+  Frame();
+  Up(105, 302);
+  Frame();
+  EXPECT_EQ(TakeCalls(), (Calls{"Move 200,400", "Move 200,400", "Up"}));
+}
+
+TEST_F(TapInput, AHoldEndedByTheGameIsLiftedAndATapOnAButtonNeitherStartsNorEndsOne) {
+  Tap(200, 400);
+  TakeCalls();
+  // The obstacle controller ends the hold (an empty reserve): the virtual finger is lifted.
+  Accessibility::SetTapHold(false);
+  Frame();
+  EXPECT_EQ(TakeCalls(), (Calls{"Up"}));
+  Tap(50, 50);  // on the button
+  EXPECT_EQ(TakeCalls(), Calls{});
+  Tap(200, 400);
+  Tap(50, 50);
+  EXPECT_EQ(TakeCalls(), (Calls{"Down 200,400", "Move 200,400", "Move 200,400", "Move 200,400"}));
+  EXPECT_TRUE(Accessibility::TapHoldActive());
+}
+
+TEST_F(TapInput, AHoldCarriesOverAStateWithoutListenerAsAHeldFingerDoes) {
+  Tap(200, 400);
+  core->GameStateMachine.SetState(&deaf);
+  Frame(2);
+  core->GameStateMachine.SetState(&listening);
+  Frame();
+  // The earlier listener is the same object: it keeps the hold's down, as with a held finger.
+  EXPECT_EQ(TakeCalls(), (Calls{"Down 200,400", "Move 200,400", "Move 200,400"}));
 }
