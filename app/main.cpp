@@ -63,7 +63,9 @@
 #include "game/autoplay/LevelChecker.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/run/GamePause.h"
+#include "game/replay/Replay.h"
 #include "game/sdk/AdShowPause.h"
+#include "game/sdk/AnalyticsController.h"
 #include "sdks/ads/Advertisement.h"
 #include "toolkit/ToolkitTypes.h"
 #include "toolkit/localization/LocalizationManager.h"
@@ -730,8 +732,6 @@ int main(int argc, char** argv) {
   } else if (options.seed) {
     engine::RandomSource::FixSeed(*options.seed);
   }
-  if (!options.heatFile.empty() && !ReadHeatDeaths(options.heatLogs, std::string(), setup.heat, error))
-    return Fail(error);
   engine::Application::SetDevMode(options.dev);
   PellorAds::AdsStandInSettings ads;
   ads.mode = *PellorAds::ParseAdsMode(options.adsMode);
@@ -746,6 +746,11 @@ int main(int argc, char** argv) {
   // Android's packed assets are no folder of the file system; a missing file is named at load.
   if (!std::filesystem::is_directory(setup.assetsDir)) return Fail("no content folder at \"" + setup.assetsDir + "\"");
 #endif
+  // Death events name the content they happened on; a heat map keeps only this content's.
+  AnalyticsController::SetContentHash(ContentHash(setup.assetsDir));
+  if (!options.heatFile.empty() &&
+      !ReadHeatDeaths(options.heatLogs, AnalyticsController::ContentHash(), setup.heat, error))
+    return Fail(error);
   if (options.watch) {
     watch.watcher = std::make_unique<engine::FileWatcher>(setup.assetsDir);
     if (!watch.watcher->Start(&error)) return Fail("--watch: " + error);
