@@ -136,8 +136,9 @@ TEST(AdsRun, AWatchedVideoRevivesAtTheLastStartMarkerAndTheLevelIsWon) {
     EXPECT_EQ(run.events[i + k]["score"], run.events[i]["score"]);
   }
 
-  // One death, placed in the section the runner stood in, on this content.
-  ASSERT_EQ(run.deaths.size(), 1u);
+  // Each level's idle first attempt dies: the first death is level 1's, placed in the section
+  // the runner stood in, on this content.
+  ASSERT_GE(run.deaths.size(), 1u);
   const nlohmann::json& death = run.deaths[0];
   EXPECT_EQ(death["level"], 1);
   EXPECT_TRUE(death["section"].is_string() && !death["section"].get<std::string>().empty()) << death;
