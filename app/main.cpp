@@ -24,6 +24,7 @@
 #endif
 
 #include "ContentReload.h"
+#include "FieldReports.h"
 #include "LevelMaps.h"
 #include "ReplaySession.h"
 #include "RunnerOptions.h"
@@ -554,6 +555,7 @@ int RunHeadless(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, W
     auto next = std::chrono::steady_clock::now();
     while (!budget.Finished(options)) {
       game->loop->Step(setup.replay->FrameSeconds(kHeadlessFrame, false));
+      FieldReportsFrameDone();
       LogFirstFrame("headless");
       // Progress of a long check: one line a finished job.
       for (; game->checker && !options.Mapping() && reported < game->checker->Results().size(); ++reported) {
@@ -626,6 +628,7 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
     // simulated frames.
     const float frameSeconds = clock.Next();
     game->loop->Step(setup.replay->FrameSeconds(options.fixedStep ? kHeadlessFrame : frameSeconds, !options.fixedStep));
+    FieldReportsFrameDone();
     cpuSeconds += static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     ++frames;
     if (auto* renderSystem = game->loop->GetSystem<engine::RenderSystem>()) {
@@ -791,6 +794,8 @@ int main(int argc, char** argv) {
   engine::AndroidBridge::SetCurrent(androidBridge.get());
   engine::Log::Info("Data folder: " + engine::PersistentDataFolder::Path());
   replay.Begin();
+  // A watched session waits for content changes without frames: no hang to report there.
+  if (!options.watch) StartFieldReports(replay);
   std::unique_ptr<Game> game = BuildGame(setup, std::make_unique<engine::AssetDatabase>(setup.assetsDir), error);
   if (!game) return Fail(error);
   if (game->gles) {
