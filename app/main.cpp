@@ -40,6 +40,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/CrashReports.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/FileWatcher.h"
 #include "engine/platform/Files.h"
@@ -619,6 +620,7 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
   while (!budget.Finished(options)) {
     const engine::WindowEvents events = window.PollEvents();
     if (events.quit) break;
+    if (events.focusChanged) engine::CrashReports::ExpectFrames(events.focused);
     if (events.focusChanged && !replaying) {
       game->loop->SetFocus(events.focused);
       setup.replay->Focus(events.focused);

@@ -64,6 +64,7 @@ struct State {
   std::mutex linesMutex;
   int sink = -1;
   std::atomic<long long> frames{0};
+  std::atomic<bool> expectFrames{true};
   std::atomic<bool> stop{false};
   std::thread watchdog;
   pthread_t mainThread{};
@@ -176,7 +177,7 @@ void Watch() {
   while (!s.stop.load()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const long long now = s.frames.load();
-    if (now != seen) {
+    if (now != seen || !s.expectFrames.load()) {
       seen = now;
       since = std::chrono::steady_clock::now();
       reported = false;
@@ -267,6 +268,8 @@ void CrashReports::SetAttachment(const std::string& path) {
 }
 
 void CrashReports::FrameDone() { S().frames.fetch_add(1, std::memory_order_relaxed); }
+
+void CrashReports::ExpectFrames(bool expected) { S().expectFrames.store(expected); }
 
 std::vector<std::string> CrashReports::Waiting(const std::string& folder) {
   std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;

@@ -29,6 +29,9 @@ class CrashReports {
   static void SetAttachment(const std::string& path);
   /// The main thread finished a frame.
   static void FrameDone();
+  /// Whether frames are expected: not while the game is in the background, where the
+  /// platform may hold the main thread (the wait starts again on return).
+  static void ExpectFrames(bool expected);
   /// The reports in folder, oldest first ("crash-..." and "hang-..." files).
   static std::vector<std::string> Waiting(const std::string& folder);
 };
