@@ -73,6 +73,7 @@ struct State {
   std::atomic<int> hangFrameCount{-1};
   char altStack[64 * 1024] = {};
   bool installed = false;
+  std::vector<std::string> newAtStart;
 };
 
 State& S() {
@@ -216,6 +217,26 @@ bool CrashReports::Install(const std::string& folder, std::string& error) {
   // The oldest reports go beyond the few kept, leaving room for this session's.
   std::vector<std::string> waiting = Waiting(folder);
   for (std::size_t i = 0; i + kMaxReports <= waiting.size(); ++i) std::filesystem::remove(waiting[i], ec);
+  waiting = Waiting(folder);
+  // What earlier starts told the player of, one name a line; then what this one tells.
+  const std::string announcedPath = (std::filesystem::path(folder) / "announced.txt").string();
+  std::string announced;
+  if (std::FILE* f = std::fopen(announcedPath.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, f)) announced += buffer;
+    std::fclose(f);
+  }
+  s.newAtStart.clear();
+  std::string names;
+  for (const std::string& path : waiting) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    names += name + "\n";
+    if (announced.find(name + "\n") == std::string::npos) s.newAtStart.push_back(path);
+  }
+  if (std::FILE* f = std::fopen(announcedPath.c_str(), "w")) {
+    std::fputs(names.c_str(), f);
+    std::fclose(f);
+  }
   // The first backtrace loads the unwinder, which must not happen inside the handler.
   void* warm[2];
   Backtrace(warm, 2);
@@ -268,6 +289,8 @@ void CrashReports::SetAttachment(const std::string& path) {
 }
 
 void CrashReports::FrameDone() { S().frames.fetch_add(1, std::memory_order_relaxed); }
+
+const std::vector<std::string>& CrashReports::NewAtStart() { return S().newAtStart; }
 
 void CrashReports::ExpectFrames(bool expected) { S().expectFrames.store(expected); }
 

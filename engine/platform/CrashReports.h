@@ -32,6 +32,9 @@ class CrashReports {
   /// Whether frames are expected: not while the game is in the background, where the
   /// platform may hold the main thread (the wait starts again on return).
   static void ExpectFrames(bool expected);
+  /// The reports Install found that no earlier start had found: the ones to tell the player
+  /// of, once (the names told are kept in the folder's "announced.txt").
+  static const std::vector<std::string>& NewAtStart();
   /// The reports in folder, oldest first ("crash-..." and "hang-..." files).
   static std::vector<std::string> Waiting(const std::string& folder);
 };
