@@ -31,7 +31,8 @@ bool ReadHeatDeaths(const std::vector<std::string>& logs, const std::string& con
         ++out.unreadLines;
         continue;
       }
-      if (!contentHash.empty() && j.value("content", "") != contentHash) {
+      // A line without a content hash cannot be told apart and is kept.
+      if (!contentHash.empty() && j.contains("content") && j["content"] != contentHash) {
         ++out.otherContent;
         continue;
       }

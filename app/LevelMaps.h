@@ -22,7 +22,7 @@ struct HeatDeaths {
 
 /// Reads the death events of the logs; false with the reason when a log cannot be read.
 /// Deaths whose content hash is not contentHash are counted, not kept (every death is kept
-/// when contentHash is empty).
+/// when contentHash is empty, and one whose line names no content).
 bool ReadHeatDeaths(const std::vector<std::string>& logs, const std::string& contentHash, HeatDeaths& out,
                     std::string& error);
 

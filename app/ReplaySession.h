@@ -56,6 +56,8 @@ class ReplaySession {
 
   /// Sessions' and losses' replays kept in the data folder's "replays" folder.
   static constexpr std::size_t kKeptSessions = 5;
+  /// This session's kept replay in the data folder (empty when none is kept).
+  const std::string& KeptFile() const { return keptFile_; }
   static constexpr std::size_t kKeptLosses = 10;
   /// A recording stops growing after an hour at 60 frames a second, or this many events, so a
   /// kept replay stays within a few megabytes however long the game stays open.

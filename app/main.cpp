@@ -25,6 +25,7 @@
 
 #include "AccessibilityStart.h"
 #include "ContentReload.h"
+#include "FieldReports.h"
 #include "FramePacing.h"
 #include "HazardContrast.h"
 #include "LevelMaps.h"
@@ -44,6 +45,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/CrashReports.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/FileWatcher.h"
 #include "engine/platform/Files.h"
@@ -69,7 +71,9 @@
 #include "game/autoplay/LevelChecker.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/run/GamePause.h"
+#include "game/replay/Replay.h"
 #include "game/sdk/AdShowPause.h"
+#include "game/sdk/AnalyticsController.h"
 #include "sdks/ads/Advertisement.h"
 #include "toolkit/ToolkitTypes.h"
 #include "toolkit/localization/LocalizationManager.h"
@@ -545,6 +549,7 @@ int RunHeadless(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, W
       }
       const float frame = SimulatedFrame(options, power);
       StepFrame(*game, setup.replay->FrameSeconds(frame, false));
+      FieldReportsFrameDone();
       LogFirstFrame("headless");
       // Progress of a long check: one line a finished job.
       for (; game->checker && !options.Mapping() && reported < game->checker->Results().size(); ++reported) {
@@ -613,6 +618,7 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
   while (!budget.Finished(options)) {
     const engine::WindowEvents events = window.PollEvents();
     if (events.quit) break;
+    if (events.focusChanged) engine::CrashReports::ExpectFrames(events.focused);
     if (events.focusChanged && !replaying) {
       game->loop->SetFocus(events.focused);
       setup.replay->Focus(events.focused);
@@ -634,6 +640,7 @@ int RunWindow(std::unique_ptr<Game>& game, GameSetup& setup, Budget& budget, Wat
     const float frameSeconds = clock.Next();
     StepFrame(*game, setup.replay->FrameSeconds(options.fixedStep ? SimulatedFrame(options, power) : frameSeconds,
                                                 !options.fixedStep));
+    FieldReportsFrameDone();
     cpuSeconds += static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     ++frames;
     if (auto* renderSystem = game->loop->GetSystem<engine::RenderSystem>()) {
@@ -753,8 +760,6 @@ int main(int argc, char** argv) {
   } else if (options.seed) {
     engine::RandomSource::FixSeed(*options.seed);
   }
-  if (!options.heatFile.empty() && !ReadHeatDeaths(options.heatLogs, std::string(), setup.heat, error))
-    return Fail(error);
   engine::Application::SetDevMode(options.dev);
   engine::PowerSaving::SetCommandLine(options.battery);
   PellorAds::AdsStandInSettings ads;
@@ -770,6 +775,11 @@ int main(int argc, char** argv) {
   // Android's packed assets are no folder of the file system; a missing file is named at load.
   if (!std::filesystem::is_directory(setup.assetsDir)) return Fail("no content folder at \"" + setup.assetsDir + "\"");
 #endif
+  // Death events name the content they happened on; a heat map keeps only this content's.
+  AnalyticsController::SetContentHash(ContentHash(setup.assetsDir));
+  if (!options.heatFile.empty() &&
+      !ReadHeatDeaths(options.heatLogs, AnalyticsController::ContentHash(), setup.heat, error))
+    return Fail(error);
   if (options.watch) {
     watch.watcher = std::make_unique<engine::FileWatcher>(setup.assetsDir);
     if (!watch.watcher->Start(&error)) return Fail("--watch: " + error);
@@ -814,6 +824,8 @@ int main(int argc, char** argv) {
   engine::Log::Info("Data folder: " + engine::PersistentDataFolder::Path());
   StartAccessibility(options);
   replay.Begin();
+  // A watched session waits for content changes without frames: no hang to report there.
+  if (!options.watch) StartFieldReports(replay);
   std::unique_ptr<Game> game = BuildGame(setup, std::make_unique<engine::AssetDatabase>(setup.assetsDir), error);
   if (!game) return Fail(error);
   if (game->gles) {

@@ -40,6 +40,7 @@
 #include "game/fx/GhostEffect.h"
 #include "game/fx/InfoSwitchMat.h"
 #include "game/fx/RunEffects.h"
+#include "game/fx/RunRecap.h"
 #include "game/fx/TestGhostEffect.h"
 #include "game/sdk/AnalyticsController.h"
 #include "game/sdk/MetaBrisal.h"
@@ -131,6 +132,7 @@ void RegisterGameTypes() {
   TypeRegistry::Register<TAMRIK::TamrikBrisal::Ads::TamrikAdsFrequenciesManager>("TamrikAdsFrequenciesManager");
   TypeRegistry::Register<TAMRIK::TamrikBrisal::Ads::TamrikPellorAdsProvider>("TamrikPellorAdsProvider");
   TypeRegistry::Register<AnalyticsController>("AnalyticsController");
+  TypeRegistry::Register<RunRecap>("RunRecap");
   TypeRegistry::Register<Assets::TamrikModules::TamrikMetricorATTListener>("TamrikMetricorATTListener");
   // Ranges of the counts and sizes content sets (see docs/content.md, content limits).
   using engine::FieldLimits;
@@ -158,6 +160,7 @@ void RegisterGameTypes() {
   engine::RegisterMethod<UIGameOver>("Revive", &UIGameOver::Revive);
   engine::RegisterMethod<UIGameOver>("NoThanks", &UIGameOver::NoThanks);
   engine::RegisterMethod<UIGameOver>("Retry", &UIGameOver::Retry);
+  engine::RegisterMethod<UIGameOver>("SkipRecap", &UIGameOver::SkipRecap);
   engine::RegisterMethod<UIVictory>("Continue", &UIVictory::Continue);
   engine::RegisterMethod<UISettings>("ToggleVibrate", &UISettings::ToggleVibrate);
   engine::RegisterMethod<UISettings>("ToggleAudio", &UISettings::ToggleAudio);

@@ -37,7 +37,37 @@ void AnalyticsController::OnGameStarted() {
 
 void AnalyticsController::OnGameWon() { Finished(true); }
 
-void AnalyticsController::OnGameOver() { Finished(false); }
+void AnalyticsController::OnGameOver() {
+  Finished(false);
+  SendDeath();
+}
+
+namespace {
+std::string& ContentHashText() {
+  static std::string hash;
+  return hash;
+}
+}  // namespace
+
+void AnalyticsController::SetContentHash(std::string hash) { ContentHashText() = std::move(hash); }
+
+const std::string& AnalyticsController::ContentHash() { return ContentHashText(); }
+
+void AnalyticsController::SendDeath() {
+  const CoreController* core = app ? app->coreGame.Get() : nullptr;
+  if (!core) return;
+  const RunDeath& d = core->LastDeath();
+  Metricor::DeathEvent e;
+  e.level = core->CurrentLevelIdx + 1;
+  e.section = d.sectionName;
+  e.sectionIndex = d.sectionIndex;
+  e.obstacle = DeathCauseName(d.cause);
+  e.distance = d.z;
+  e.x = d.x;
+  e.z = d.z;
+  e.content = ContentHashText();
+  Metricor::MetricorAnalytics::AddDeathEvent(e);
+}
 
 void AnalyticsController::Finished(bool won) {
   const CoreController* core = app ? app->coreGame.Get() : nullptr;

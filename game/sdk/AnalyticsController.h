@@ -1,5 +1,6 @@
 // Reports every run's start and end through the facade, which turns them into progression
-// events, and gives the analytics SDK the application's build string.
+// events, sends a death event of its own for each lost run (where and of what), and gives
+// the analytics SDK the application's build string.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,11 @@ class AnalyticsController : public engine::Component {
   void OnGameWon();
   void OnGameOver();
 
+  /// The ContentHash of the content folder the game loaded, which death events carry so that
+  /// a heat map leaves out deaths on other content. Set once at start.
+  static void SetContentHash(std::string hash);
+  static const std::string& ContentHash();
+
   /// The score as the facade receives it: its low 32 bits as a signed value, as a float.
   static float ScoreForFacade(std::int64_t score);
 
@@ -34,4 +40,5 @@ class AnalyticsController : public engine::Component {
 
  private:
   void Finished(bool won);
+  void SendDeath();
 };

@@ -1,5 +1,6 @@
 // UIDataFolderNotice: tells the player once, on screen, that this copy of the game saves
-// nothing, because another copy of the game already uses the same data folder.
+// nothing, because another copy of the game already uses the same data folder, or that the
+// last session ended in a crash or a hang whose report waits in the data folder.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -12,11 +13,14 @@ class UIDataFolderNotice : public engine::Component {
  public:
   /// The message, kept inactive in the scene; it must take no touches.
   engine::Ref<engine::GameObject> banner;
+  /// The message of a report waiting from an earlier session (one not told of before).
+  engine::Ref<engine::GameObject> reportBanner;
   float showSeconds = 6;
 
   template <class V>
   void Fields(V& v) {
     v("banner", banner);
+    v("reportBanner", reportBanner);
     v("showSeconds", showSeconds);
   }
 
@@ -28,4 +32,5 @@ class UIDataFolderNotice : public engine::Component {
 
  private:
   float hideAt_ = -1;
+  engine::Ref<engine::GameObject> shown_;
 };

@@ -1,4 +1,4 @@
-// The game-over screen's revive offer, its countdown on real time, and the retry.
+// The game-over screen's death cause and recap, its revive offer, its countdown on real time, and the retry.
 #include "game/ui/UIGameOver.h"
 
 #include "engine/core/GameObject.h"
@@ -7,7 +7,9 @@
 #include "game/core/def/CoreDef.h"
 #include "game/core/run/CoreController.h"
 #include "game/core/run/ScoreController.h"
+#include "game/fx/RunRecap.h"
 #include "game/sdk/MetaBrisal.h"
+#include "toolkit/ui/LocalizedText.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
 #include "toolkit/ui/UIIncrementableGauge.h"
 
@@ -20,6 +22,7 @@ void UIGameOver::Show() {
     if (core && core->scoreController) s->SetTargetValue(core->scoreController->Score());
   }
   if (auto* l = levelCounter.Get(); l && app) l->Init(app->GetPlayerLevel() + 1);
+  if (auto* c = causeText.Get()) c->ChangeKey(DeathCauseKey(core ? core->LastDeath().cause : DeathCause::Other));
   if (const ::CoreDef* def = core ? core->CoreDef() : nullptr) duration = def->maxReviveDuration;
   OpenOffer();
 }
@@ -46,7 +49,24 @@ void UIGameOver::CloseOffer() {
 
 bool UIGameOver::OfferOpen() const { return offerOpen_; }
 
+RunRecap* UIGameOver::Recap() const {
+  AppController* app = appController.Get();
+  CoreController* core = app ? app->coreGame.Get() : nullptr;
+  return core ? core->gameObject().GetComponent<RunRecap>() : nullptr;
+}
+
+void UIGameOver::SkipRecap() {
+  if (RunRecap* recap = Recap()) recap->Skip();
+  if (engine::GameObject* r = recapCont.Get()) r->SetActive(false);
+}
+
 void UIGameOver::OnFrame() {
+  // The recap plays on its own beside the offer, whose countdown goes on.
+  if (engine::GameObject* r = recapCont.Get()) {
+    const RunRecap* recap = Recap();
+    const bool playing = recap && recap->Playing();
+    if (r->activeSelf() != playing) r->SetActive(playing);
+  }
   if (!offerOpen_) return;
   const float r = duration > 0 ? 1.0f - (engine::Time::UnscaledTime() - showTime) / duration : 0.0f;
   if (r <= 0) {
@@ -57,6 +77,7 @@ void UIGameOver::OnFrame() {
 }
 
 void UIGameOver::Revive() {
+  SkipRecap();
   TAMRIK::MetaBrisal* facade = TAMRIK::MetaBrisal::Instance().Get();
   if (!facade) return;
   engine::Ref<AppController> app = appController;
@@ -71,6 +92,7 @@ void UIGameOver::Revive() {
 void UIGameOver::NoThanks() { CloseOffer(); }
 
 void UIGameOver::Retry() {
+  SkipRecap();
   AppController* app = appController.Get();
   if (!app) return;
   if (CoreController* core = app->coreGame.Get()) core->ReviveDone = false;

@@ -103,6 +103,21 @@ void Write(const std::string& line) {
   }
 }
 
+// Adds the build and session, logs the event and writes it (or keeps it until initialization).
+void Send(nlohmann::ordered_json& j) {
+  AnalyticsState& s = State();
+  j["build"] = s.build;
+  j["session"] = s.sessionId;
+  // Replacement characters keep an event with a broken name a valid line.
+  const std::string line = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  engine::Log::Info("Metricor : " + line);
+  if (s.initialized) {
+    Write(line);
+  } else if (s.kept.size() < kMaxKeptEvents) {
+    s.kept.push_back(line);
+  }
+}
+
 }  // namespace
 
 const char* ProgressionStatusName(ProgressionStatus status) {
@@ -141,22 +156,27 @@ const std::string& MetricorAnalytics::Build() { return State().build; }
 
 void MetricorAnalytics::AddProgressionEvent(ProgressionStatus status, const std::vector<std::string>& names,
                                             std::optional<int> score) {
-  AnalyticsState& s = State();
   nlohmann::ordered_json j;
   j["time"] = UtcNow();
   j["status"] = ProgressionStatusName(status);
   j["names"] = names;
   if (score) j["score"] = *score;
-  j["build"] = s.build;
-  j["session"] = s.sessionId;
-  // Replacement characters keep an event with a broken name a valid line.
-  const std::string line = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  engine::Log::Info("Metricor : " + line);
-  if (s.initialized) {
-    Write(line);
-  } else if (s.kept.size() < kMaxKeptEvents) {
-    s.kept.push_back(line);
-  }
+  Send(j);
+}
+
+void MetricorAnalytics::AddDeathEvent(const DeathEvent& death) {
+  nlohmann::ordered_json j;
+  j["event"] = "death";
+  j["time"] = UtcNow();
+  j["level"] = death.level;
+  j["section"] = death.section;
+  j["section_index"] = death.sectionIndex;
+  j["obstacle"] = death.obstacle;
+  j["distance"] = death.distance;
+  j["x"] = death.x;
+  j["z"] = death.z;
+  j["content"] = death.content;
+  Send(j);
 }
 
 #if defined(__APPLE__)

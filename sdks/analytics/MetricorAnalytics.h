@@ -23,6 +23,19 @@ const char* ProgressionStatusName(ProgressionStatus status);
 /// becomes the previous file (PreviousFilePath, replacing the one before) and a new one starts,
 /// so the two never hold more than twice that. A link planted in the file's place is replaced,
 /// never written through.
+/// Where a run ended in a death: the level (from 1), the section (its template's name and
+/// index in the level, from 0), what killed the runner, how far into the section it got and
+/// where it stood in the section's frame (x across, z forward), and the content it ran on.
+struct DeathEvent {
+  std::int64_t level = 1;
+  std::string section;
+  int sectionIndex = 0;
+  std::string obstacle;
+  float distance = 0;
+  float x = 0, z = 0;
+  std::string content;
+};
+
 class MetricorAnalytics {
  public:
   /// About 1,300 levels of events (some 760 bytes a level).
@@ -42,6 +55,8 @@ class MetricorAnalytics {
   static void AddProgressionEvent(ProgressionStatus status, const std::string& progression01, int score) {
     AddProgressionEvent(status, std::vector<std::string>{progression01}, score);
   }
+  /// One "death" event line.
+  static void AddDeathEvent(const DeathEvent& death);
 #if defined(__APPLE__)
   /// Shows the system's tracking prompt; the listener hears the answer a few frames later and
   /// must outlive it. Apple platforms only.

@@ -3,6 +3,7 @@
 // outcome (--ads) decides between the revive and the retry. The analytics file is checked too.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -32,7 +33,9 @@ void WriteIdleFirstAttemptContent(const TempDir& dir) {
 struct AdsRun {
   e2e::RunResult result;
   std::string log;
+  /// Progression events, and the death events beside them.
   std::vector<nlohmann::json> events;
+  std::vector<nlohmann::json> deaths;
   std::vector<nlohmann::json> trace;
 };
 
@@ -61,7 +64,10 @@ AdsRun RunWithAds(const TempDir& dir, const std::string& mode, const std::string
   run.result = RunRunner(args, dir);
   run.log = Slurp(dir.File("run.log"));
   std::stringstream events(Slurp(dir.File("data/analytics.jsonl")));
-  for (std::string line; std::getline(events, line);) run.events.push_back(nlohmann::json::parse(line));
+  for (std::string line; std::getline(events, line);) {
+    nlohmann::json j = nlohmann::json::parse(line);
+    (j.value("event", "") == "death" ? run.deaths : run.events).push_back(std::move(j));
+  }
   if (trace) {
     std::stringstream frames(Slurp(dir.File("trace.jsonl")));
     for (std::string line; std::getline(frames, line);) run.trace.push_back(nlohmann::json::parse(line));
@@ -129,6 +135,22 @@ TEST(AdsRun, AWatchedVideoRevivesAtTheLastStartMarkerAndTheLevelIsWon) {
     EXPECT_EQ(names(i + k), finish[k]);
     EXPECT_EQ(run.events[i + k]["score"], run.events[i]["score"]);
   }
+
+  // Each level's idle first attempt dies: the first death is level 1's, placed in the section
+  // the runner stood in, on this content.
+  ASSERT_GE(run.deaths.size(), 1u);
+  const nlohmann::json& death = run.deaths[0];
+  EXPECT_EQ(death["level"], 1);
+  EXPECT_TRUE(death["section"].is_string() && !death["section"].get<std::string>().empty()) << death;
+  EXPECT_GE(death["section_index"].get<int>(), 0) << death;
+  EXPECT_NE(death["obstacle"], "Other") << death;
+  EXPECT_EQ(death["distance"], death["z"]);
+  EXPECT_GE(death["z"].get<float>(), -1.0f) << death;
+  EXPECT_LE(std::abs(death["x"].get<float>()), 6.0f) << death;
+  EXPECT_EQ(death["content"].get<std::string>().size(), 16u) << death;
+  EXPECT_EQ(death["session"], run.events[0]["session"]);
+  EXPECT_EQ(death["build"], run.events[0]["build"]);
+  EXPECT_TRUE(death["time"].is_string());
 }
 
 TEST(AdsRun, ASkippedVideoLeavesTheReviveUnusedAndTheRetryComes) {

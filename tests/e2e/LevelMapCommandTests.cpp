@@ -58,7 +58,10 @@ TEST(HeatCommand, DeathsAreDrawnOnTheirLevelsAndWhatCannotBePlacedIsCounted) {
             "{\"event\":\"death\",\"level\":1,\"section\":\"Initial\",\"section_index\":0,\"x\":0.5,\"z\":12}\n"
             "{\"status\":\"fail\",\"names\":[\"level_1\"]}\n"
             "not a line of json\n"
-            "{\"event\":\"death\",\"level\":1,\"section\":\"NoSuchSection\",\"section_index\":3,\"x\":0,\"z\":5}\n");
+            "{\"event\":\"death\",\"level\":1,\"section\":\"NoSuchSection\",\"section_index\":3,\"x\":0,\"z\":5}\n"
+            // Recorded on other content: its section names may mean other sections.
+            "{\"event\":\"death\",\"level\":1,\"section\":\"Initial\",\"section_index\":0,\"x\":0,\"z\":4,"
+            "\"content\":\"0000000000000000\"}\n");
   dir.Write("two.jsonl", "{\"event\":\"death\",\"level\":2,\"section\":\"Final\",\"x\":-1,\"z\":3}\n");
   const std::string out = dir.File("heat.png");
   const RunResult r = RunRunner({"--heat", dir.File("one.jsonl"), dir.File("two.jsonl"), out, "--seed", "11"}, dir);
@@ -68,7 +71,7 @@ TEST(HeatCommand, DeathsAreDrawnOnTheirLevelsAndWhatCannotBePlacedIsCounted) {
   EXPECT_EQ(PngSize(dir.File("heat-level-2.png")).first, 1080) << r.out;
   EXPECT_FALSE(std::filesystem::exists(out));
   EXPECT_NE(r.out.find("heat: 2 deaths drawn, 1 in sections the drawn levels lack"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("1 lines not read"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(", 1 from other content skipped, 1 lines not read"), std::string::npos) << r.out;
 
   // One level: the file asked for.
   const RunResult single = RunRunner({"--heat", dir.File("two.jsonl"), out}, dir);

@@ -1,6 +1,9 @@
 // The run's states and steps.
 #include "game/core/run/CoreController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Application.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -46,6 +49,7 @@ void CoreController::OnFrame() {
 }
 
 void CoreController::Warmup(std::int64_t levelIdx) {
+  onRebuilding.Invoke();
   CurrentLevelIdx = levelIdx;
   onWarmup.Invoke();
   GameStateMachine.SetState(GS_WARMUP);
@@ -203,6 +207,7 @@ void CoreController::EnterWon() {
 
 void CoreController::GameOver() {
   gameOver_ = true;
+  lastDeath_ = currentPlayer_ ? DeathOf(*currentPlayer_) : RunDeath{};
   GameStateMachine.SetState(GS_GAME_OVER);
 }
 
@@ -212,6 +217,7 @@ void CoreController::EnterGameOver() {
 }
 
 void CoreController::Revive() {
+  onRebuilding.Invoke();
   engine::Vec3 position{0, 0, 0};
   engine::Quat rotation = engine::Quat::Identity();
   engine::Vec3 movePos{0, 0, 1};
@@ -229,6 +235,33 @@ void CoreController::Revive() {
   }
   ReviveDone = true;
   onRevive.Invoke();
+}
+
+RunDeath CoreController::DeathOf(const Player& player) const {
+  RunDeath death;
+  death.cause = player.Cause();
+  const engine::Vec3 at = player.transform().position();
+  // The current section first (the runner may already stand in the next one while it ends).
+  auto inside = [&](int i, engine::Vec3& local) {
+    if (i < 0 || i >= static_cast<int>(currentLevel_.size())) return false;
+    const Section* s = currentLevel_[static_cast<std::size_t>(i)].Get();
+    if (!s) return false;
+    local = s->transform().worldToLocalMatrix().MultiplyPoint3x4(at);
+    const float width = s->width > 0 ? s->width : 6.0f;
+    return std::fabs(local.x) <= width && local.z >= -1.0f && local.z <= std::max(s->lenght, 1.0f) + 1.0f;
+  };
+  engine::Vec3 local;
+  int index = inside(currentSectionIndex_, local) ? currentSectionIndex_ : -1;
+  for (int i = 0; index < 0 && i < static_cast<int>(currentLevel_.size()); ++i)
+    if (inside(i, local)) index = i;
+  if (index < 0) return death;
+  death.sectionIndex = index;
+  death.sectionName = currentLevel_[static_cast<std::size_t>(index)]->gameObject().Name();
+  death.x = local.x;
+  death.z = local.z;
+  // Well below its section's ground, the runner fell rather than ran into what it touched.
+  if (local.y < -1.0f) death.cause = DeathCause::Fall;
+  return death;
 }
 
 Player* CoreController::CurrentPlayer() const { return currentPlayer_.Get(); }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -16,6 +17,7 @@
 #include "game/core/def/GameStateType.h"
 #include "game/core/def/Section.h"
 #include "game/core/run/CoreCurrenciesController.h"
+#include "game/core/runner/DeathCause.h"
 #include "toolkit/fsm/FiniteStateMachine.h"
 
 class CamController;
@@ -23,6 +25,16 @@ class ScoreController;
 class ObstacleController;
 class Player;
 class SampleTarget;
+
+/// Where and of what the runner died, in the frame of the section it died in (x across the
+/// run, z forward from the section's start), as the level maps draw deaths.
+struct RunDeath {
+  DeathCause cause = DeathCause::Other;
+  /// Index in the level, from 0; -1 when the runner stood in no section of it.
+  int sectionIndex = -1;
+  std::string sectionName;
+  float x = 0, z = 0;
+};
 
 class CoreController : public CoreBehaviour {
  public:
@@ -34,6 +46,8 @@ class CoreController : public CoreBehaviour {
   engine::EditorEvent<> onWarmup, onGameStarted, onGameWon, onGameOver, onRevive, onSectionCompleted, onSectionChanged;
   /// A target the runner collected, raised before it is hidden (its place is still known).
   engine::Signal<SampleTarget&> onTargetHit;
+  /// Raised first thing in a warm-up or a revive, before the run is read or taken apart.
+  engine::Signal<> onRebuilding;
 
   /// A one-shot list of section templates for the next draw (debug panel, section tests).
   std::vector<engine::Ref<Section>> debugForcedLevel;
@@ -77,6 +91,8 @@ class CoreController : public CoreBehaviour {
   const std::vector<engine::Ref<Section>>& CurrentLevel() const { return currentLevel_; }
   const std::vector<engine::Ref<Section>>& CurrentLevelPrefabs() const { return currentLevelPrefabs_; }
   Player* CurrentPlayer() const;
+  /// The last run's death, set before onGameOver is raised.
+  const RunDeath& LastDeath() const { return lastDeath_; }
   engine::Transform* LevelRoot() const { return levelRoot_.Get(); }
   engine::Transform* DynamicContainer() const { return dynamicCont.Get(); }
   /// The level draw's generator: seeded once from the default seed source.
@@ -103,6 +119,7 @@ class CoreController : public CoreBehaviour {
   void EnterWon();
   void GameOver();
   void EnterGameOver();
+  RunDeath DeathOf(const Player& player) const;
 
   engine::Ref<engine::Transform> dynamicCont;
   engine::Ref<engine::Transform> levelRoot_;
@@ -113,6 +130,7 @@ class CoreController : public CoreBehaviour {
   engine::Ref<Player> currentPlayer_;
   engine::Random random_;
   bool gameOver_ = false;
+  RunDeath lastDeath_;
   bool missingContainerReported_ = false;
   std::vector<std::unique_ptr<GameStateType>> states_;
   // Reused by every target hit, so that a hit does not allocate once warm.

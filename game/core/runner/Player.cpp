@@ -103,8 +103,9 @@ void Player::OnStartSection(engine::Transform& marker) {
   if (started_) currentStartSectionPosition = marker.position();
 }
 
-void Player::OnObstacle(Obstacle&) {
+void Player::OnObstacle(Obstacle& obstacle) {
   if (die_) return;
+  cause_ = DeathCauseOf(obstacle.gameObject());
   SetRunningSpeed(0);
   Trigger("Death");
   Vibration::VibrationManager::Vibrate(Vibration::VibrationType::BIG);

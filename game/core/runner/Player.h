@@ -12,6 +12,7 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "game/core/def/CoreBehaviour.h"
+#include "game/core/runner/DeathCause.h"
 #include "game/core/runner/RunnerSensors.h"
 
 class TriggerMovingPlatformeHandler;
@@ -62,6 +63,8 @@ class Player : public CoreBehaviour {
   bool Started() const { return started_; }
   bool Win() const { return win_; }
   bool Die() const { return die_; }
+  /// What the runner died of (Other before it died).
+  DeathCause Cause() const { return cause_; }
   float currentSpeed() const { return currentSpeed_; }
 
   /// Starts running at the definition's running speed.
@@ -88,5 +91,6 @@ class Player : public CoreBehaviour {
   bool started_ = false;
   bool win_ = false;
   bool die_ = false;
+  DeathCause cause_ = DeathCause::Other;
   float currentSpeed_ = 0;
 };

@@ -70,6 +70,11 @@ struct ShippedScreens : testsupport::ShippedScene {
   GameStateType* State() { return core->GameStateMachine.CurrentState(); }
   /// The runner's own reports, as an obstacle and the win zone give them.
   void Win() { core->CurrentPlayer()->winHandler->onWin.Invoke(); }
+  /// The runner touches a hazard of that name: it stops and dies there.
+  void DieOn(const std::string& hazardName) {
+    engine::GameObject& hazard = engine->scene().CreateGameObject(hazardName);
+    core->CurrentPlayer()->obstacleHandler->onTriggerObstacle.Invoke(hazard.AddComponent<Obstacle>());
+  }
 };
 
 }  // namespace
@@ -463,4 +468,55 @@ TEST(ScreenFlow, TheProgressBarFillsAsTheRunsSectionsAreCompletedAndStartsEmptyA
   g.Tap("MainMenu/StartButton");
   ASSERT_TRUE(g.Shown("CoreGame"));
   EXPECT_FLOAT_EQ(fill->fillAmount, 0) << "a revive rebuilds the level: no section is done";
+}
+
+TEST(ScreenFlow, TheRunsLastMomentsPlayAgainSlowedBehindTheOfferAndATapSkipsThemWhileItsCountdownGoesOn) {
+  ShippedScreens g(PellorAds::AdsMode::Finished, 0.5f);
+  g.StartRun();
+  g.Seconds(2.0f);
+  const engine::Vec3 died = g.RunnerAt();
+  g.DieOn("Sweeper (3)");
+  const float lost = engine::Time::UnscaledTime();
+  g.Frames(2);
+  ASSERT_TRUE(g.Shown("GameOver/Respawn"));
+  EXPECT_TRUE(g.Shown("GameOver/Recap"));
+  EXPECT_EQ(g.TextOf("GameOver/Panel/Cause"), "Hit by the sweeping bar");
+  const engine::Vec3 early = g.RunnerAt();
+  EXPECT_GT(engine::Vec3::Distance(early, died), 1.0f) << "the recap starts well before the death";
+  g.Seconds(1.0f);
+  const engine::Vec3 later = g.RunnerAt();
+  EXPECT_LT(engine::Vec3::Distance(later, died), engine::Vec3::Distance(early, died)) << "it plays forwards";
+  EXPECT_GT(engine::Vec3::Distance(later, died), 0.1f) << "slowed: a second shows less than the 1.5 s kept";
+
+  // A tap beside the buttons skips it: the runner stands where it died, the offer stays.
+  const engine::Vec2 centre = g.CentreOf("GameOver/Recap");  // the whole screen
+  g.TouchTap({centre.x * 1.6f, centre.y * 1.9f});
+  g.Frames(1);
+  EXPECT_FALSE(g.Shown("GameOver/Recap"));
+  EXPECT_LT(engine::Vec3::Distance(g.RunnerAt(), died), 1e-4f);
+  EXPECT_TRUE(g.Shown("GameOver/Respawn"));
+  EXPECT_EQ(g.State(), g.core->GS_GAME_OVER);
+
+  // The offer's countdown ran from the loss all along.
+  const float duration = g.core->def->maxReviveDuration;
+  g.Seconds(duration - (engine::Time::UnscaledTime() - lost) - 0.2f);
+  EXPECT_TRUE(g.Shown("GameOver/Respawn"));
+  g.Seconds(0.4f);
+  EXPECT_FALSE(g.Shown("GameOver/Respawn"));
+  EXPECT_TRUE(g.Shown("GameOver/RetryCont"));
+}
+
+TEST(ScreenFlow, ARecapLeftAloneEndsWithEverythingWhereTheRunEnded) {
+  ShippedScreens g(PellorAds::AdsMode::Unavailable);
+  g.StartRun();
+  g.Seconds(2.0f);
+  const engine::Vec3 died = g.RunnerAt();
+  g.DieOn("Gate");
+  g.Frames(2);
+  ASSERT_TRUE(g.Shown("GameOver/Recap"));
+  EXPECT_EQ(g.TextOf("GameOver/Panel/Cause"), "Caught by the closing gate");
+  g.Seconds(4.0f);  // 1.5 s at 0.4 of real time
+  EXPECT_FALSE(g.Shown("GameOver/Recap"));
+  EXPECT_LT(engine::Vec3::Distance(g.RunnerAt(), died), 1e-4f);
+  EXPECT_TRUE(g.Shown("GameOver/RetryCont"));
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/platform/CrashReports.h"
 #include "engine/platform/PersistentDataFolder.h"
 #include "engine/ui/Text.h"
 #include "game/ui/ShippedScene.h"
@@ -44,4 +45,31 @@ TEST(DataFolderNotice, ASecondCopyOfTheGameSaysOnceOnScreenThatItSavesNothing) {
 TEST(DataFolderNotice, ACopyThatHoldsItsDataFolderSaysNothing) {
   ShippedScene g(ShippedScene::Unavailable(), [] { EXPECT_TRUE(PersistentDataFolder::Lock()); });
   EXPECT_FALSE(g.Shown("DataFolderNotice/Banner"));
+}
+
+TEST(DataFolderNotice, AReportFromAnEarlierSessionIsToldOfOnScreenAtTheFirstStartThatFindsItOnly) {
+  // The reports' folder outlives the sessions' data folders, as the data folder does on a device.
+  testsupport::TempDir folder;
+  auto startWith = [&folder](bool expectShown) {
+    ShippedScene g(ShippedScene::Unavailable(), [&folder] {
+      const std::string reports = folder.File("reports");
+      std::string error;
+      ASSERT_TRUE(engine::CrashReports::Install(reports, error)) << error;
+    });
+    EXPECT_EQ(g.Shown("DataFolderNotice/ReportBanner"), expectShown);
+    EXPECT_FALSE(g.Shown("DataFolderNotice/Banner"));
+    if (expectShown) {
+      const engine::GameObject* label = g.engine->scene().Find("GameUI/DataFolderNotice/ReportBanner/Label");
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->GetComponent<engine::Text>()->text(),
+                "The game closed unexpectedly last time. A report was saved.");
+      g.Seconds(6.1f);
+      EXPECT_FALSE(g.Shown("DataFolderNotice/ReportBanner"));
+    }
+    engine::CrashReports::Uninstall();
+  };
+  startWith(false);
+  folder.Write("reports/crash-100-7.txt", "runner crash report: fatal signal 11\n");
+  startWith(true);
+  startWith(false);
 }

@@ -121,3 +121,37 @@ TEST_F(MetricorAnalyticsTest, ALinkPlantedAsTheFileIsReplacedNotWrittenThrough) 
 }
 
 }  // namespace
+
+TEST_F(MetricorAnalyticsTest, ADeathIsOneEventLineWithWhereAndOfWhat) {
+  MetricorAnalytics::ConfigureBuild("1.4");
+  MetricorAnalytics::Initialize();
+  Metricor::DeathEvent death;
+  death.level = 3;
+  death.section = "Obstacle_02";
+  death.sectionIndex = 2;
+  death.obstacle = "Sweeper";
+  death.distance = 7.5f;
+  death.x = -1.25f;
+  death.z = 7.5f;
+  death.content = "0123456789abcdef";
+  MetricorAnalytics::AddDeathEvent(death);
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  const nlohmann::json& j = lines[0];
+  std::vector<std::string> fields;
+  for (const auto& [key, value] : j.items()) fields.push_back(key);
+  std::sort(fields.begin(), fields.end());
+  EXPECT_EQ(fields, (std::vector<std::string>{"build", "content", "distance", "event", "level", "obstacle", "section",
+                                              "section_index", "session", "time", "x", "z"}));
+  EXPECT_EQ(j["event"], "death");
+  EXPECT_EQ(j["level"], 3);
+  EXPECT_EQ(j["section"], "Obstacle_02");
+  EXPECT_EQ(j["section_index"], 2);
+  EXPECT_EQ(j["obstacle"], "Sweeper");
+  EXPECT_EQ(j["distance"], 7.5);
+  EXPECT_EQ(j["x"], -1.25);
+  EXPECT_EQ(j["z"], 7.5);
+  EXPECT_EQ(j["content"], "0123456789abcdef");
+  EXPECT_EQ(j["build"], "1.4");
+  EXPECT_EQ(j["session"], MetricorAnalytics::SessionId());
+}

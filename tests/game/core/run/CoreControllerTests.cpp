@@ -311,3 +311,20 @@ TEST(CoreController, AWarmupWithoutTheRunContainerSaysSoOnceAndStillRemovesTheEa
   EXPECT_EQ(w.logs.CountLevel(engine::LogLevel::Error), 1);
   EXPECT_TRUE(w.logs.Contains("dynamicCont"));
 }
+
+TEST(CoreController, ADeathIsPlacedInTheSectionItHappenedInAndItsFrame) {
+  CoreWorld w;
+  w.content.DrawLevelFrom(DeadlySections(w.content), 3);
+  w.core->Warmup(0);
+  w.Frames(1);
+  w.core->Go();
+  w.TouchAt(w.InSection(2, {1, 1, 5}));
+  ASSERT_EQ(w.core->GameStateMachine.CurrentState(), w.core->GS_GAME_OVER);
+  const RunDeath& death = w.core->LastDeath();
+  EXPECT_EQ(death.sectionIndex, 2);
+  EXPECT_EQ(death.sectionName, w.core->CurrentLevelPrefabs().at(2)->gameObject().Name());
+  EXPECT_NEAR(death.x, 1, 0.05f);
+  // The obstacle's near face, 5 units in, less half its depth.
+  EXPECT_NEAR(death.z, 5, 0.6f);
+  EXPECT_EQ(death.cause, DeathCause::Other) << "a hazard named \"Obstacle\" is of no known kind";
+}
