@@ -28,6 +28,9 @@
 #include "RunnerScript.h"
 #include "RunnerTrace.h"
 #include "SectionChoice.h"
+#if defined(__EMSCRIPTEN__)
+#include "WebPage.h"
+#endif
 #include "engine/EngineTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/AssetDatabase.h"
@@ -745,6 +748,10 @@ int main(int argc, char** argv) {
   }
 
   Budget budget;
+#if defined(__EMSCRIPTEN__)
+  // In a browser page the browser calls each frame; main's objects live on with the page.
+  if (!options.headless) RunWebPage(*game->loop, window);
+#endif
   int status = options.headless ? RunHeadless(game, setup, budget, watch, error)
                                 : RunWindow(game, setup, budget, watch, window, error);
   if (status == 2 && !error.empty()) {
