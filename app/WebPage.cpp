@@ -37,6 +37,7 @@ constexpr double kLongestFrameSeconds = 0.1;
 struct Page {
   engine::Engine* loop = nullptr;
   engine::Window* window = nullptr;
+  bool fixedStep = false;
   double lastFrameMs = 0;
   unsigned long long writesCopied = 0;
   // Frame statistics for the state report: frames and their times over the last second.
@@ -62,7 +63,7 @@ void Frame(void*) {
                            std::find_if(page.recentFrameMs.begin(), page.recentFrameMs.end(),
                                         [now](double t) { return t >= now - 1000.0; }));
   page.window->PollEvents();
-  page.loop->Step(static_cast<float>(std::min(seconds, kLongestFrameSeconds)));
+  page.loop->Step(page.fixedStep ? 1.0f / 60.0f : static_cast<float>(std::min(seconds, kLongestFrameSeconds)));
   page.window->SwapBuffers();
   CopySavesOutWhenWritten();
 }
@@ -96,8 +97,9 @@ AppController* FindApp() {
 
 }  // namespace
 
-void RunWebPage(engine::Engine& loop, engine::Window& window) {
+void RunWebPage(engine::Engine& loop, engine::Window& window, bool fixedStep) {
   page.loop = &loop;
+  page.fixedStep = fixedStep;
   page.window = &window;
   page.writesCopied = engine::Files::AtomicWritesDone();
   // Touches, the mouse (as a finger) and keys reach the engine's input queue.

@@ -8,5 +8,6 @@ class Window;
 }  // namespace engine
 
 /// Hands the frame loop to the browser and returns at once without unwinding: loop and window
-/// (main's own objects) stay alive for the page's life.
-[[noreturn]] void RunWebPage(engine::Engine& loop, engine::Window& window);
+/// (main's own objects) stay alive for the page's life. With fixedStep every frame moves game
+/// time by 1/60 s whatever its real length (--fixed-step: bots and tests on slow machines).
+[[noreturn]] void RunWebPage(engine::Engine& loop, engine::Window& window, bool fixedStep);

@@ -750,7 +750,7 @@ int main(int argc, char** argv) {
   Budget budget;
 #if defined(__EMSCRIPTEN__)
   // In a browser page the browser calls each frame; main's objects live on with the page.
-  if (!options.headless) RunWebPage(*game->loop, window);
+  if (!options.headless) RunWebPage(*game->loop, window, options.fixedStep);
 #endif
   int status = options.headless ? RunHeadless(game, setup, budget, watch, error)
                                 : RunWindow(game, setup, budget, watch, window, error);

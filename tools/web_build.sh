@@ -3,7 +3,8 @@
 # libraries once from Debian's source packages into a cache (tools/web/build_libs.sh;
 # RUNNER_WEB_CACHE moves it), then the game into build-web/ (or $WEB_BUILD_DIR): index.html
 # with index.js, index.wasm, index.data (the content) and sw.js (the offline copy) beside it.
-# WEB_JOBS sets the build's parallel jobs (3). Extra arguments go to CMake.
+# WEB_JOBS sets the build's parallel jobs (3); WEB_BENCH=1 also builds the portable timing
+# programs as pages (build-web/bench/). Extra arguments go to CMake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,13 +20,19 @@ export WEB_JOBS="${WEB_JOBS:-3}"
 
 prefix="$(tools/web/build_libs.sh | tail -1)"
 build_dir="${WEB_BUILD_DIR:-build-web}"
+targets=(--target runner)
+bench=OFF
+if [ "${WEB_BENCH:-0}" = "1" ]; then
+  bench=ON
+  targets+=(--target PhysicsStepTiming)
+fi
 emcmake cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRUNNER_WEB_LIBS="$prefix" \
-  -DRUNNER_BUILD_TESTS=OFF -DRUNNER_BUILD_E2E=OFF "$@" >"$build_dir.configure.log" 2>&1 || {
+  -DRUNNER_BUILD_TESTS=OFF -DRUNNER_BUILD_E2E=OFF -DRUNNER_BUILD_BENCH="$bench" "$@" >"$build_dir.configure.log" 2>&1 || {
   cat "$build_dir.configure.log" >&2
   exit 1
 }
 rm -f "$build_dir.configure.log"
-cmake --build "$build_dir" -j"$WEB_JOBS" --target runner
+cmake --build "$build_dir" -j"$WEB_JOBS" "${targets[@]}"
 
 # The offline copy is named after the build's files, so a new build replaces it.
 version="$(cat "$build_dir"/index.{html,js,wasm,data} | sha256sum | cut -c1-16)"

@@ -1,8 +1,8 @@
 // The page's start and storage: the data folder (/data) is IndexedDB's copy, read back before
 // the game starts and written out after every save, when the page is hidden and at pagehide.
 // The address's query may pick a few of the game's own options: ?lang=fr, ?seed=7, ?autoplay
-// (the built-in player), ?section=NAME (straight into a run on that section). Nothing else of
-// the command line is reachable from a link.
+// (the built-in player), ?fixedstep (1/60 s of game time a frame), ?section=NAME (straight
+// into a run on that section). Nothing else of the command line is reachable from a link.
 Module['arguments'] = Module['arguments'] || (function () {
   var args = ['--data-dir', '/data'];
   var query = new URLSearchParams(window.location.search);
@@ -14,6 +14,7 @@ Module['arguments'] = Module['arguments'] || (function () {
     else console.warn('Runner: ignored ?' + name + '=' + value);
   });
   if (query.has('autoplay')) args.push('--autoplay');
+  if (query.has('fixedstep')) args.push('--fixed-step');
   return args;
 })();
 Module['preRun'] = Module['preRun'] || [];

@@ -7,7 +7,7 @@ Checks the menu on load, a tap on start, a held finger slowing time, the sound s
 first touch, a hidden page pausing the run, a death showing the game-over screen, the progress
 surviving a reload (IndexedDB), and the offline copy. --smoke runs load, tap and hold only.
 --shots DIR saves the menu and the run as PNG files; --figures prints the load and frame-rate
-figures. Prints one line per check and "N passed, N failed"; exits 1 on a failure.
+figures, --physics the browser's physics step timing (the page of bench/portable/). Prints one line per check and "N passed, N failed"; exits 1 on a failure.
 
 Usage: test_web.py [--build build-web] [--smoke] [--shots DIR] [--figures] [--only NAME...]
 """
@@ -148,6 +148,7 @@ class Page:
     def __init__(self, browser, session, pixel_ratio):
         self.browser = browser
         self.session = session
+        self.pixel_ratio = pixel_ratio
         self.send("Page.enable")
         self.send("Runtime.enable")
         self.send("Emulation.setDeviceMetricsOverride",
@@ -166,19 +167,26 @@ class Page:
         return result["result"].get("value")
 
     def open(self, url, seconds=120):
+        self.mark_old_document()
         self.send("Page.navigate", {"url": url})
         return self.wait_for_game(seconds)
 
     def reload(self, seconds=120):
+        self.mark_old_document()
         self.send("Page.reload", {"ignoreCache": False})
         return self.wait_for_game(seconds)
+
+    def mark_old_document(self):
+        """Marks the document shown now, so that waiting for the game is never answered by it."""
+        self.evaluate("window.runnerTestOldDocument = true")
 
     def wait_for_game(self, seconds):
         """Waits for the game's frames; returns the seconds from navigation to the first frame."""
         deadline = time.time() + seconds
         while time.time() < deadline:
             try:
-                ready = self.evaluate("typeof Module !== 'undefined' && !!Module.calledRun && "
+                ready = self.evaluate("!window.runnerTestOldDocument && typeof Module !== 'undefined' && "
+                                      "!!Module.calledRun && "
                                       "JSON.parse(Module.ccall('runner_web_state','string',[],[])).frame > 2")
             except Failure:
                 ready = False
@@ -232,7 +240,9 @@ class Page:
         self.touch("touchEnd", {})
 
     def screenshot(self, path):
-        data = self.send("Page.captureScreenshot", {"format": "png"})["data"]
+        """The screen at 540 x 960, the size of the other screenshots in docs/."""
+        clip = {"x": 0, "y": 0, "width": CSS_WIDTH, "height": CSS_HEIGHT, "scale": 540 / (CSS_WIDTH * self.pixel_ratio)}
+        data = self.send("Page.captureScreenshot", {"format": "png", "clip": clip})["data"]
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
@@ -341,18 +351,18 @@ def test_a_death_shows_the_game_over_screen(ctx):
 
 
 def test_a_reload_keeps_the_level_and_coins(ctx):
-    # The built-in player wins the first level; its progress is then on the page's storage. It
-    # plays on the real clock, so a low-density screen keeps software drawing from slowing it.
+    # The built-in player wins the first level (on whole 1/60 s frames, as headless, whatever
+    # the software drawing's frame rate); its progress is then on the page's storage. A
+    # low-density screen keeps the frames coming fast enough for the time the check takes.
     page = ctx.browser.new_page(pixel_ratio=1)
-    page.open(ctx.url + "?autoplay&seed=11")
+    page.open(ctx.url + "?autoplay&fixedstep&seed=11")
     before = page.state()
-    won = page.wait(lambda s: s["level"] > before["level"], 240, "the built-in player did not win the first level")
+    won = page.wait(lambda s: s["level"] > before["level"], 280, "the built-in player did not win the first level")
     check(won["coins"] > 0, f"a won level brought no coins: {won}")
     deadline = time.time() + 10
     while page.evaluate("Module.runnerSaveCopies().running") and time.time() < deadline:
         time.sleep(0.1)
-    page.send("Page.navigate", {"url": ctx.url})
-    page.wait_for_game(120)
+    page.open(ctx.url)
     after = page.wait(lambda s: s["state"] == "WARMUP", 30, "no menu after the reload")
     check((after["level"], after["coins"]) == (won["level"], won["coins"]),
           f"the reload lost progress: level {won['level']} and {won['coins']} coins before, "
@@ -423,21 +433,58 @@ class Context:
         self.page = None
 
 
-def figures(ctx):
-    """The load and frame figures of a fresh tab: download size, first frame, frames a second."""
-    page = ctx.browser.new_page()
-    seconds = page.open(ctx.url)
-    transferred = page.evaluate("performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))"
-                                ".reduce((n, e) => n + (e.encodedBodySize || 0), 0)")
-    time.sleep(3)
-    menu_fps = page.state()["fps"]
-    start_run(page)
-    time.sleep(3)
-    run_fps = page.state()["fps"]
-    print(f"figures: first frame {seconds:.2f} s after navigation; {transferred / 1048576:.2f} MiB loaded "
-          f"uncompressed from the local server; {menu_fps} fps on the menu, {run_fps} fps in a run "
-          f"({CSS_WIDTH * PIXEL_RATIO} x {CSS_HEIGHT * PIXEL_RATIO}, SwiftShader)")
-    page.send("Page.close")
+def figures(url):
+    """The load and frame figures of a first visit (a new profile: nothing cached): the bytes
+    loaded, the time to the first frame, and frames a second on the menu and in a run at the
+    phone's density and at density 1."""
+    browser = Browser()
+    try:
+        page = browser.new_page()
+        seconds = page.open(url)
+        transferred = page.evaluate(
+            "performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))"
+            ".reduce((n, e) => n + (e.encodedBodySize || 0), 0)")
+        print(f"figures: first frame {seconds:.2f} s after navigation on a first visit; "
+              f"{transferred / 1048576:.2f} MiB loaded (uncompressed, from a local server)")
+        for ratio in (PIXEL_RATIO, 1):
+            page = browser.new_page(pixel_ratio=ratio)
+            page.open(url)
+            time.sleep(3)
+            menu_fps = page.state()["fps"]
+            start_run(page)
+            time.sleep(3)
+            run_fps = page.state()["fps"]
+            print(f"figures: {menu_fps} fps on the menu, {run_fps} fps in a run at "
+                  f"{CSS_WIDTH * ratio} x {CSS_HEIGHT * ratio} (headless Chromium, SwiftShader)")
+            page.send("Page.close")
+    finally:
+        browser.close()
+
+
+def physics_figures(url):
+    """The portable physics timing (bench/portable/PhysicsStepTiming.cpp) run as a page: its
+    lines from the console. Needs the page built (-DRUNNER_BUILD_BENCH=ON, target
+    PhysicsStepTiming)."""
+    browser = Browser()
+    try:
+        page = browser.new_page()
+        page.send("Page.navigate", {"url": url + "bench/PhysicsStepTiming.html"})
+        deadline = time.time() + 240
+        while time.time() < deadline:
+            try:
+                event = browser.events.get(timeout=1)
+            except queue.Empty:
+                continue
+            if event.get("method") != "Runtime.consoleAPICalled":
+                continue
+            text = " ".join(str(a.get("value", "")) for a in event["params"]["args"])
+            if text.startswith("physics"):
+                print(f"figures (browser): {text}", flush=True)
+            if "timing done" in text:
+                return
+        raise Failure("the physics timing page did not finish within 240 s")
+    finally:
+        browser.close()
 
 
 def main():
@@ -446,6 +493,7 @@ def main():
     parser.add_argument("--smoke", action="store_true")
     parser.add_argument("--shots")
     parser.add_argument("--figures", action="store_true")
+    parser.add_argument("--physics", action="store_true")
     parser.add_argument("--only", nargs="*")
     options = parser.parse_args()
     if not os.path.exists(os.path.join(options.build, "index.html")):
@@ -472,10 +520,14 @@ def main():
                 failed += 1
                 ctx.spent()
                 print(f"FAIL {test.__name__} ({time.time() - started:.1f} s): {e}", flush=True)
-        if options.figures:
-            figures(ctx)
     finally:
         browser.close()
+    try:
+        if options.figures:
+            figures(url)
+        if options.physics:
+            physics_figures(url)
+    finally:
         server.shutdown()
     print(f"{passed} passed, {failed} failed")
     sys.exit(1 if failed else 0)
