@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   emscripten cmake ninja-build dpkg-dev xz-utils bzip2 python3 python3-fonttools
-  nlohmann-json3-dev libstb-dev libtinygltf-dev
+  nlohmann-json3-dev libstb-dev libtinygltf-dev libopenal-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-noto-core fonts-noto-cjk
 )
 tools/install_packages.sh "web build" "${packages[@]}"

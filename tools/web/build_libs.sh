@@ -46,7 +46,10 @@ if [ "$(echo "$versions" | wc -l)" -ne "${#sources[@]}" ]; then
   echo "web libs: not every source package was found: ${sources[*]}; found: $versions" >&2
   exit 1
 fi
-headers_versions="$(dpkg-query -W "${header_packages[@]}")"
+headers_versions="$(dpkg-query -W "${header_packages[@]}")" || {
+  echo "web libs: install ${header_packages[*]} first (tools/web_build.sh does)" >&2
+  exit 1
+}
 emcc_version="$(emcc --version 2>/dev/null | head -1)"
 key="$( (
   echo "$versions"
