@@ -25,8 +25,9 @@ const char* PhaseName(engine::TouchPhase phase) {
   }
   return "UNKNOWN";
 }
+}  // namespace
 
-const char* StateName(const CoreController& core) {
+const char* RunnerTrace::StateName(const CoreController& core) {
   const GameStateType* s = core.GameStateMachine.CurrentState();
   if (!s) return "NONE";
   if (s == core.GS_WARMUP) return "WARMUP";
@@ -37,7 +38,6 @@ const char* StateName(const CoreController& core) {
   if (s == core.GS_GAME_OVER) return "GAME_OVER";
   return "UNKNOWN";
 }
-}  // namespace
 
 RunnerTrace::~RunnerTrace() {
   if (file_) std::fclose(file_);
@@ -58,7 +58,7 @@ void RunnerTrace::OnFrameEnd(engine::Scene& scene) {
   const CoreController* core = core_.Get();
   std::fprintf(file_, "{\"frame\":%lld,\"time\":%.4f,\"state\":\"%s\",\"ratio\":%.4f,\"energy\":%.4f",
                static_cast<long long>(engine::Time::FrameCount()), engine::Time::time(),
-               core ? StateName(*core) : "NONE", TimeRatio::currentRatio(), TimeRatio::currentEnergy());
+               core ? RunnerTrace::StateName(*core) : "NONE", TimeRatio::currentRatio(), TimeRatio::currentEnergy());
   // The first finger's phase this frame: input and its effect line up frame by frame.
   if (engine::Input::touchCount() > 0)
     std::fprintf(file_, ",\"touch\":\"%s\"", PhaseName(engine::Input::GetTouch(0).phase));

@@ -18,6 +18,8 @@ class RunnerTrace final : public engine::EngineSystem {
   /// it cannot be written.
   bool Open(const std::string& path, bool append = false);
   void OnFrameEnd(engine::Scene& scene) override;
+  /// The run's state as the trace names it ("WARMUP", "STARTED", ... "NONE").
+  static const char* StateName(const CoreController& core);
 
  private:
   std::FILE* file_ = nullptr;

@@ -36,6 +36,9 @@
 #include "RunnerTrace.h"
 #include "SafeArea.h"
 #include "SectionChoice.h"
+#if defined(__EMSCRIPTEN__)
+#include "WebPage.h"
+#endif
 #include "engine/EngineTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/AssetDatabase.h"
@@ -838,6 +841,10 @@ int main(int argc, char** argv) {
 
   Budget budget;
   budget.replay = setup.replay;
+#if defined(__EMSCRIPTEN__)
+  // In a browser page the browser calls each frame; main's objects live on with the page.
+  if (!options.headless) RunWebPage(*game->loop, window, options.fixedStep);
+#endif
   int status = options.headless ? RunHeadless(game, setup, budget, watch, error)
                                 : RunWindow(game, setup, budget, watch, window, error);
   if (status == 2 && !error.empty()) {

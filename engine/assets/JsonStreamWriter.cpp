@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/math/FloatText.h"
+
 namespace engine {
 namespace {
 
@@ -115,8 +117,7 @@ void JsonStreamWriter::AppendDouble(std::string& out, double value) {
   }
   // The shortest digits that read back to the same double, as "d.ddde±x".
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof(text), value, std::chars_format::scientific);
-  const char* end = result.ptr;
+  const char* end = ShortestScientific(text, text + sizeof(text), value);
   const char* e = static_cast<const char*>(std::memchr(text, 'e', static_cast<std::size_t>(end - text)));
   char digits[24];
   int k = 0;

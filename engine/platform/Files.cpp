@@ -153,6 +153,12 @@ void Files::PrepareAtomicTarget(std::string_view path, AtomicTarget& target) {
   }
 }
 
+namespace {
+std::atomic<unsigned long long> atomicWritesDone{0};
+}  // namespace
+
+unsigned long long Files::AtomicWritesDone() { return atomicWritesDone.load(std::memory_order_acquire); }
+
 bool Files::WriteTextAtomic(const AtomicTarget& target, std::string_view text, std::string* error,
                             bool createMissingFolder) {
   const std::string& path = target.path;
@@ -188,6 +194,7 @@ bool Files::WriteTextAtomic(const AtomicTarget& target, std::string_view text, s
     ::unlink(temp.c_str());
     return Fail(error, "cannot replace " + path + ": " + ErrnoText(code));
   }
+  atomicWritesDone.fetch_add(1, std::memory_order_release);
   // Makes the rename itself durable. A file system that does not support flushing a folder
   // (EINVAL) is not a failure; any other error is, though the new content is already in place.
   if (Injected(Step::FolderFlush, target.folder) != 0)

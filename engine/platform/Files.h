@@ -45,6 +45,10 @@ class Files {
   /// case of an existing folder costs no folder check.
   static bool WriteTextAtomic(const AtomicTarget& target, std::string_view text, std::string* error = nullptr,
                               bool createMissingFolder = false);
+  /// How many atomic writes have replaced their file since the process started (any thread):
+  /// a platform whose files live in memory until copied out (the browser's) copies them when
+  /// this changes.
+  static unsigned long long AtomicWritesDone();
   /// The steps of an atomic write, in order, as the fault hook sees them.
   enum class Step { Open, Write, Flush, Close, Rename, FolderFlush };
   /// Test hook: called before each step of every atomic write with the step and the file it

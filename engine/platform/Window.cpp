@@ -187,6 +187,11 @@ void Window::MatchSwapInterval() {
 }
 
 void Window::Pace() {
+#if defined(__EMSCRIPTEN__)
+  // In a browser page the animation frames pace the frames; a wait here would stall the page.
+  lastSwap_ = SDL_GetPerformanceCounter();
+  return;
+#endif
   const int fps = Application::EffectiveFrameRate();
   // Pace even with vsync on: some drivers (virtual displays, software GL) accept a swap
   // interval but never wait. With a working vsync the swap already waited and no delay is left.

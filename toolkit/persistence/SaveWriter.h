@@ -10,6 +10,14 @@
 
 #include "engine/platform/Files.h"
 
+// A build without threads (WebAssembly without shared memory) writes within Submit, by the
+// same steps: the browser's in-memory files take no time a frame would miss.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define RUNNER_SAVE_WRITER_INLINE 1
+#else
+#define RUNNER_SAVE_WRITER_INLINE 0
+#endif
+
 namespace TAMRIK::PellorToolkit {
 
 /// One per saved file. Submit, Flush, Last and SetPreviousGood may be called from any thread
@@ -53,6 +61,8 @@ class SaveWriter {
 
  private:
   void Run();
+  /// Writes the pending text; called with lock held on mutex_, returns with it held again.
+  void WritePending(std::unique_lock<std::mutex>& lock);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/PlatformTarget.h"
 #include "engine/core/Time.h"
+#include "engine/math/FloatText.h"
 #include "toolkit/vibration/AndroidVibrationManager.h"
 #include "toolkit/vibration/IosTapticManager.h"
 
@@ -17,8 +18,7 @@ namespace {
 // Shortest text that reads back as the same float, like the platform's default formatting.
 std::string FloatText(float value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-  return std::string(buffer, result.ptr);
+  return std::string(buffer, engine::ShortestText(buffer, buffer + sizeof(buffer), value));
 }
 
 }  // namespace

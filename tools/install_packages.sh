@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs the Debian packages named after the first argument (a name for the messages) that
+# are not installed yet, with sudo when not root; does nothing when all are there.
+set -euo pipefail
+who="$1"
+shift
+missing=()
+for p in "$@"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "$who: installing ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
