@@ -5,9 +5,9 @@
 # undefined-behaviour sanitizers, which also replays the fuzz corpus. Each test runs once: the
 # end-to-end tests, which start the optimized runner as a player gets it and take minutes in a
 # sanitized one, in the optimized build; the others, in process, in the sanitized build. With
-# RUNNER_SKIP_SANITIZE=1 all run in the optimized build. The unit test executables then run once
-# more in the same build, each in one process with its tests shuffled and repeated, so a test that
-# leaks state into the next one fails.
+# RUNNER_SKIP_SANITIZE=1 all run in the optimized build. The unit test executables run in one
+# process each with their tests shuffled and repeated, so a test that leaks state into the next
+# one fails (in the sanitized build that is their only run; in the optimized one it follows ctest).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -17,9 +17,12 @@ sanitize=1
 # The unit test executables of a build folder once more, each in one process, its tests shuffled
 # and run twice: ctest gives every test a process of its own, so only here would a test that
 # leaves state behind for the next one fail.
+# The game's tests, the longest by far, run in two shards side by side.
 shuffled_twice() {
-  printf "$1/tests/%s\n" game_tests engine_tests toolkit_tests sdks_tests |
-    xargs -P "$jobs" -I{} env {} --gtest_shuffle --gtest_repeat=2 --gtest_brief=1
+  {
+    printf '%s/tests/%s\n' "$1" engine_tests toolkit_tests sdks_tests
+    printf 'GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=%s %s/tests/game_tests\n' 0 "$1" 1 "$1"
+  } | xargs -P "$jobs" -I{} sh -c 'env {} --gtest_shuffle --gtest_repeat=2 --gtest_brief=1'
 }
 
 SETUP_NO_BUILD=1 tools/setup.sh
@@ -74,8 +77,8 @@ if [ "$sanitize" = "1" ]; then
   BUILD_DIR=build-sanitize BUILD_TYPE=Debug \
     BUILD_TARGETS="engine_tests toolkit_tests sdks_tests game_tests fuzz_saved_data fuzz_preferences fuzz_content fuzz_script fuzz_model fuzz_sound fuzz_font fuzz_replay" \
     tools/setup.sh -DRUNNER_SANITIZE=ON -DRUNNER_BUILD_E2E=OFF
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize -LE '^e2e_tests$' --output-on-failure --parallel "$jobs" --timeout 600
+  # Every unit test twice under the sanitizers, shuffled within its executable: the same tests
+  # ctest would run once each, and the run that shows no test leaks state into the next.
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 shuffled_twice build-sanitize
   RUNNER_FUZZ_BUILD_JOBS="$jobs" tools/fuzz.sh --parallel "$jobs" 5
 else

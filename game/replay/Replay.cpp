@@ -2,8 +2,8 @@
 #include "game/replay/Replay.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +11,16 @@
 #include "toolkit/persistence/SaveChecksums.h"
 
 namespace {
+
+// A float's bits as a whole number and back (std::bit_cast, which the browser build's standard
+// library lacks).
+template <class To, class From>
+To BitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 constexpr char kMagic[] = "RUNNER REPLAY\n";
 constexpr std::size_t kMagicSize = sizeof kMagic - 1;
@@ -44,7 +54,7 @@ void PutVarint(std::string& out, std::uint64_t v) {
 void PutU32(std::string& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
-void PutFloat(std::string& out, float f) { PutU32(out, std::bit_cast<std::uint32_t>(f)); }
+void PutFloat(std::string& out, float f) { PutU32(out, BitCast<std::uint32_t>(f)); }
 void PutString(std::string& out, const std::string& s) {
   PutVarint(out, s.size());
   out += s;
@@ -74,7 +84,7 @@ class Reader {
     for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(Byte()) << (8 * i);
     return v;
   }
-  float Float() { return std::bit_cast<float>(U32()); }
+  float Float() { return BitCast<float>(U32()); }
   std::string String() {
     const std::uint64_t n = Varint();
     if (!ok_ || n > end_ - at_) return Fail(), std::string();
@@ -112,10 +122,10 @@ void EncodeFrames(const std::vector<float>& frames, std::string& out) {
   std::size_t i = 0;
   while (i < frames.size()) {
     const float step = frames[i];
-    if (std::bit_cast<std::uint32_t>(step) == std::bit_cast<std::uint32_t>(previous) && i > 0) {
+    if (BitCast<std::uint32_t>(step) == BitCast<std::uint32_t>(previous) && i > 0) {
       std::size_t run = 1;
       while (i + run < frames.size() &&
-             std::bit_cast<std::uint32_t>(frames[i + run]) == std::bit_cast<std::uint32_t>(previous))
+             BitCast<std::uint32_t>(frames[i + run]) == BitCast<std::uint32_t>(previous))
         ++run;
       if (run <= 64) {
         out.push_back(static_cast<char>(kSmallDeltaEnd + run - 1));
