@@ -124,8 +124,7 @@ void EncodeFrames(const std::vector<float>& frames, std::string& out) {
     const float step = frames[i];
     if (BitCast<std::uint32_t>(step) == BitCast<std::uint32_t>(previous) && i > 0) {
       std::size_t run = 1;
-      while (i + run < frames.size() &&
-             BitCast<std::uint32_t>(frames[i + run]) == BitCast<std::uint32_t>(previous))
+      while (i + run < frames.size() && BitCast<std::uint32_t>(frames[i + run]) == BitCast<std::uint32_t>(previous))
         ++run;
       if (run <= 64) {
         out.push_back(static_cast<char>(kSmallDeltaEnd + run - 1));
