@@ -190,7 +190,9 @@ void Watch() {
       continue;
     reported = true;
     s.hangFrameCount.store(-1);
+#if !defined(__EMSCRIPTEN__)
     pthread_kill(s.mainThread, kHangSignal);
+#endif
     for (int i = 0; i < 20 && s.hangFrameCount.load() < 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const int fd = OpenReport("hang");
@@ -205,6 +207,13 @@ void Watch() {
 }  // namespace
 
 bool CrashReports::Install(const std::string& folder, std::string& error) {
+#if defined(__EMSCRIPTEN__)
+  // A page has neither signals nor a second thread to watch it from: the browser reports its
+  // own faults, and nothing is installed.
+  (void)folder;
+  (void)error;
+  return true;
+#endif
   State& s = S();
   if (s.installed) return true;
   std::error_code ec;
@@ -252,7 +261,9 @@ bool CrashReports::Install(const std::string& folder, std::string& error) {
   stack_t stack{};
   stack.ss_sp = s.altStack;
   stack.ss_size = sizeof s.altStack;
+#if !defined(__EMSCRIPTEN__)
   sigaltstack(&stack, nullptr);
+#endif
   struct sigaction fatal {};
   fatal.sa_handler = OnFatal;
   fatal.sa_flags = SA_ONSTACK | SA_RESETHAND;
