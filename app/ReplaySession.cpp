@@ -233,6 +233,19 @@ class ReplaySession::Player final : public engine::EngineSystem {
 /// run ends in; newer bytes for a path replace ones not yet written.
 class ReplaySession::Writer {
  public:
+#if defined(__EMSCRIPTEN__)
+  // A page has no threads: each replay is written as it is handed over.
+  void Submit(const std::string& path, std::string bytes) {
+    std::string error;
+    if (!engine::Files::WriteTextAtomic(path, bytes, &error))
+      errors_.push_back("cannot write the replay \"" + path + "\": " + error);
+  }
+  void Flush() {}
+  std::vector<std::string> TakeErrors() { return std::exchange(errors_, {}); }
+
+ private:
+  std::vector<std::string> errors_;
+#else
   Writer() : thread_([this] { Run(); }) {}
   ~Writer() {
     {
@@ -289,6 +302,7 @@ class ReplaySession::Writer {
   std::vector<std::string> errors_;
   bool busy_ = false, stop_ = false;
   std::thread thread_;
+#endif
 };
 
 ReplaySession::ReplaySession() = default;
