@@ -158,7 +158,7 @@ if [ -x build/app/runner ]; then
   fi
   # One replay recorded by the host build and played under qemu: the same steps and input must
   # play the same frames, to the trace's last digit.
-  printf 'wait 0.3\nstart\nwait 4.5\ntap GameUI/GameOver/Respawn/ReviveButton\nwait 2\nhold 1.0 200 300\nwait 3\n' \
+  printf 'wait 0.3\nstart\nawait GameUI/GameOver/Respawn/ReviveButton 20\ntap GameUI/GameOver/Respawn/ReviveButton\nwait 2\nhold 1.0 200 300\nwait 3\n' \
     >"$scratch/replay-script.txt"
   build/app/runner --headless --seed 5 --seconds 20 --ads-seconds 1 --script "$scratch/replay-script.txt" \
     --data-dir "$scratch/host-replay-data" --record "$scratch/host.replay" --trace "$scratch/host-replay.jsonl"
