@@ -20,7 +20,7 @@ sanitize=1
 # The game's tests, the longest by far, run in two shards side by side.
 shuffled_twice() {
   {
-    printf '%s/tests/%s\n' "$1" engine_tests toolkit_tests sdks_tests
+    for exe in engine_tests toolkit_tests sdks_tests; do printf '%s/tests/%s\n' "$1" "$exe"; done
     printf 'GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=%s %s/tests/game_tests\n' 0 "$1" 1 "$1"
   } | xargs -P "$jobs" -I{} sh -c 'env {} --gtest_shuffle --gtest_repeat=2 --gtest_brief=1'
 }

@@ -288,6 +288,13 @@ void CrashReports::Uninstall() {
   if (s.watchdog.joinable()) s.watchdog.join();
   for (int signal : kSignals) ::signal(signal, SIG_DFL);
   ::signal(kHangSignal, SIG_DFL);
+#if !defined(__EMSCRIPTEN__)
+  // The alternate signal stack goes too: left registered, it outlives what it was for, and the
+  // address sanitizer's stack bookkeeping trips over it at the next exception.
+  stack_t off{};
+  off.ss_flags = SS_DISABLE;
+  sigaltstack(&off, nullptr);
+#endif
   Log::RemoveSink(s.sink);
   ::close(s.folderFd);
   s.folderFd = -1;
