@@ -4,7 +4,7 @@
 #
 #   tools/fresh_machine_test.sh [COMMIT]      (as root; COMMIT defaults to HEAD)
 #
-# Inside the root it runs `tools/test.sh`, then `tools/play.sh --headless --frames 120`, exactly
+# Inside the root it runs `tools/play.sh --headless --frames 120`, then `tools/test.sh`, exactly
 # as the README writes them. The bare root is cached as a tarball outside the repository
 # (keyed by the Debian release and this script's version, remade when older than a day), and
 # the packages the root's apt downloads are kept in a cache folder it shares, so a run
@@ -164,14 +164,16 @@ run_in_root() {
     bash -lc "cd /src/runner && $1" &
   wait $!
 }
-start=$SECONDS
-echo "fresh-machine: tools/test.sh"
-run_in_root "tools/test.sh"
-echo "fresh-machine: tools/test.sh passed in $((SECONDS - start)) s"
+# The play command first, on the bare root: it installs only what the game needs, so a package
+# it lacks shows here rather than hiding behind the test command's longer list.
 start=$SECONDS
 echo "fresh-machine: tools/play.sh --headless --frames 120"
 run_in_root "tools/play.sh --headless --frames 120"
 echo "fresh-machine: tools/play.sh passed in $((SECONDS - start)) s"
+start=$SECONDS
+echo "fresh-machine: tools/test.sh"
+run_in_root "tools/test.sh"
+echo "fresh-machine: tools/test.sh passed in $((SECONDS - start)) s"
 # What a newcomer's clone looks like after both: build folders and nothing else.
 leftovers="$(run_in_root "git status --ignored --porcelain" | grep -vE '^!! build[^/]*/$' || true)"
 if [ -n "$leftovers" ]; then
