@@ -91,6 +91,15 @@ nlohmann::ordered_json OptionsJson(const RunnerOptions& o) {
   j["checkTo"] = o.checkTo;
   j["checkSections"] = o.checkSections;
   j["checkSectionNames"] = o.checkSectionNames;
+  // The choices of the command line that change how input plays (tap to slow), what is drawn
+  // and at which frame rate: absent from a replay recorded before they existed, hence off.
+  j["tapToSlow"] = o.tapToSlow;
+  j["reducedMotion"] = o.reducedMotion;
+  j["hazardContrast"] = o.hazardContrast;
+  j["soundCues"] = o.soundCues;
+  j["battery"] = o.battery;
+  if (o.fps) j["fps"] = *o.fps;
+  if (o.textScale) j["textScale"] = *o.textScale;
   return j;
 }
 
@@ -374,6 +383,13 @@ bool ReplaySession::Prepare(RunnerOptions& options, const std::string& assetsDir
     options.checkTo = o.at("checkTo").get<std::int64_t>();
     options.checkSections = o.at("checkSections").get<bool>();
     options.checkSectionNames = o.at("checkSectionNames").get<std::vector<std::string>>();
+    options.tapToSlow = o.value("tapToSlow", false);
+    options.reducedMotion = o.value("reducedMotion", false);
+    options.hazardContrast = o.value("hazardContrast", false);
+    options.soundCues = o.value("soundCues", false);
+    options.battery = o.value("battery", false);
+    if (o.contains("fps")) options.fps = o.at("fps").get<int>();
+    if (o.contains("textScale")) options.textScale = o.at("textScale").get<int>();
   } catch (const std::exception& e) {
     error = "cannot play \"" + options.replayFile + "\": its settings do not read (" + e.what() + ")";
     return false;

@@ -312,6 +312,7 @@ std::optional<RunnerOptions> ParseRunnerOptions(int argc, char** argv, std::stri
                         : !o.section.empty()               ? "--section"
                         : o.seed                           ? "--seed"
                         : !o.lang.empty()                  ? "--lang"
+                        : o.tapToSlow                      ? "--tap-to-slow"
                                                            : nullptr;
     if (clash) {
       error = std::string("--replay plays what was recorded, with its own input and settings: leave out ") + clash;

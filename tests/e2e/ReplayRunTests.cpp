@@ -42,6 +42,8 @@ TEST(ReplayRun, AHeadlessRecordingReplaysToTheSameTrace) {
   } cases[] = {
       {"script", {"--script", "script.txt", "--ads-seconds", "1", "--seconds", "20"}},
       {"built-in player", {"--autoplay", "--seconds", "60"}},
+      // Tap to slow changes what a touch does: the replay must play it as recorded.
+      {"script with tap to slow", {"--script", "script.txt", "--tap-to-slow", "--ads-seconds", "1", "--seconds", "20"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
